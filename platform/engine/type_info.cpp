@@ -1,0 +1,133 @@
+#include "platform/engine/type_info.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <mutex>
+
+#include "platform/engine/run_static.h"
+
+std::string ShortTypeName(const std::type_info& info) {
+  int status = 0;
+  char* raw = abi::__cxa_demangle(info.name(), nullptr, nullptr, &status);
+  std::string name = (status == 0 && raw) ? raw : info.name();
+  std::free(raw);
+  if (auto lt = name.find('<'); lt != std::string::npos) name.resize(lt);
+  if (auto colon = name.rfind("::"); colon != std::string::npos) name = name.substr(colon + 2);
+  return name;
+}
+
+namespace {
+struct Registry {
+  std::mutex mutex;
+  std::map<std::string, const TypeInfo*> types;
+};
+Registry& registry() {
+  static Registry r;
+  return r;
+}
+}  // namespace
+
+void TypeRegistry::Register(const TypeInfo* info) {
+  std::lock_guard lock(registry().mutex);
+  registry().types.emplace(info->name, info);
+}
+const TypeInfo* TypeRegistry::Find(const std::string& name) {
+  std::lock_guard lock(registry().mutex);
+  auto it = registry().types.find(name);
+  return it == registry().types.end() ? nullptr : it->second;
+}
+std::vector<const TypeInfo*> TypeRegistry::All() {
+  std::lock_guard lock(registry().mutex);
+  std::vector<const TypeInfo*> out;
+  for (auto& [n, t] : registry().types) out.push_back(t);
+  return out;
+}
+
+namespace field_detail {
+FieldValue ToValue(int v) {
+  FieldValue f;
+  f.kind = FieldValue::Kind::Int;
+  f.i = v;
+  return f;
+}
+FieldValue ToValue(long long v) {
+  FieldValue f;
+  f.kind = FieldValue::Kind::Int;
+  f.i = v;
+  return f;
+}
+FieldValue ToValue(float v) {
+  FieldValue f;
+  f.kind = FieldValue::Kind::Float;
+  f.f = v;
+  return f;
+}
+FieldValue ToValue(double v) {
+  FieldValue f;
+  f.kind = FieldValue::Kind::Float;
+  f.f = v;
+  return f;
+}
+FieldValue ToValue(bool v) {
+  FieldValue f;
+  f.kind = FieldValue::Kind::Bool;
+  f.b = v;
+  return f;
+}
+FieldValue ToValue(const std::string& v) {
+  FieldValue f;
+  f.kind = FieldValue::Kind::String;
+  f.s = v;
+  return f;
+}
+FieldValue ToValue(const Vector3& v) {
+  FieldValue f;
+  f.kind = FieldValue::Kind::Vector3;
+  f.v = v;
+  return f;
+}
+FieldValue ToValue(const Color& v) {
+  FieldValue f;
+  f.kind = FieldValue::Kind::Color;
+  f.c = v;
+  return f;
+}
+FieldValue ObjectValue(Object* o) {
+  FieldValue f;
+  f.kind = FieldValue::Kind::Object;
+  f.isRef = true;
+  f.object = o;
+  return f;
+}
+
+static std::string Bad(const std::string& t, const char* type) {
+  return "\"" + t + "\" is not " + type;
+}
+std::string FromText(const std::string& t, int& v) {
+  return run_static_detail::Parse(t, v) ? "" : Bad(t, "an integer");
+}
+std::string FromText(const std::string& t, long long& v) {
+  return run_static_detail::Parse(t, v) ? "" : Bad(t, "an integer");
+}
+std::string FromText(const std::string& t, float& v) {
+  return run_static_detail::Parse(t, v) ? "" : Bad(t, "a number");
+}
+std::string FromText(const std::string& t, double& v) {
+  return run_static_detail::Parse(t, v) ? "" : Bad(t, "a number");
+}
+std::string FromText(const std::string& t, bool& v) {
+  return run_static_detail::Parse(t, v) ? "" : Bad(t, "true or false");
+}
+std::string FromText(const std::string& t, std::string& v) {
+  v = t;
+  return "";
+}
+std::string FromText(const std::string& t, Vector3& v) {
+  float x, y, z;
+  char extra;
+  if (std::sscanf(t.c_str(), "%f,%f,%f%c", &x, &y, &z, &extra) != 3) return Bad(t, "a vector x,y,z");
+  v = {x, y, z};
+  return "";
+}
+}  // namespace field_detail

@@ -1,0 +1,25 @@
+// Scenes whose content arrives with later work. Each says which scene it is, so a player or
+// a script sees where the road currently ends.
+#include "scenes/scene_builders.h"
+
+namespace scenes {
+namespace {
+void Placeholder(Runtime& rt, const char* what) {
+  rt.CreateObject("Placeholder");
+  Debug::Log(std::string("Scene placeholder: ") + what + " is not built yet");
+}
+}  // namespace
+
+void BuildGamePlayScene(Runtime& rt) { Placeholder(rt, "GamePlay (stand-alone missions)"); }
+void BuildCareerCityScene(Runtime& rt) { Placeholder(rt, "career city (5)"); }
+void BuildParkingGameScene(Runtime& rt) { Placeholder(rt, "ParkingGame (7)"); }
+void BuildFightScene(Runtime& rt) { Placeholder(rt, "01_Game fight scene (8)"); }
+void BuildRingRestartScene(Runtime& rt) { Placeholder(rt, "ring restart (9)"); }
+// Until their own files land:
+void BuildStartScene(Runtime& rt) { Placeholder(rt, "start screen (0)"); }
+void BuildSplashScene(Runtime& rt) { Placeholder(rt, "Splash (1)"); }
+void BuildMainMenuScene(Runtime& rt) { Placeholder(rt, "MainMenu (2)"); }
+void BuildLevelSelectionScene(Runtime& rt) { Placeholder(rt, "LevelSelection (3)"); }
+void BuildSelectionScene(Runtime& rt) { Placeholder(rt, "Selection (6)"); }
+
+}  // namespace scenes

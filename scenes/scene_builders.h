@@ -1,0 +1,33 @@
+#pragma once
+// One builder per build-list entry. Each makes its scene's objects and wires their fields.
+#include "platform/engine/engine.h"
+
+namespace scenes {
+
+// Build-list indices and names.
+constexpr int kStart = 0;
+constexpr int kSplash = 1;
+constexpr int kMainMenu = 2;
+constexpr int kLevelSelection = 3;
+constexpr int kGamePlay = 4;  // the stand-alone mission scene, loaded by name
+constexpr int kCareerCity = 5;
+constexpr int kSelection = 6;
+constexpr int kParkingGame = 7;
+constexpr int kFightScene = 8;
+constexpr int kRingRestart = 9;
+
+void BuildStartScene(Runtime& rt);
+void BuildSplashScene(Runtime& rt);
+void BuildMainMenuScene(Runtime& rt);
+void BuildLevelSelectionScene(Runtime& rt);
+void BuildGamePlayScene(Runtime& rt);
+void BuildCareerCityScene(Runtime& rt);
+void BuildSelectionScene(Runtime& rt);
+void BuildParkingGameScene(Runtime& rt);
+void BuildFightScene(Runtime& rt);
+void BuildRingRestartScene(Runtime& rt);
+
+// Fills the runtime's build list with every scene the game loads.
+void RegisterBuildList(Runtime& rt);
+
+}  // namespace scenes
