@@ -1,0 +1,125 @@
+#include "platform/sdk/analytics/analytics_service.h"
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <mutex>
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/dispatcher.h"
+#include "platform/engine/log.h"
+
+struct AnalyticsService::Link {
+  std::mutex mutex;
+  AnalyticsService* service = nullptr;
+  MainThreadDispatcher* dispatcher = nullptr;
+};
+
+const char* DependencyStatusName(DependencyStatus s) {
+  switch (s) {
+    case DependencyStatus::Available: return "Available";
+    case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
+    case DependencyStatus::UnavailableInvalid: return "UnavailableInvalid";
+    case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
+    case DependencyStatus::UnavailablePermission: return "UnavailablePermission";
+    case DependencyStatus::UnavailableUpdaterequired: return "UnavailableUpdaterequired";
+    case DependencyStatus::UnavailableUpdating: return "UnavailableUpdating";
+    case DependencyStatus::UnavailableOther: return "UnavailableOther";
+  }
+  return "UnavailableOther";
+}
+
+std::string FormatUtcTimestamp(std::chrono::system_clock::time_point t) {
+  using namespace std::chrono;
+  auto ms = duration_cast<milliseconds>(t.time_since_epoch()).count();
+  std::time_t secs = static_cast<std::time_t>(ms / 1000);
+  if (ms % 1000 < 0) --secs;
+  std::tm tm{};
+  gmtime_r(&secs, &tm);
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900,
+                tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
+                static_cast<int>(((ms % 1000) + 1000) % 1000));
+  return buffer;
+}
+
+AnalyticsService::AnalyticsService(MainThreadDispatcher& dispatcher, Settings settings)
+    : link_(std::make_shared<Link>()), settings_(std::move(settings)) {
+  link_->service = this;
+  link_->dispatcher = &dispatcher;
+  if (!settings_.now) settings_.now = [] { return std::chrono::system_clock::now(); };
+  if (!settings_.dependencyProbe) settings_.dependencyProbe = [] {
+    return DependencyStatus::Available;
+  };
+  if (!settings_.eventsFile.empty()) {
+    file_ = std::fopen(settings_.eventsFile.c_str(), "a");
+    if (!file_)
+      Debug::LogWarning("Analytics: cannot write " + settings_.eventsFile + " (" +
+                        std::strerror(errno) + "); events stay in memory only");
+  }
+}
+
+AnalyticsService::~AnalyticsService() {
+  {
+    std::lock_guard lock(link_->mutex);
+    link_->service = nullptr;
+    link_->dispatcher = nullptr;
+  }
+  if (file_) std::fclose(file_);
+}
+
+void AnalyticsService::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) {
+  DependencyStatus status = settings_.dependencyProbe();
+  std::lock_guard lock(link_->mutex);
+  if (!link_->dispatcher) return;
+  link_->dispatcher->Post([link = link_, status, done = std::move(done)] {
+    if (link->service && done) done(status);
+  });
+}
+
+void AnalyticsService::LogEvent(std::string_view name) { LogEvent(name, {}); }
+
+void AnalyticsService::LogEvent(std::string_view name,
+                                std::vector<AnalyticsParameter> parameters) {
+  if (!collectionEnabled_ || name.empty()) {
+    ++dropped_;
+    return;
+  }
+  AnalyticsEvent event{std::string(name), std::move(parameters), settings_.now()};
+  Write(event);
+  if (settings_.memoryLimit == 0) return;
+  if (events_.size() >= settings_.memoryLimit) events_.pop_front();
+  events_.push_back(std::move(event));
+}
+
+void AnalyticsService::Write(const AnalyticsEvent& event) {
+  if (!file_) return;
+  nlohmann::ordered_json line;
+  line["time"] = FormatUtcTimestamp(event.time);
+  line["event"] = event.name;
+  nlohmann::ordered_json params = nlohmann::ordered_json::object();
+  for (const auto& p : event.parameters)
+    std::visit([&](const auto& v) { params[p.name] = v; }, p.value);
+  line["params"] = std::move(params);
+  // Names and texts come from ad networks: never let bad UTF-8 stop the game.
+  std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  text.push_back('\n');
+  if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fflush(file_) != 0) {
+    Debug::LogWarning("Analytics: writing " + settings_.eventsFile +
+                      " failed; events stay in memory only");
+    std::fclose(file_);
+    file_ = nullptr;
+  }
+}
+
+const AnalyticsEvent* AnalyticsService::Last(std::string_view name) const {
+  for (auto it = events_.rbegin(); it != events_.rend(); ++it)
+    if (it->name == name) return &*it;
+  return nullptr;
+}
+
+size_t AnalyticsService::Count(std::string_view name) const {
+  size_t n = 0;
+  for (const auto& e : events_) n += e.name == name;
+  return n;
+}

@@ -1,0 +1,90 @@
+#pragma once
+// The analytics service: a collection switch and named events with ordered parameters,
+// written as JSON lines to a file and kept in memory (the latest ones) for tests and tools.
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+class MainThreadDispatcher;
+
+// What the dependency check on the device can report.
+enum class DependencyStatus {
+  Available,
+  UnavailableDisabled,
+  UnavailableInvalid,
+  UnavailableMissing,
+  UnavailablePermission,
+  UnavailableUpdaterequired,
+  UnavailableUpdating,
+  UnavailableOther,
+};
+const char* DependencyStatusName(DependencyStatus s);
+
+struct AnalyticsParameter {
+  std::string name;
+  std::variant<std::string, double, int64_t> value;
+};
+
+struct AnalyticsEvent {
+  std::string name;
+  std::vector<AnalyticsParameter> parameters;
+  std::chrono::system_clock::time_point time;
+};
+
+class AnalyticsService {
+ public:
+  struct Settings {
+    // JSON lines go here; empty keeps events in memory only.
+    std::string eventsFile{};
+    // How many of the latest events stay in memory.
+    size_t memoryLimit = 4096;
+    // Stands in for the device check; may throw, as starting the real check can.
+    std::function<DependencyStatus()> dependencyProbe{};
+    std::function<std::chrono::system_clock::time_point()> now{};
+  };
+
+  // The dispatcher must outlive the service.
+  AnalyticsService(MainThreadDispatcher& dispatcher, Settings settings);
+  ~AnalyticsService();
+  AnalyticsService(const AnalyticsService&) = delete;
+  AnalyticsService& operator=(const AnalyticsService&) = delete;
+
+  // Checks the device; the answer arrives on the frame loop. Throws when the check
+  // cannot be started.
+  void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done);
+
+  // Collection is on from the start; events logged while it is off are dropped.
+  void SetAnalyticsCollectionEnabled(bool on) { collectionEnabled_ = on; }
+  bool collectionEnabled() const { return collectionEnabled_; }
+
+  void LogEvent(std::string_view name);
+  void LogEvent(std::string_view name, std::vector<AnalyticsParameter> parameters);
+
+  const std::deque<AnalyticsEvent>& events() const { return events_; }
+  size_t droppedCount() const { return dropped_; }
+  const std::string& eventsFile() const { return settings_.eventsFile; }
+  // The last event of that name, or nullptr.
+  const AnalyticsEvent* Last(std::string_view name) const;
+  size_t Count(std::string_view name) const;
+
+ private:
+  struct Link;
+  void Write(const AnalyticsEvent& event);
+
+  std::shared_ptr<Link> link_;
+  Settings settings_;
+  std::FILE* file_ = nullptr;
+  bool collectionEnabled_ = true;
+  std::deque<AnalyticsEvent> events_;
+  size_t dropped_ = 0;
+};
+
+// "2026-12-22T18:40:00.123Z"
+std::string FormatUtcTimestamp(std::chrono::system_clock::time_point t);

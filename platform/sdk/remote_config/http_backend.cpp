@@ -1,0 +1,229 @@
+#include "platform/sdk/remote_config/http_backend.h"
+
+// The packaged library is built with these on; its classes must be seen the same way here.
+#if !defined(CPPHTTPLIB_OPENSSL_SUPPORT)
+#error "build against cpp-httplib through pkg-config (it sets CPPHTTPLIB_OPENSSL_SUPPORT)"
+#endif
+#include <httplib.h>
+
+#include <atomic>
+#include <cctype>
+#include <charconv>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "platform/sdk/remote_config/remote_config_document.h"
+
+namespace {
+
+struct SplitUrl {
+  std::string scheme, authority, target;
+  bool has_userinfo = false;
+};
+
+SplitUrl Split(const std::string& url) {
+  SplitUrl u;
+  size_t colon = url.find("://");
+  if (colon == std::string::npos) {
+    u.target = url;
+    return u;
+  }
+  for (size_t i = 0; i < colon; ++i)
+    u.scheme.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(url[i]))));
+  size_t start = colon + 3;
+  size_t end = url.find_first_of("/?#", start);
+  u.authority = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  size_t at = u.authority.rfind('@');
+  if (at != std::string::npos) {
+    u.has_userinfo = true;
+    u.authority = u.authority.substr(at + 1);
+  }
+  if (end != std::string::npos) u.target = url.substr(end);
+  size_t hash = u.target.find('#');
+  if (hash != std::string::npos) u.target.resize(hash);
+  return u;
+}
+
+bool ValidAuthority(const std::string& a) {
+  if (a.empty()) return false;
+  std::string host = a, port;
+  if (a.front() == '[') {
+    size_t close = a.find(']');
+    if (close == std::string::npos) return false;
+    host = a.substr(1, close - 1);
+    if (close + 1 < a.size()) {
+      if (a[close + 1] != ':') return false;
+      port = a.substr(close + 2);
+      if (port.empty()) return false;
+    }
+    for (char c : host)
+      if (!std::isxdigit(static_cast<unsigned char>(c)) && c != ':' && c != '.') return false;
+  } else {
+    size_t c = a.rfind(':');
+    if (c != std::string::npos) {
+      host = a.substr(0, c);
+      port = a.substr(c + 1);
+      if (port.empty()) return false;
+    }
+    for (char ch : host)
+      if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '-' && ch != '.') return false;
+  }
+  if (host.empty()) return false;
+  if (!port.empty()) {
+    if (port.size() > 5) return false;
+    for (char ch : port)
+      if (!std::isdigit(static_cast<unsigned char>(ch))) return false;
+    int p = std::stoi(port);
+    if (p < 1 || p > 65535) return false;
+  }
+  return true;
+}
+
+std::string DescribeError(httplib::Error e, const RemoteConfigLimits& limits) {
+  switch (e) {
+    case httplib::Error::Connection: return "could not connect";
+    case httplib::Error::ConnectionTimeout:
+      return "no connection within " + std::to_string(limits.connectTimeout.count()) + " ms";
+    case httplib::Error::Read:
+      return "no response within " + std::to_string(limits.readTimeout.count()) +
+             " ms, or the connection was closed";
+    case httplib::Error::SSLConnection: return "TLS connection failed";
+    case httplib::Error::SSLServerVerification: return "the server certificate was refused";
+    case httplib::Error::SSLLoadingCerts: return "no trusted certificates to check the server";
+    default: return "request failed (" + httplib::to_string(e) + ")";
+  }
+}
+
+}  // namespace
+
+std::string RedactUrl(const std::string& url) {
+  SplitUrl u = Split(url);
+  if (u.scheme.empty()) return "(not a URL)";
+  std::string path = u.target.substr(0, u.target.find('?'));
+  return u.scheme + "://" + u.authority + path;
+}
+
+HttpRemoteConfigBackend::HttpRemoteConfigBackend(const std::string& url, RemoteConfigLimits limits)
+    : limits_(limits) {
+  shown_ = RedactUrl(url);
+  for (char c : url) {
+    if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) {
+      error_ = "the address holds spaces or control characters";
+      return;
+    }
+  }
+  SplitUrl u = Split(url);
+  if (u.scheme != "http" && u.scheme != "https") {
+    error_ = "only http:// and https:// addresses are supported";
+    return;
+  }
+  if (u.has_userinfo) {
+    error_ = "credentials in the address are not supported";
+    return;
+  }
+  if (!ValidAuthority(u.authority)) {
+    error_ = "the host or port is not valid";
+    return;
+  }
+  origin_ = u.scheme + "://" + u.authority;
+  target_ = u.target.empty() ? "/" : u.target;
+  if (target_.front() == '?') target_ = "/" + target_;
+}
+
+RemoteFetchOutcome HttpRemoteConfigBackend::Fetch(std::stop_token stop) {
+  RemoteFetchOutcome out;
+  if (!error_.empty()) {
+    out.error = error_;
+    return out;
+  }
+  httplib::Client client(origin_);
+  if (!client.is_valid()) {
+    out.error = "the address cannot be used";
+    return out;
+  }
+  client.set_connection_timeout(limits_.connectTimeout);
+  client.set_read_timeout(limits_.readTimeout);
+  client.set_write_timeout(limits_.readTimeout);
+  client.set_keep_alive(false);
+  client.set_follow_location(false);
+  client.enable_server_certificate_verification(true);
+
+  std::mutex mutex;
+  std::condition_variable_any wake;
+  bool done = false;
+  std::atomic<bool> timed_out{false}, canceled{false};
+  // Read and connect timeouts bound each wait; this bounds the whole request and answers
+  // cancellation by shutting the socket down until the request returns.
+  std::jthread watchdog([&] {
+    std::unique_lock lock(mutex);
+    auto deadline = std::chrono::steady_clock::now() + limits_.totalTimeout;
+    if (wake.wait_until(lock, stop, deadline, [&] { return done; })) return;
+    (stop.stop_requested() ? canceled : timed_out) = true;
+    while (!done) {
+      lock.unlock();
+      client.stop();
+      lock.lock();
+      wake.wait_for(lock, std::chrono::milliseconds(20), [&] { return done; });
+    }
+  });
+
+  std::string body;
+  bool too_big = false;
+  int status = 0;
+  auto result = client.Get(
+      target_, httplib::Headers{{"Accept", "application/json"}},
+      [&](const httplib::Response& response) {
+        status = response.status;
+        if (status != 200) return false;
+        if (response.has_header("Content-Length")) {
+          const std::string& n = response.get_header_value("Content-Length");
+          unsigned long long declared = 0;
+          auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), declared);
+          if (ec == std::errc::result_out_of_range ||
+              (ec == std::errc() && declared > limits_.maxBodyBytes)) {
+            too_big = true;
+            return false;
+          }
+        }
+        return true;
+      },
+      [&](const char* data, size_t length) {
+        if (body.size() + length > limits_.maxBodyBytes) {
+          too_big = true;
+          return false;
+        }
+        body.append(data, length);
+        return !timed_out && !canceled;
+      });
+  {
+    std::lock_guard lock(mutex);
+    done = true;
+  }
+  wake.notify_all();
+  watchdog.join();
+
+  if (canceled) {
+    out.error = "canceled";
+  } else if (too_big) {
+    out.error = "the response is larger than " + std::to_string(limits_.maxBodyBytes) +
+                " bytes; refused";
+  } else if (timed_out) {
+    out.error = "no complete response within " + std::to_string(limits_.totalTimeout.count()) +
+                " ms";
+  } else if (status != 0 && status != 200) {
+    out.error = "the server answered HTTP " + std::to_string(status);
+  } else if (!result) {
+    out.error = DescribeError(result.error(), limits_);
+  } else {
+    RemoteConfigDocument doc = ParseRemoteConfigDocument(body);
+    if (!doc.ok) {
+      out.error = doc.error;
+      return out;
+    }
+    out.ok = true;
+    out.values = std::move(doc.values);
+    out.skipped = std::move(doc.skipped);
+  }
+  return out;
+}

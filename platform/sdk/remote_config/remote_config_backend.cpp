@@ -1,0 +1,109 @@
+#include "platform/sdk/remote_config/remote_config_backend.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sys/stat.h>
+
+#include "platform/sdk/remote_config/http_backend.h"
+#include "platform/sdk/remote_config/remote_config_document.h"
+
+namespace {
+
+bool StartsWithNoCase(const std::string& s, const char* prefix) {
+  size_t n = std::strlen(prefix);
+  if (s.size() < n) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
+  return true;
+}
+
+}  // namespace
+
+RemoteFetchOutcome OfflineRemoteConfigBackend::Fetch(std::stop_token) {
+  RemoteFetchOutcome out;
+  out.error = "remote configuration is offline";
+  return out;
+}
+
+FileRemoteConfigBackend::FileRemoteConfigBackend(std::string path, RemoteConfigLimits limits)
+    : path_(std::move(path)), limits_(limits) {}
+
+RemoteFetchOutcome FileRemoteConfigBackend::Fetch(std::stop_token) {
+  RemoteFetchOutcome out;
+  struct stat st {};
+  if (::stat(path_.c_str(), &st) != 0) {
+    out.error = "cannot read " + path_ + ": " + std::strerror(errno);
+    return out;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    out.error = path_ + " is not a regular file";
+    return out;
+  }
+  if (static_cast<unsigned long long>(st.st_size) > limits_.maxBodyBytes) {
+    out.error = path_ + " is larger than " + std::to_string(limits_.maxBodyBytes) +
+                " bytes; refused";
+    return out;
+  }
+  std::ifstream in(path_, std::ios::binary);
+  if (!in) {
+    out.error = "cannot read " + path_;
+    return out;
+  }
+  // Read at most the limit even if the file grew since stat.
+  std::string text(limits_.maxBodyBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (text.size() > limits_.maxBodyBytes) {
+    out.error = path_ + " is larger than " + std::to_string(limits_.maxBodyBytes) +
+                " bytes; refused";
+    return out;
+  }
+  RemoteConfigDocument doc = ParseRemoteConfigDocument(text);
+  if (!doc.ok) {
+    out.error = path_ + ": " + doc.error;
+    return out;
+  }
+  out.ok = true;
+  out.values = std::move(doc.values);
+  out.skipped = std::move(doc.skipped);
+  return out;
+}
+
+RemoteConfigBackendChoice MakeRemoteConfigBackend(const std::string& spec,
+                                                  RemoteConfigLimits limits) {
+  RemoteConfigBackendChoice choice;
+  if (spec.empty()) {
+    choice.error = "--remote-config needs FILE, URL or offline";
+    return choice;
+  }
+  if (spec == "offline") {
+    choice.backend = std::make_unique<OfflineRemoteConfigBackend>();
+    return choice;
+  }
+  if (StartsWithNoCase(spec, "http://") || StartsWithNoCase(spec, "https://")) {
+    auto http = std::make_unique<HttpRemoteConfigBackend>(spec, limits);
+    if (!http->error().empty()) {
+      choice.error = "--remote-config " + RedactUrl(spec) + ": " + http->error();
+      return choice;
+    }
+    choice.backend = std::move(http);
+    return choice;
+  }
+  if (spec.find("://") != std::string::npos) {
+    choice.error = "--remote-config " + RedactUrl(spec) +
+                   ": only http:// and https:// addresses are supported";
+    return choice;
+  }
+  struct stat st {};
+  if (::stat(spec.c_str(), &st) != 0) {
+    choice.error = "--remote-config " + spec + ": " + std::strerror(errno);
+    return choice;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    choice.error = "--remote-config " + spec + ": not a regular file";
+    return choice;
+  }
+  choice.backend = std::make_unique<FileRemoteConfigBackend>(spec, limits);
+  return choice;
+}
