@@ -219,6 +219,7 @@ void GameObject::SetActive(bool on) { runtime_->SetObjectActive(*this, on); }
 void GameObject::AttachComponent(std::unique_ptr<Component> c, const TypeInfo& type) {
   c->owner_ = this;
   c->type_ = &type;
+  if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->ownerActive_ = activeInHierarchy_;
   Component& ref = *c;
   components_.push_back(std::move(c));
   runtime_->OnComponentAdded(ref);

@@ -145,6 +145,7 @@ class Behaviour : public Component {
 
  private:
   friend class Runtime;
+  friend class GameObject;
   static constexpr unsigned kSkipUpdate = 1, kSkipFixedUpdate = 2, kSkipLateUpdate = 4,
                             kSkipOnGUI = 8;
   bool enabled_ = true;
@@ -152,6 +153,7 @@ class Behaviour : public Component {
   bool started_ = false;
   bool onEnabled_ = false;  // OnEnable ran and OnDisable has not
   bool destroyPending_ = false;
+  bool ownerActive_ = true;  // mirrors the object's activeInHierarchy for the frame loop
   unsigned skip_ = 0;
   uint32_t invokeGeneration_ = 0;
 };

@@ -126,14 +126,14 @@ void Runtime::Frame(double seconds) {
   // 3. Fixed steps.
   RunFixedSteps();
   // 4. Update.
-  RunUpdates(Behaviour::kSkipUpdate, &Behaviour::Update);
+  RunUpdates(updaters_, Behaviour::kSkipUpdate, &Behaviour::Update);
   // 5. Delayed calls, then routines.
   RunInvokes();
   RunRoutines();
   // 6. Animation.
   RunHooks(FramePhase::Animation);
   // 7. LateUpdate.
-  RunUpdates(Behaviour::kSkipLateUpdate, &Behaviour::LateUpdate);
+  RunUpdates(lateUpdaters_, Behaviour::kSkipLateUpdate, &Behaviour::LateUpdate);
   // 8. Render and OnGUI.
   RunHooks(FramePhase::Render);
   // 9. End of frame: destroys, scene loads, load progress.
@@ -178,7 +178,7 @@ void Runtime::RunFixedSteps() {
   int steps = 0;
   while (fixedAccumulator_ >= fixedDeltaTime_ && steps < kMaxFixedStepsPerFrame) {
     inFixedStep_ = true;
-    RunUpdates(Behaviour::kSkipFixedUpdate, &Behaviour::FixedUpdate);
+    RunUpdates(fixedUpdaters_, Behaviour::kSkipFixedUpdate, &Behaviour::FixedUpdate);
     RunHooks(FramePhase::Physics);
     inFixedStep_ = false;
     fixedAccumulator_ -= fixedDeltaTime_;
@@ -187,43 +187,68 @@ void Runtime::RunFixedSteps() {
   if (steps == kMaxFixedStepsPerFrame) fixedAccumulator_ = 0;
 }
 
-void Runtime::RunUpdates(unsigned skipBit, void (Behaviour::*fn)()) {
-  const size_t n = behaviours_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (!b || (b->skip_ & skipBit) || !b->enabled_ || !b->started_ ||
-        !b->owner_->activeInHierarchy_)
-      continue;
+void Runtime::RunUpdates(std::vector<Behaviour*>& list, unsigned skipBit,
+                         void (Behaviour::*fn)()) {
+  const size_t n = list.size();
+  size_t i = 0;
+  while (i < n) {
     try {
-      (b->*fn)();
+      for (; i < n; ++i) {
+        Behaviour* b = list[i];
+        if (!b) continue;
+        if (!b->enabled_ || !b->started_ || !b->ownerActive_) continue;
+        (b->*fn)();
+        if (b->skip_ & skipBit) {
+          // The base callback ran: this behaviour has nothing to do in this phase.
+          list[i] = nullptr;
+          needsCompaction_ = true;
+        }
+      }
     } catch (const std::exception& e) {
-      ReportGameError(b->type_->name.c_str(), e.what());
+      Behaviour* b = list[i];
+      ReportGameError(b ? b->type_->name.c_str() : "update", e.what());
+      ++i;
     }
   }
 }
 
 // ---------------------------------------------------------------- delayed calls
 
+void Runtime::PushInvoke(double due, InvokeEntry entry) {
+  uint32_t slot;
+  if (!freeInvokeSlots_.empty()) {
+    slot = freeInvokeSlots_.back();
+    freeInvokeSlots_.pop_back();
+    invokeSlots_[slot] = std::move(entry);
+  } else {
+    slot = static_cast<uint32_t>(invokeSlots_.size());
+    invokeSlots_.push_back(std::move(entry));
+  }
+  invokeSlots_[slot].used = true;
+  invokeHeap_.push_back(InvokeKey{due, invokeSeq_++, slot});
+  std::push_heap(invokeHeap_.begin(), invokeHeap_.end(), InvokeLater{});
+}
+
 void Runtime::Invoke(Behaviour& b, const std::string& method, float delay, float rate) {
   if (rate == 0.0f) {  // negative: once
     logger_.Write(LogLevel::Error, "Invoke repeat rate has to be larger than 0.00001F");
     return;
   }
-  invokes_.push_back(InvokeEntry{time_ + std::max(0.0f, delay), invokeSeq_++, rate,
-                                 b.invokeGeneration_, &b, b.aliveBlock(), method});
-  std::push_heap(invokes_.begin(), invokes_.end(), InvokeLater{});
+  PushInvoke(time_ + std::max(0.0f, delay),
+             InvokeEntry{rate, b.invokeGeneration_, &b, b.aliveBlock(), method});
 }
 
 void Runtime::CancelInvoke(Behaviour& b) { ++b.invokeGeneration_; }
 
 void Runtime::CancelInvoke(Behaviour& b, const std::string& method) {
-  for (auto& e : invokes_)
-    if (e.target == &b && e.alive->ptr && e.method == method) e.cancelled = true;
+  for (auto& e : invokeSlots_)
+    if (e.used && e.target == &b && e.alive->ptr && e.method == method) e.cancelled = true;
 }
 
 bool Runtime::IsInvoking(const Behaviour& b, const std::string* method) const {
-  for (auto& e : invokes_) {
-    if (e.cancelled || e.target != &b || !e.alive->ptr || e.generation != b.invokeGeneration_)
+  for (auto& e : invokeSlots_) {
+    if (!e.used || e.cancelled || e.target != &b || !e.alive->ptr ||
+        e.generation != b.invokeGeneration_)
       continue;
     if (!method || e.method == *method) return true;
   }
@@ -232,32 +257,38 @@ bool Runtime::IsInvoking(const Behaviour& b, const std::string* method) const {
 
 void Runtime::RunInvokes() {
   const uint64_t seqLimit = invokeSeq_;  // calls scheduled now wait for the next frame
-  while (!invokes_.empty()) {
-    InvokeEntry& top = invokes_.front();
+  while (!invokeHeap_.empty()) {
+    const InvokeKey top = invokeHeap_.front();
     if (top.due > time_ || top.seq >= seqLimit) break;
-    std::pop_heap(invokes_.begin(), invokes_.end(), InvokeLater{});
-    InvokeEntry e = std::move(invokes_.back());
-    invokes_.pop_back();
-    if (e.cancelled || !e.alive->ptr || e.generation != e.target->invokeGeneration_ ||
-        e.target->destroyPending_)
-      continue;
+    std::pop_heap(invokeHeap_.begin(), invokeHeap_.end(), InvokeLater{});
+    invokeHeap_.pop_back();
+    InvokeEntry& e = invokeSlots_[top.slot];
     Behaviour* target = e.target;
-    if (e.rate > 0) {
-      // Reschedule first so the call may cancel itself.
-      invokes_.push_back(InvokeEntry{e.due + e.rate, invokeSeq_++, e.rate, e.generation, target,
-                                     e.alive, e.method});
-      std::push_heap(invokes_.begin(), invokes_.end(), InvokeLater{});
+    bool live = !e.cancelled && e.alive->ptr && e.generation == target->invokeGeneration_ &&
+                !target->destroyPending_;
+    if (!live || e.rate <= 0) {
+      // The slot is free again; keep what the call needs.
+      e.used = false;
+      e.alive.reset();
+      freeInvokeSlots_.push_back(top.slot);
+      if (!live) continue;
+    } else {
+      // Repeating: reschedule first so the call may cancel itself.
+      invokeHeap_.push_back(InvokeKey{top.due + e.rate, invokeSeq_++, top.slot});
+      std::push_heap(invokeHeap_.begin(), invokeHeap_.end(), InvokeLater{});
     }
-    const MethodInfo* m = target->type_->FindMethod(e.method);
+    // The call may schedule more and move the slots: keep the name, not the slot.
+    std::string method = e.method;
+    const MethodInfo* m = target->type_->FindMethod(method);
     if (!m || m->kind != ArgKind::None) {
       logger_.Write(LogLevel::Error, "Trying to Invoke method: " + target->type_->name + "." +
-                                         e.method + " couldn't be called.");
+                                         method + " couldn't be called.");
       continue;
     }
     try {
       m->call(*target, MethodArg{});
     } catch (const std::exception& ex) {
-      ReportGameError((target->type_->name + "." + e.method).c_str(), ex.what());
+      ReportGameError((target->type_->name + "." + method).c_str(), ex.what());
     }
   }
 }
@@ -399,6 +430,9 @@ void Runtime::OnComponentAdded(Component& c) {
   auto* b = dynamic_cast<Behaviour*>(&c);
   if (!b) return;
   behaviours_.push_back(b);
+  updaters_.push_back(b);
+  lateUpdaters_.push_back(b);
+  fixedUpdaters_.push_back(b);
   if (constructionDepth_ > 0)
     awakeQueue_.push_back(b);
   else
@@ -447,6 +481,8 @@ void Runtime::PropagateActive(GameObject& o, bool parentActive) {
   bool now = parentActive && o.activeSelf_;
   if (now == o.activeInHierarchy_) return;
   o.activeInHierarchy_ = now;
+  for (auto& c : o.components_)
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->ownerActive_ = now;
   // Components may add components or children while we walk: iterate by index.
   for (size_t i = 0; i < o.components_.size(); ++i) {
     auto* b = dynamic_cast<Behaviour*>(o.components_[i].get());
@@ -587,7 +623,11 @@ void Runtime::DestroyPending() {
       }
 
     // Unlink: queues, routines, lists, parents and scenes.
-    std::erase_if(behaviours_, [](Behaviour* b) { return b && b->destroyPending_; });
+    auto dead = [](Behaviour* b) { return b && b->destroyPending_; };
+    std::erase_if(behaviours_, dead);
+    std::erase_if(updaters_, dead);
+    std::erase_if(lateUpdaters_, dead);
+    std::erase_if(fixedUpdaters_, dead);
     std::erase_if(startQueue_, [](Behaviour* b) { return b->destroyPending_; });
     std::erase_if(awakeQueue_, [](Behaviour* b) { return b->destroyPending_; });
     for (auto& t : tasks_)
@@ -684,6 +724,9 @@ void Runtime::Compact() {
   if (!needsCompaction_) return;
   needsCompaction_ = false;
   std::erase(behaviours_, nullptr);
+  std::erase(updaters_, nullptr);
+  std::erase(lateUpdaters_, nullptr);
+  std::erase(fixedUpdaters_, nullptr);
   std::erase(objects_, nullptr);
 }
 

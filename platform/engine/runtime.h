@@ -220,7 +220,7 @@ class Runtime {
   void CancelInvoke(Behaviour& b);
   void CancelInvoke(Behaviour& b, const std::string& method);
   bool IsInvoking(const Behaviour& b, const std::string* method) const;
-  size_t pendingInvokes() const { return invokes_.size(); }
+  size_t pendingInvokes() const { return invokeHeap_.size(); }
 
   // ---- Routines ----
   RoutineHandle StartRoutine(Behaviour& owner, Routine routine);
@@ -263,18 +263,23 @@ class Runtime {
   friend class Component;
   friend class Transform;
 
+  // Pending delayed calls live in slots; the heap orders small keys to them.
   struct InvokeEntry {
-    double due;
-    uint64_t seq;
-    float rate;
-    uint32_t generation;
-    Behaviour* target;
+    float rate = 0;
+    uint32_t generation = 0;
+    Behaviour* target = nullptr;
     std::shared_ptr<AliveBlock> alive;
     std::string method;
     bool cancelled = false;
+    bool used = false;
+  };
+  struct InvokeKey {
+    double due;
+    uint64_t seq;
+    uint32_t slot;
   };
   struct InvokeLater {
-    bool operator()(const InvokeEntry& a, const InvokeEntry& b) const {
+    bool operator()(const InvokeKey& a, const InvokeKey& b) const {
       return a.due != b.due ? a.due > b.due : a.seq > b.seq;
     }
   };
@@ -298,7 +303,7 @@ class Runtime {
   void FreeObject(GameObject* o);
   void RunStarts();
   void RunFixedSteps();
-  void RunUpdates(unsigned skipBit, void (Behaviour::*fn)());
+  void RunUpdates(std::vector<Behaviour*>& list, unsigned skipBit, void (Behaviour::*fn)());
   void RunInvokes();
   void RunRoutines();
   void ResumeTask(RoutineTask& t);
@@ -338,6 +343,8 @@ class Runtime {
 
   std::vector<GameObject*> objects_;  // owned; creation order; null after free
   std::vector<Behaviour*> behaviours_;
+  // Per phase, the behaviours that (still may) override it; others drop out after one call.
+  std::vector<Behaviour*> updaters_, lateUpdaters_, fixedUpdaters_;
   std::vector<Behaviour*> awakeQueue_;
   std::vector<Behaviour*> startQueue_;
   std::vector<GameObject*> destroyQueue_;
@@ -346,8 +353,11 @@ class Runtime {
   int constructionDepth_ = 0;
   bool needsCompaction_ = false;
 
-  std::vector<InvokeEntry> invokes_;  // a heap, earliest first
+  std::vector<InvokeKey> invokeHeap_;  // earliest first
+  std::vector<InvokeEntry> invokeSlots_;
+  std::vector<uint32_t> freeInvokeSlots_;
   uint64_t invokeSeq_ = 0;
+  void PushInvoke(double due, InvokeEntry entry);
 
   std::vector<std::unique_ptr<RoutineTask>> tasks_;
   uint64_t nextTaskId_ = 1;
