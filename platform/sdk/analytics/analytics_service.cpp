@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/dispatcher.h"
+#include "platform/engine/facades.h"
 #include "platform/engine/log.h"
 
 struct AnalyticsService::Link {
@@ -57,6 +58,30 @@ AnalyticsService::AnalyticsService(MainThreadDispatcher& dispatcher, Settings se
       Debug::LogWarning("Analytics: cannot write " + settings_.eventsFile + " (" +
                         std::strerror(errno) + "); events stay in memory only");
   }
+}
+
+namespace {
+AnalyticsService::Settings RuntimeSettings(Runtime& runtime = CurrentRuntime()) {
+  AnalyticsService::Settings settings;
+  Runtime* rt = &runtime;
+  settings.now = [rt] {
+    return std::chrono::system_clock::time_point(std::chrono::seconds(rt->utcNowSeconds()));
+  };
+  return settings;
+}
+}  // namespace
+
+AnalyticsService::AnalyticsService()
+    : AnalyticsService(CurrentRuntime().dispatcher(), RuntimeSettings()) {}
+
+AnalyticsService& AnalyticsService::InstallOn(Runtime& runtime, const std::string& directory) {
+  Settings settings = RuntimeSettings(runtime);
+  if (!directory.empty()) settings.eventsFile = directory + "/analytics.jsonl";
+  return runtime.SetService(std::make_unique<AnalyticsService>(runtime.dispatcher(), settings));
+}
+
+AnalyticsService& AnalyticsService::Current() {
+  return CurrentRuntime().Service<AnalyticsService>();
 }
 
 AnalyticsService::~AnalyticsService() {

@@ -12,7 +12,7 @@
 #include <variant>
 #include <vector>
 
-class MainThreadDispatcher;
+#include "platform/engine/runtime.h"
 
 // What the dependency check on the device can report.
 enum class DependencyStatus {
@@ -38,7 +38,9 @@ struct AnalyticsEvent {
   std::chrono::system_clock::time_point time;
 };
 
-class AnalyticsService {
+// The runtime's slot for it: AnalyticsService::Current(). Unconfigured, it keeps events in
+// memory only; the runner points it at a file next to the profile.
+class AnalyticsService : public RuntimeService {
  public:
   struct Settings {
     // JSON lines go here; empty keeps events in memory only.
@@ -50,9 +52,16 @@ class AnalyticsService {
     std::function<std::chrono::system_clock::time_point()> now{};
   };
 
+  // On the current runtime: its dispatcher and wall clock, memory only.
+  AnalyticsService();
   // The dispatcher must outlive the service.
   AnalyticsService(MainThreadDispatcher& dispatcher, Settings settings);
-  ~AnalyticsService();
+  ~AnalyticsService() override;
+
+  static AnalyticsService& Current();
+  // Installs on `runtime` a service writing `directory`/analytics.jsonl (memory only when
+  // `directory` is empty), on the runtime's dispatcher and wall clock.
+  static AnalyticsService& InstallOn(Runtime& runtime, const std::string& directory);
   AnalyticsService(const AnalyticsService&) = delete;
   AnalyticsService& operator=(const AnalyticsService&) = delete;
 

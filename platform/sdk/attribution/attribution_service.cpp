@@ -5,6 +5,7 @@
 #include <ctime>
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/facades.h"
 #include "platform/engine/log.h"
 
 namespace {
@@ -40,6 +41,28 @@ AttributionService::AttributionService(Settings settings) : settings_(std::move(
       Debug::LogWarning("Attribution: cannot write " + settings_.recordsFile + " (" +
                         std::strerror(errno) + "); records stay in memory only");
   }
+}
+
+AttributionService::AttributionService() : AttributionService(Settings{}) {
+  Runtime* rt = &CurrentRuntime();
+  settings_.now = [rt] {
+    return std::chrono::system_clock::time_point(std::chrono::seconds(rt->utcNowSeconds()));
+  };
+}
+
+AttributionService& AttributionService::InstallOn(Runtime& runtime,
+                                                 const std::string& directory) {
+  Settings settings;
+  if (!directory.empty()) settings.recordsFile = directory + "/attribution.jsonl";
+  Runtime* rt = &runtime;
+  settings.now = [rt] {
+    return std::chrono::system_clock::time_point(std::chrono::seconds(rt->utcNowSeconds()));
+  };
+  return runtime.SetService(std::make_unique<AttributionService>(settings));
+}
+
+AttributionService& AttributionService::Current() {
+  return CurrentRuntime().Service<AttributionService>();
 }
 
 AttributionService::~AttributionService() {

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/runtime.h"
+
 enum class MediationNetwork { GoogleAdMob, ApplovinMax, Custom };
 const char* MediationNetworkName(MediationNetwork n);
 
@@ -25,7 +27,9 @@ struct AdRevenueRecord {
   std::chrono::system_clock::time_point time;
 };
 
-class AttributionService {
+// The runtime's slot for it: AttributionService::Current(). Unconfigured, it keeps records in
+// memory only; the runner points it at a file next to the profile.
+class AttributionService : public RuntimeService {
  public:
   struct Settings {
     std::string recordsFile{};  // empty keeps records in memory only
@@ -33,8 +37,15 @@ class AttributionService {
     std::function<std::chrono::system_clock::time_point()> now{};
   };
 
+  // On the current runtime: its wall clock, memory only.
+  AttributionService();
   explicit AttributionService(Settings settings);
-  ~AttributionService();
+  ~AttributionService() override;
+
+  static AttributionService& Current();
+  // Installs on `runtime` a service writing `directory`/attribution.jsonl (memory only when
+  // `directory` is empty), stamped with the runtime's wall clock.
+  static AttributionService& InstallOn(Runtime& runtime, const std::string& directory);
   AttributionService(const AttributionService&) = delete;
   AttributionService& operator=(const AttributionService&) = delete;
 

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/engine/dispatcher.h"
+#include "platform/engine/facades.h"
 #include "platform/engine/log.h"
 #include "platform/sdk/remote_config/remote_config_document.h"
 
@@ -75,6 +76,41 @@ RemoteConfigService::RemoteConfigService(MainThreadDispatcher& dispatcher,
   link_->service = this;
 }
 
+RemoteConfigService::Clock RemoteConfigService::RuntimeWallClock(Runtime& runtime) {
+  Runtime* rt = &runtime;
+  return [rt] { return std::chrono::system_clock::time_point(std::chrono::seconds(rt->utcNowSeconds())); };
+}
+
+namespace {
+std::function<bool()> RuntimeReachability(Runtime& runtime) {
+  Runtime* rt = &runtime;
+  return [rt] { return rt->reachability() != NetworkReachability::NotReachable; };
+}
+}  // namespace
+
+RemoteConfigService::RemoteConfigService()
+    : RemoteConfigService(
+          CurrentRuntime().dispatcher(),
+          std::make_unique<FileRemoteConfigBackend>(kBundledRemoteConfig),
+          RuntimeWallClock(CurrentRuntime())) {
+  online_ = RuntimeReachability(CurrentRuntime());
+}
+
+std::string InstallRemoteConfig(Runtime& runtime, const std::string& spec,
+                                RemoteConfigLimits limits) {
+  RemoteConfigBackendChoice choice = MakeRemoteConfigBackend(spec, limits);
+  if (!choice.backend) return choice.error;
+  auto service = std::make_unique<RemoteConfigService>(
+      runtime.dispatcher(), std::move(choice.backend), RemoteConfigService::RuntimeWallClock(runtime));
+  service->SetReachabilityProbe(RuntimeReachability(runtime));
+  runtime.SetService(std::move(service));
+  return "";
+}
+
+RemoteConfigService& RemoteConfigService::Current() {
+  return CurrentRuntime().Service<RemoteConfigService>();
+}
+
 RemoteConfigService::~RemoteConfigService() {
   {
     std::lock_guard lock(link_->mutex);
@@ -122,6 +158,17 @@ void RemoteConfigService::FetchAsync(std::chrono::seconds cacheExpiration, Done 
     flight_->waiters.push_back(std::move(done));
     return;
   }
+  if (online_ && !online_()) {
+    info_.lastFetchStatus = LastFetchStatus::Pending;
+    RemoteFetchOutcome offline;
+    offline.error = "no network connection";
+    Post(link_, [link = link_, offline, done = std::move(done)] {
+      if (!link->service) return;
+      std::vector<Done> waiters{done};
+      link->service->Apply(offline, waiters);
+    });
+    return;
+  }
   info_.lastFetchStatus = LastFetchStatus::Pending;
   flight_ = std::make_unique<Flight>();
   flight_->waiters.push_back(std::move(done));
@@ -149,10 +196,13 @@ void RemoteConfigService::Land(RemoteFetchOutcome outcome) {
   std::vector<Done> waiters = std::move(flight_->waiters);
   flight_->worker.join();
   flight_.reset();
+  Apply(outcome, waiters);
+}
 
+void RemoteConfigService::Apply(const RemoteFetchOutcome& outcome, std::vector<Done>& waiters) {
   TaskOutcome task;
   if (outcome.ok) {
-    fetched_ = std::move(outcome.values);
+    fetched_ = outcome.values;
     fetchedPending_ = true;
     info_.lastFetchStatus = LastFetchStatus::Success;
     info_.lastFetchError.clear();

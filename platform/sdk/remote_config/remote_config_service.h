@@ -12,9 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/runtime.h"
 #include "platform/sdk/remote_config/remote_config_backend.h"
-
-class MainThreadDispatcher;
 
 enum class LastFetchStatus { Success, Failure, Pending };
 enum class FetchFailureReason { Invalid, Throttled, Error };
@@ -61,16 +60,28 @@ struct ConfigDefault {
   std::string text;
 };
 
-class RemoteConfigService {
+// The runtime's slot for it:
+//   RemoteConfigService& rc = RemoteConfigService::Current();
+// A runtime nobody configured reads the bundled document; the runner installs the back end
+// its --remote-config option names (see MakeRemoteConfigBackend).
+class RemoteConfigService : public RuntimeService {
  public:
   using Clock = std::function<std::chrono::system_clock::time_point()>;
   using Done = std::function<void(const TaskOutcome&)>;
   using ActivateDone = std::function<void(const TaskOutcome&, bool activated)>;
 
-  // The dispatcher must outlive the service. `now` stamps fetch times (wall clock by default).
+  // On the current runtime: its dispatcher and wall clock, the bundled document.
+  RemoteConfigService();
+  // The dispatcher must outlive the service. `now` stamps fetch times (machine clock by
+  // default). A null back end is offline.
   RemoteConfigService(MainThreadDispatcher& dispatcher,
                       std::unique_ptr<RemoteConfigBackend> backend, Clock now = {});
-  ~RemoteConfigService();
+  ~RemoteConfigService() override;
+
+  // The current runtime's service (created on first use).
+  static RemoteConfigService& Current();
+  // The current runtime's wall clock, as fetch times are stamped.
+  static Clock RuntimeWallClock(Runtime& runtime);
   RemoteConfigService(const RemoteConfigService&) = delete;
   RemoteConfigService& operator=(const RemoteConfigService&) = delete;
 
@@ -92,6 +103,10 @@ class RemoteConfigService {
   bool GetBool(const std::string& key) const;
   std::string GetString(const std::string& key) const;
 
+  // Fetches fail at once while this says there is no network (the runtime's reachability
+  // for the service made on a runtime).
+  void SetReachabilityProbe(std::function<bool()> online) { online_ = std::move(online); }
+
   const ConfigInfo& Info() const { return info_; }
   bool fetchInFlight() const { return flight_ != nullptr; }
   std::string DescribeSource() const { return source_; }
@@ -101,14 +116,22 @@ class RemoteConfigService {
   struct Flight;
   static void Post(const std::shared_ptr<Link>& link, std::function<void()> work);
   void Land(RemoteFetchOutcome outcome);
+  void Apply(const RemoteFetchOutcome& outcome, std::vector<Done>& waiters);
   ConfigValue DefaultOf(const std::string& key) const;
 
   std::shared_ptr<Link> link_;  // lets late worker posts find out the service is gone
   std::shared_ptr<RemoteConfigBackend> backend_;
   std::string source_;
   Clock now_;
+  std::function<bool()> online_;
   std::map<std::string, std::string> defaults_, fetched_, active_;
   bool fetchedPending_ = false;
   ConfigInfo info_;
   std::unique_ptr<Flight> flight_;
 };
+
+// Installs on `runtime` the service that the runner's --remote-config option names ("offline",
+// an http(s) URL or a file), on the runtime's dispatcher, wall clock and reachability.
+// Returns an empty string, or the reason the option was refused (nothing installed then).
+std::string InstallRemoteConfig(Runtime& runtime, const std::string& spec,
+                                RemoteConfigLimits limits = {});
