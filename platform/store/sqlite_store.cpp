@@ -146,8 +146,9 @@ SqliteStore::OpenResult SqliteStore::Open(const std::string& path) {
     Debug::LogWarning("profile: " + path + " cannot use a write-ahead log; using journal mode " +
                       (rows.empty() ? "?" : rows.front()));
   }
-  // FULL: a returned write survives a crash of the game and of the machine.
-  rc = Query(db, "PRAGMA synchronous = FULL", nullptr);
+  // NORMAL with WAL: a returned write is committed and survives the game being killed; only
+  // a power cut may lose the last few. FULL would cost a disk flush (~170 us) per write.
+  rc = Query(db, "PRAGMA synchronous = NORMAL", nullptr);
   if (rc != SQLITE_OK) return fail_rc(db, rc, "synchronous");
   // The value column has no declared type so ints, reals and text keep their storage class.
   rc = Query(db,
