@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+#include "monetization/ad_service.h"
+#include "monetization/ads_helper.h"
 #include "monetization/kvt_firebase_handler.h"
 #include "monetization/remote_ad_flags.h"
 #include "tests/sdk/remote_config/loopback_server.h"
@@ -316,6 +318,23 @@ TEST_F(RemoteConfigHandlerTest, EventsAreSentOnlyWhileAnalyticsRuns) {
                          "FB_Design_interstitial_shown_max_dw", "FB_Shop", "FB_Career2",
                          "FB_Play_Ring", "FB__Mode_3_Level_12", "FB_HeroCharacter1Skin4",
                          "FB_Park_Mode_2_Level_5", "FB_City_M_1_L_2_W_3_C_4"}));
+}
+
+TEST_F(RemoteConfigHandlerTest, AFetchedCountMovesThePlacementLimit) {
+  UseRemoteConfig(WriteDocument(R"({"IntersitialCount": 6})"));
+  MakeHandler();
+  ASSERT_TRUE(PlayUntilSettled());
+  ASSERT_EQ(KVT_AdIDs::IntersitialCount.get(), 6);
+  GameObject& ads = MakeObject("Ads");
+  ads.AddComponent<Ads_Manager>();
+  ads.AddComponent<AdsHelper>();
+  StepFrames(1);
+  ClearLog();
+  AdsHelper::instance->ShowInterstitialByIndex(5);
+  EXPECT_TRUE(LogContains("Invalid interstitial index"));
+  EXPECT_FALSE(LogContains("Interstitial limit reached"));
+  AdsHelper::instance->ShowInterstitialByIndex(6);
+  EXPECT_TRUE(LogContains("Interstitial limit reached"));
 }
 
 TEST_F(RemoteConfigHandlerTest, TheBundledDocumentKeepsTheBuiltInValues) {

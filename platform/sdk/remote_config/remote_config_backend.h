@@ -31,6 +31,9 @@ class RemoteConfigBackend {
   virtual RemoteFetchOutcome Fetch(std::stop_token stop) = 0;
   // Where values come from, for log lines (no query strings or credentials).
   virtual std::string Describe() const = 0;
+  // Quick local back ends run on the caller's thread (the answer still arrives through the
+  // dispatcher), which keeps headless runs on a virtual clock deterministic.
+  virtual bool quick() const { return false; }
 };
 
 // Every fetch fails: no network, or remote configuration switched off.
@@ -38,6 +41,7 @@ class OfflineRemoteConfigBackend : public RemoteConfigBackend {
  public:
   RemoteFetchOutcome Fetch(std::stop_token stop) override;
   std::string Describe() const override { return "offline"; }
+  bool quick() const override { return true; }
 };
 
 // Reads the document from a file on every fetch.
@@ -46,6 +50,7 @@ class FileRemoteConfigBackend : public RemoteConfigBackend {
   FileRemoteConfigBackend(std::string path, RemoteConfigLimits limits = {});
   RemoteFetchOutcome Fetch(std::stop_token stop) override;
   std::string Describe() const override { return path_; }
+  bool quick() const override { return true; }
 
  private:
   std::string path_;

@@ -170,6 +170,21 @@ void RemoteConfigService::FetchAsync(std::chrono::seconds cacheExpiration, Done 
     return;
   }
   info_.lastFetchStatus = LastFetchStatus::Pending;
+  if (backend_->quick()) {
+    RemoteFetchOutcome outcome;
+    try {
+      outcome = backend_->Fetch(std::stop_token{});
+    } catch (const std::exception& e) {
+      outcome = RemoteFetchOutcome{};
+      outcome.error = e.what();
+    }
+    Post(link_, [link = link_, outcome = std::move(outcome), done = std::move(done)] {
+      if (!link->service) return;
+      std::vector<Done> waiters{done};
+      link->service->Apply(outcome, waiters);
+    });
+    return;
+  }
   flight_ = std::make_unique<Flight>();
   flight_->waiters.push_back(std::move(done));
   flight_->worker = std::jthread([link = link_, backend = backend_,

@@ -171,7 +171,14 @@ TEST_F(RemoteConfigServiceTest, OfflineAndFileBackendsThroughTheFactory) {
   auto file = MakeRemoteConfigBackend(path);
   ASSERT_TRUE(file.backend) << file.error;
   auto rc2 = Make(std::move(file.backend));
-  EXPECT_TRUE(Fetch(*rc2).IsCompleted());
+  // Local back ends answer at the next drain, so a frame loop on a virtual clock sees the
+  // same frame every time.
+  std::optional<TaskOutcome> quick;
+  rc2->FetchAsync(0s, [&](const TaskOutcome& t) { quick = t; });
+  EXPECT_FALSE(quick);
+  Pump();
+  ASSERT_TRUE(quick);
+  EXPECT_TRUE(quick->IsCompleted());
   Activate(*rc2);
   EXPECT_EQ(rc2->GetLong("IntersitialCount"), 6);
 
