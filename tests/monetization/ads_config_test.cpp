@@ -1,0 +1,61 @@
+#include "monetization/ads_config.h"
+
+#include <fstream>
+
+#include "tests/monetization/ads_fixture.h"
+
+namespace {
+
+class AdsConfigTest : public AdsTest {};
+
+TEST_F(AdsConfigTest, ShippedGameConfigHasEmptyAccountIds) {
+  AdsConfig c;
+  c.LovinBanner = "kept";
+  EXPECT_EQ(c.LoadGameConfig("data/game_config.json"), "");
+  EXPECT_EQ(c.MaxSdkKey, "");
+  EXPECT_EQ(c.LovinBanner, "");
+  EXPECT_EQ(c.ADMOB_AppOpen_AD_ID3, "");
+}
+
+TEST_F(AdsConfigTest, ReadsTheAdsSectionIntoTheManager) {
+  AdsConfig c;
+  ASSERT_EQ(c.ParseGameConfig(R"({"levels": [1, 2], "ads": {"LovinInterstitial": "i-1",
+      "MaxSdkKey": "k", "ADMOB_ID": {"ADMOB_AppOpen_AD_ID2": "o-2"}}})"),
+            "");
+  Ads_Manager& m = CreateService();
+  c.ApplyTo(m);
+  EXPECT_EQ(m.LovinInterstitial, "i-1");
+  EXPECT_EQ(m.MaxSdkKey, "k");
+  EXPECT_EQ(m.ADMOB_ID.ADMOB_AppOpen_AD_ID2, "o-2");
+  EXPECT_EQ(m.LovinRewarded, "");
+}
+
+TEST_F(AdsConfigTest, BadDocumentsNameTheKeyAndNeverQuoteTheKey) {
+  struct Case {
+    std::string text, message;
+  };
+  const Case cases[] = {
+      {R"({"ads": {"MaxSdkKey": "top-secret-key)", "not valid JSON"},
+      {R"({"ads": [1]})", "ads: expected an object"},
+      {R"({"ads": {"LovinBanner": 12}})", "ads.LovinBanner: expected a string"},
+      {R"({"ads": {"ADMOB_ID": {"ADMOB_APP_ID": true}}})", "ads.ADMOB_ID.ADMOB_APP_ID"},
+  };
+  for (const Case& c : cases) {
+    AdsConfig config;
+    config.LovinRewarded = "before";
+    std::string error = config.ParseGameConfig(c.text);
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    EXPECT_EQ(error.find("top-secret"), std::string::npos) << error;
+    EXPECT_EQ(config.LovinRewarded, "before");
+  }
+  std::string path = ::testing::TempDir() + "bad_game_config.json";
+  std::ofstream(path) << R"({"ads": {"MaxSdkKey": "top-secret-key)";
+  Ads_Manager& m = CreateService();
+  m.LovinRewarded = "scene value";
+  ConfigureAdsManager(m, path);
+  EXPECT_EQ(m.LovinRewarded, "scene value");
+  EXPECT_TRUE(LogContains("Ad configuration not read"));
+  for (auto& l : LogLines()) EXPECT_EQ(l.text.find("top-secret"), std::string::npos);
+}
+
+}  // namespace
