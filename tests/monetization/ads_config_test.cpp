@@ -1,4 +1,5 @@
 #include "monetization/ads_config.h"
+#include "monetization/ad_service_object.h"
 
 #include <fstream>
 
@@ -56,6 +57,28 @@ TEST_F(AdsConfigTest, BadDocumentsNameTheKeyAndNeverQuoteTheKey) {
   EXPECT_EQ(m.LovinRewarded, "scene value");
   EXPECT_TRUE(LogContains("Ad configuration not read"));
   for (auto& l : LogLines()) EXPECT_EQ(l.text.find("top-secret"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AdsConfigTest, ServiceObjectAsTheStartScreenBuildsIt) {
+  std::string path = ::testing::TempDir() + "game_config_ads.json";
+  std::ofstream(path) << R"({"ads": {"LovinInterstitial": "from-file"}})";
+  Ads_Manager& m = CreateAdServiceObject(rt(), path);
+  EXPECT_EQ(m.LovinInterstitial, "from-file");
+  EXPECT_EQ(Ads_Manager::instance.get().get(), &m);
+  ASSERT_TRUE(AdsHelper::instance);
+  ASSERT_TRUE(m.panelDelay);
+  EXPECT_FALSE(m.panelDelay->activeSelf());
+  // A second visit to the start screen.
+  Ads_Manager& copy = CreateAdServiceObject(rt(), path);
+  Ref<GameObject> copyObject(&copy.gameObject());
+  StepFrames(2);
+  EXPECT_FALSE(copyObject);
+  EXPECT_EQ(Ads_Manager::instance.get().get(), &m);
+  EXPECT_EQ(LogCount("Initial Max AppLovin"), 1);
 }
 
 }  // namespace
