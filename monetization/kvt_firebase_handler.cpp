@@ -39,8 +39,8 @@ void KVT_FirebaseHandler::Bind(MethodTable<KVT_FirebaseHandler>& m) {
   m.Add("FetchRemoteData", &KVT_FirebaseHandler::FetchRemoteData);
   m.Add("FetchDataAsync", &KVT_FirebaseHandler::FetchDataAsync);
   m.Add("StoreRemoteValues", &KVT_FirebaseHandler::StoreRemoteValues);
-  m.Add("DesignEvent",
-        static_cast<void (KVT_FirebaseHandler::*)(const std::string&)>(&KVT_FirebaseHandler::DesignEvent));
+  m.Add("DesignEvent", static_cast<void (KVT_FirebaseHandler::*)(const std::string&)>(
+                           &KVT_FirebaseHandler::DesignEvent));
   m.Add("Analytics_DesignEvent", &KVT_FirebaseHandler::Analytics_DesignEvent);
   m.Add("LogEventPlay", &KVT_FirebaseHandler::LogEventPlay);
   m.Add("RewardedVideoComppleteEvent", &KVT_FirebaseHandler::RewardedVideoComppleteEvent);
@@ -249,8 +249,8 @@ void KVT_FirebaseHandler::StoreRemoteValues() {
   KVT_AdIDs::IfUseInetstitial = Bool(UseInetstitialFullGame);
   KVT_AdIDs::ifUseAppOpen = Bool(UseAppOpenFullGame);
   // Read as a 32-bit integer, then widened: 4294967297 becomes 1.
-  KVT_AdIDs::IntersitialCount =
-      static_cast<long long>(static_cast<int32_t>(static_cast<uint64_t>(rc.GetLong(IntersitialCount))));
+  KVT_AdIDs::IntersitialCount = static_cast<long long>(
+      static_cast<int32_t>(static_cast<uint64_t>(rc.GetLong(IntersitialCount))));
   KVT_AdIDs::isFirstIntersitialMax = Bool(isFirstIntersitialMax);
   KVT_AdIDs::isSecondIntersitialMax = Bool(isSecondIntersitialMax);
   KVT_AdIDs::isThirdIntersitialMax = Bool(isThirdIntersitialMax);
@@ -344,18 +344,17 @@ void KVT_FirebaseHandler::Analytics_ProgressionEvent_GamePlay(const std::string&
   Send(name, name);
 }
 
-void KVT_FirebaseHandler::Analytics_ProgressionEvent_StartWorking(const std::string& word,
-                                                                  int mode, int level) {
+void KVT_FirebaseHandler::Analytics_ProgressionEvent_StartWorking(const std::string& word, int mode,
+                                                                  int level) {
   std::string name =
       "FB_" + word + "_Mode_" + std::to_string(mode) + "_Level_" + std::to_string(level);
   Send(name, name);
 }
 
-void KVT_FirebaseHandler::Analytics_ProgressionEvent_CheckPoint(const std::string& word,
-                                                                int mode, int level,
-                                                                int wayPoint, int checkPoint) {
-  std::string name = "FB_" + word + "_M_" + std::to_string(mode) + "_L_" +
-                     std::to_string(level) + "_W_" + std::to_string(wayPoint) + "_C_" +
-                     std::to_string(checkPoint);
+void KVT_FirebaseHandler::Analytics_ProgressionEvent_CheckPoint(const std::string& word, int mode,
+                                                                int level, int wayPoint,
+                                                                int checkPoint) {
+  std::string name = "FB_" + word + "_M_" + std::to_string(mode) + "_L_" + std::to_string(level) +
+                     "_W_" + std::to_string(wayPoint) + "_C_" + std::to_string(checkPoint);
   Send(name, name);
 }

@@ -249,8 +249,9 @@ TEST_F(RemoteConfigHandlerTest, ASecondCopyDestroysItselfAndTheFirstRunsOn) {
 TEST_F(RemoteConfigHandlerTest, UnavailableDependenciesStopTheChain) {
   UseRemoteConfig(WriteDocument(R"({"idle_ad_time": 75})"));
   rt().SetService(std::make_unique<AnalyticsService>(
-      rt().dispatcher(),
-      AnalyticsService::Settings{.dependencyProbe = [] { return DependencyStatus::UnavailableMissing; }}));
+      rt().dispatcher(), AnalyticsService::Settings{.dependencyProbe = [] {
+        return DependencyStatus::UnavailableMissing;
+      }}));
   KVT_FirebaseHandler& handler = MakeHandler();
   ASSERT_TRUE(PlayUntilSettled());
   StepSeconds(2);
@@ -271,7 +272,8 @@ TEST_F(RemoteConfigHandlerTest, ACheckThatCannotStartIsLoggedAsAnError) {
   ASSERT_FALSE(LogLines().empty());
   bool found = false;
   for (const auto& l : LogLines())
-    found |= l.level == LogLevel::Error && l.text == "QZ >> initializeFB Exception: no play services";
+    found |=
+        l.level == LogLevel::Error && l.text == "QZ >> initializeFB Exception: no play services";
   EXPECT_TRUE(found);
   EXPECT_FALSE(handler.firebaseInitialized);
 }
@@ -310,14 +312,13 @@ TEST_F(RemoteConfigHandlerTest, EventsAreSentOnlyWhileAnalyticsRuns) {
 
   std::vector<std::string> sent;
   for (const auto& e : AnalyticsService::Current().events()) sent.push_back(e.name);
-  EXPECT_EQ(sent, (std::vector<std::string>{
-                      "interstitial_shown_max_dw", "FB_Shop", "FB_Career2", "Ring",
-                      "FB__Mode_3_Level_12", "FB_HeroCharacter1Skin4", "FB_Park_Mode_2_Level_5",
-                      "FB_City_M_1_L_2_W_3_C_4"}));
-  EXPECT_EQ(Lines(), (std::vector<std::string>{
-                         "FB_Design_interstitial_shown_max_dw", "FB_Shop", "FB_Career2",
-                         "FB_Play_Ring", "FB__Mode_3_Level_12", "FB_HeroCharacter1Skin4",
-                         "FB_Park_Mode_2_Level_5", "FB_City_M_1_L_2_W_3_C_4"}));
+  EXPECT_EQ(sent, (std::vector<std::string>{"interstitial_shown_max_dw", "FB_Shop", "FB_Career2",
+                                            "Ring", "FB__Mode_3_Level_12", "FB_HeroCharacter1Skin4",
+                                            "FB_Park_Mode_2_Level_5", "FB_City_M_1_L_2_W_3_C_4"}));
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"FB_Design_interstitial_shown_max_dw", "FB_Shop",
+                                               "FB_Career2", "FB_Play_Ring", "FB__Mode_3_Level_12",
+                                               "FB_HeroCharacter1Skin4", "FB_Park_Mode_2_Level_5",
+                                               "FB_City_M_1_L_2_W_3_C_4"}));
 }
 
 TEST_F(RemoteConfigHandlerTest, AFetchedCountMovesThePlacementLimit) {

@@ -1,5 +1,7 @@
 // Revenue and named events from the ad service through the bridge into the analytics and
 // attribution services; the multiplier; the ad-event log helper and its mapping.
+#include "monetization/telemetry_bridge.h"
+
 #include <gtest/gtest.h>
 
 #include "monetization/ad_service.h"
@@ -7,7 +9,6 @@
 #include "monetization/constant.h"
 #include "monetization/kvt_firebase_handler.h"
 #include "monetization/remote_ad_flags.h"
-#include "monetization/telemetry_bridge.h"
 #include "platform/sdk/attribution/attribution_service.h"
 #include "tests/support/runtime_fixture.h"
 
@@ -67,9 +68,8 @@ TEST_F(TelemetryBridgeTest, MaxRevenueReportsImpressionAndRecordWithTheMultiplie
   EXPECT_EQ(r.data.mediationNetwork, MediationNetwork::ApplovinMax);
   EXPECT_EQ(r.data.currencyIso4217Code, "USD");
   EXPECT_NEAR(r.data.eventRevenue, 0.003, 1e-12);
-  EXPECT_EQ(r.additionalParameters,
-            (std::vector<std::pair<std::string, std::string>>{{"ad_unit", "max-unit-1"},
-                                                              {"ad_type", "INTER"}}));
+  EXPECT_EQ(r.additionalParameters, (std::vector<std::pair<std::string, std::string>>{
+                                        {"ad_unit", "max-unit-1"}, {"ad_type", "INTER"}}));
 }
 
 TEST_F(TelemetryBridgeTest, ImpressionsAndRecordsDoNotWaitForAnalyticsToRun) {
@@ -119,11 +119,25 @@ TEST_F(TelemetryBridgeTest, NamedEventsNeedARunningHandler) {
 }
 
 TEST(RevenueMultiplier, ParsesTheInvariantFloatForm) {
-  struct Case { const char* text; double want; };
-  for (auto [text, want] : std::initializer_list<Case>{
-           {"1", 1}, {"1.5", 1.5}, {" 2.25 ", 2.25}, {"+3", 3}, {"-0.5", -0.5}, {"1e-1", 0.1},
-           {".5", 0.5}, {"0", 0}, {"abc", 1}, {"", 1}, {"1,5", 1}, {"1.5x", 1}, {"nan", 1},
-           {"inf", 1}, {"1e999", 1}})
+  struct Case {
+    const char* text;
+    double want;
+  };
+  for (auto [text, want] : std::initializer_list<Case>{{"1", 1},
+                                                       {"1.5", 1.5},
+                                                       {" 2.25 ", 2.25},
+                                                       {"+3", 3},
+                                                       {"-0.5", -0.5},
+                                                       {"1e-1", 0.1},
+                                                       {".5", 0.5},
+                                                       {"0", 0},
+                                                       {"abc", 1},
+                                                       {"", 1},
+                                                       {"1,5", 1},
+                                                       {"1.5x", 1},
+                                                       {"nan", 1},
+                                                       {"inf", 1},
+                                                       {"1e999", 1}})
     EXPECT_DOUBLE_EQ(ParseRevenueMultiplier(text), want) << text;
 }
 
@@ -151,12 +165,13 @@ TEST_F(AdsLogsHelperTest, MapsEveryKindAndLogsOnlyWhileSwitchedOn) {
     EXPECT_EQ(LogLines()[0].text, std::string("event Is:: ") + name);
   }
   int silent = 0;
-  for (int i = 0; i <= 68; ++i) silent += AdsLogsHelper::EventName(static_cast<Ads_Events>(i)) == nullptr;
+  for (int i = 0; i <= 68; ++i)
+    silent += AdsLogsHelper::EventName(static_cast<Ads_Events>(i)) == nullptr;
   EXPECT_EQ(silent, 10);  // 22, 40 to 48
   ClearLog();
-  for (Ads_Events kind : {Ads_Events::RewardedInterstitialAdClosed, Ads_Events::SmallBannerClicked,
-                          Ads_Events::MediumBannerClosed, Ads_Events::RewardOFline,
-                          static_cast<Ads_Events>(99)})
+  for (Ads_Events kind :
+       {Ads_Events::RewardedInterstitialAdClosed, Ads_Events::SmallBannerClicked,
+        Ads_Events::MediumBannerClosed, Ads_Events::RewardOFline, static_cast<Ads_Events>(99)})
     AdsLogsHelper::Logs(kind);
   EXPECT_TRUE(LogLines().empty());
 

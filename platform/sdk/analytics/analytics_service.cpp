@@ -18,14 +18,22 @@ struct AnalyticsService::Link {
 
 const char* DependencyStatusName(DependencyStatus s) {
   switch (s) {
-    case DependencyStatus::Available: return "Available";
-    case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
-    case DependencyStatus::UnavailableInvalid: return "UnavailableInvalid";
-    case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
-    case DependencyStatus::UnavailablePermission: return "UnavailablePermission";
-    case DependencyStatus::UnavailableUpdaterequired: return "UnavailableUpdaterequired";
-    case DependencyStatus::UnavailableUpdating: return "UnavailableUpdating";
-    case DependencyStatus::UnavailableOther: return "UnavailableOther";
+    case DependencyStatus::Available:
+      return "Available";
+    case DependencyStatus::UnavailableDisabled:
+      return "UnavailableDisabled";
+    case DependencyStatus::UnavailableInvalid:
+      return "UnavailableInvalid";
+    case DependencyStatus::UnavailableMissing:
+      return "UnavailableMissing";
+    case DependencyStatus::UnavailablePermission:
+      return "UnavailablePermission";
+    case DependencyStatus::UnavailableUpdaterequired:
+      return "UnavailableUpdaterequired";
+    case DependencyStatus::UnavailableUpdating:
+      return "UnavailableUpdating";
+    case DependencyStatus::UnavailableOther:
+      return "UnavailableOther";
   }
   return "UnavailableOther";
 }
@@ -49,9 +57,8 @@ AnalyticsService::AnalyticsService(MainThreadDispatcher& dispatcher, Settings se
   link_->service = this;
   link_->dispatcher = &dispatcher;
   if (!settings_.now) settings_.now = [] { return std::chrono::system_clock::now(); };
-  if (!settings_.dependencyProbe) settings_.dependencyProbe = [] {
-    return DependencyStatus::Available;
-  };
+  if (!settings_.dependencyProbe)
+    settings_.dependencyProbe = [] { return DependencyStatus::Available; };
   if (!settings_.eventsFile.empty()) {
     file_ = std::fopen(settings_.eventsFile.c_str(), "a");
     if (!file_)
@@ -104,8 +111,7 @@ void AnalyticsService::CheckAndFixDependenciesAsync(std::function<void(Dependenc
 
 void AnalyticsService::LogEvent(std::string_view name) { LogEvent(name, {}); }
 
-void AnalyticsService::LogEvent(std::string_view name,
-                                std::vector<AnalyticsParameter> parameters) {
+void AnalyticsService::LogEvent(std::string_view name, std::vector<AnalyticsParameter> parameters) {
   if (!collectionEnabled_ || name.empty()) {
     ++dropped_;
     return;

@@ -26,9 +26,12 @@ std::string UtcTimestamp(std::chrono::system_clock::time_point t) {
 
 const char* MediationNetworkName(MediationNetwork n) {
   switch (n) {
-    case MediationNetwork::GoogleAdMob: return "GoogleAdMob";
-    case MediationNetwork::ApplovinMax: return "ApplovinMax";
-    case MediationNetwork::Custom: return "Custom";
+    case MediationNetwork::GoogleAdMob:
+      return "GoogleAdMob";
+    case MediationNetwork::ApplovinMax:
+      return "ApplovinMax";
+    case MediationNetwork::Custom:
+      return "Custom";
   }
   return "Custom";
 }
@@ -50,8 +53,7 @@ AttributionService::AttributionService() : AttributionService(Settings{}) {
   };
 }
 
-AttributionService& AttributionService::InstallOn(Runtime& runtime,
-                                                 const std::string& directory) {
+AttributionService& AttributionService::InstallOn(Runtime& runtime, const std::string& directory) {
   Settings settings;
   if (!directory.empty()) settings.recordsFile = directory + "/attribution.jsonl";
   Runtime* rt = &runtime;
@@ -83,11 +85,9 @@ void AttributionService::LogAdRevenue(
     nlohmann::ordered_json extra = nlohmann::ordered_json::object();
     for (const auto& [k, v] : record.additionalParameters) extra[k] = v;
     line["additionalParameters"] = std::move(extra);
-    std::string text =
-        line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     text.push_back('\n');
-    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() ||
-        std::fflush(file_) != 0) {
+    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fflush(file_) != 0) {
       Debug::LogWarning("Attribution: writing " + settings_.recordsFile +
                         " failed; records stay in memory only");
       std::fclose(file_);

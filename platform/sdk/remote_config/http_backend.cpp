@@ -82,16 +82,21 @@ bool ValidAuthority(const std::string& a) {
 
 std::string DescribeError(httplib::Error e, const RemoteConfigLimits& limits) {
   switch (e) {
-    case httplib::Error::Connection: return "could not connect";
+    case httplib::Error::Connection:
+      return "could not connect";
     case httplib::Error::ConnectionTimeout:
       return "no connection within " + std::to_string(limits.connectTimeout.count()) + " ms";
     case httplib::Error::Read:
       return "no response within " + std::to_string(limits.readTimeout.count()) +
              " ms, or the connection was closed";
-    case httplib::Error::SSLConnection: return "TLS connection failed";
-    case httplib::Error::SSLServerVerification: return "the server certificate was refused";
-    case httplib::Error::SSLLoadingCerts: return "no trusted certificates to check the server";
-    default: return "request failed (" + httplib::to_string(e) + ")";
+    case httplib::Error::SSLConnection:
+      return "TLS connection failed";
+    case httplib::Error::SSLServerVerification:
+      return "the server certificate was refused";
+    case httplib::Error::SSLLoadingCerts:
+      return "no trusted certificates to check the server";
+    default:
+      return "request failed (" + httplib::to_string(e) + ")";
   }
 }
 
@@ -206,11 +211,11 @@ RemoteFetchOutcome HttpRemoteConfigBackend::Fetch(std::stop_token stop) {
   if (canceled) {
     out.error = "canceled";
   } else if (too_big) {
-    out.error = "the response is larger than " + std::to_string(limits_.maxBodyBytes) +
-                " bytes; refused";
+    out.error =
+        "the response is larger than " + std::to_string(limits_.maxBodyBytes) + " bytes; refused";
   } else if (timed_out) {
-    out.error = "no complete response within " + std::to_string(limits_.totalTimeout.count()) +
-                " ms";
+    out.error =
+        "no complete response within " + std::to_string(limits_.totalTimeout.count()) + " ms";
   } else if (status != 0 && status != 200) {
     out.error = "the server answered HTTP " + std::to_string(status);
   } else if (!result) {

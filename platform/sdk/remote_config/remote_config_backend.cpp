@@ -1,9 +1,10 @@
 #include "platform/sdk/remote_config/remote_config_backend.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <sys/stat.h>
 
 #include "platform/sdk/remote_config/http_backend.h"
 #include "platform/sdk/remote_config/remote_config_document.h"
@@ -41,8 +42,8 @@ RemoteFetchOutcome FileRemoteConfigBackend::Fetch(std::stop_token) {
     return out;
   }
   if (static_cast<unsigned long long>(st.st_size) > limits_.maxBodyBytes) {
-    out.error = path_ + " is larger than " + std::to_string(limits_.maxBodyBytes) +
-                " bytes; refused";
+    out.error =
+        path_ + " is larger than " + std::to_string(limits_.maxBodyBytes) + " bytes; refused";
     return out;
   }
   std::ifstream in(path_, std::ios::binary);
@@ -55,8 +56,8 @@ RemoteFetchOutcome FileRemoteConfigBackend::Fetch(std::stop_token) {
   in.read(text.data(), static_cast<std::streamsize>(text.size()));
   text.resize(static_cast<size_t>(in.gcount()));
   if (text.size() > limits_.maxBodyBytes) {
-    out.error = path_ + " is larger than " + std::to_string(limits_.maxBodyBytes) +
-                " bytes; refused";
+    out.error =
+        path_ + " is larger than " + std::to_string(limits_.maxBodyBytes) + " bytes; refused";
     return out;
   }
   RemoteConfigDocument doc = ParseRemoteConfigDocument(text);

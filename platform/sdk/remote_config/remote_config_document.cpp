@@ -62,8 +62,8 @@ class TopLevelCollector : public nlohmann::json_sax<json> {
       saw_root_ = true;
     } else if (depth_ == 1) {
       doc_.values.erase(key_);
-      doc_.skipped.push_back(key_ + (object ? ": an object is not a value"
-                                            : ": an array is not a value"));
+      doc_.skipped.push_back(key_ +
+                             (object ? ": an object is not a value" : ": an array is not a value"));
     }
     ++depth_;
     return true;

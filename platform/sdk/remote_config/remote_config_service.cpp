@@ -40,18 +40,24 @@ std::string Shown(const std::string& text) {
 
 const char* LastFetchStatusName(LastFetchStatus s) {
   switch (s) {
-    case LastFetchStatus::Success: return "Success";
-    case LastFetchStatus::Failure: return "Failure";
-    case LastFetchStatus::Pending: return "Pending";
+    case LastFetchStatus::Success:
+      return "Success";
+    case LastFetchStatus::Failure:
+      return "Failure";
+    case LastFetchStatus::Pending:
+      return "Pending";
   }
   return "Pending";
 }
 
 const char* FetchFailureReasonName(FetchFailureReason r) {
   switch (r) {
-    case FetchFailureReason::Invalid: return "Invalid";
-    case FetchFailureReason::Throttled: return "Throttled";
-    case FetchFailureReason::Error: return "Error";
+    case FetchFailureReason::Invalid:
+      return "Invalid";
+    case FetchFailureReason::Throttled:
+      return "Throttled";
+    case FetchFailureReason::Error:
+      return "Error";
   }
   return "Invalid";
 }
@@ -78,7 +84,9 @@ RemoteConfigService::RemoteConfigService(MainThreadDispatcher& dispatcher,
 
 RemoteConfigService::Clock RemoteConfigService::RuntimeWallClock(Runtime& runtime) {
   Runtime* rt = &runtime;
-  return [rt] { return std::chrono::system_clock::time_point(std::chrono::seconds(rt->utcNowSeconds())); };
+  return [rt] {
+    return std::chrono::system_clock::time_point(std::chrono::seconds(rt->utcNowSeconds()));
+  };
 }
 
 namespace {
@@ -89,10 +97,9 @@ std::function<bool()> RuntimeReachability(Runtime& runtime) {
 }  // namespace
 
 RemoteConfigService::RemoteConfigService()
-    : RemoteConfigService(
-          CurrentRuntime().dispatcher(),
-          std::make_unique<FileRemoteConfigBackend>(kBundledRemoteConfig),
-          RuntimeWallClock(CurrentRuntime())) {
+    : RemoteConfigService(CurrentRuntime().dispatcher(),
+                          std::make_unique<FileRemoteConfigBackend>(kBundledRemoteConfig),
+                          RuntimeWallClock(CurrentRuntime())) {
   online_ = RuntimeReachability(CurrentRuntime());
 }
 
@@ -100,8 +107,9 @@ std::string InstallRemoteConfig(Runtime& runtime, const std::string& spec,
                                 RemoteConfigLimits limits) {
   RemoteConfigBackendChoice choice = MakeRemoteConfigBackend(spec, limits);
   if (!choice.backend) return choice.error;
-  auto service = std::make_unique<RemoteConfigService>(
-      runtime.dispatcher(), std::move(choice.backend), RemoteConfigService::RuntimeWallClock(runtime));
+  auto service =
+      std::make_unique<RemoteConfigService>(runtime.dispatcher(), std::move(choice.backend),
+                                            RemoteConfigService::RuntimeWallClock(runtime));
   service->SetReachabilityProbe(RuntimeReachability(runtime));
   runtime.SetService(std::move(service));
   return "";
@@ -187,24 +195,24 @@ void RemoteConfigService::FetchAsync(std::chrono::seconds cacheExpiration, Done 
   }
   flight_ = std::make_unique<Flight>();
   flight_->waiters.push_back(std::move(done));
-  flight_->worker = std::jthread([link = link_, backend = backend_,
-                                  finish = flight_->finish](std::stop_token stop) {
-    RemoteFetchOutcome outcome;
-    try {
-      outcome = backend->Fetch(stop);
-    } catch (const std::exception& e) {
-      outcome = RemoteFetchOutcome{};
-      outcome.error = e.what();
-    }
-    if (!stop.stop_requested()) {
-      Post(link, [link, outcome = std::move(outcome)]() mutable {
-        if (link->service) link->service->Land(std::move(outcome));
+  flight_->worker = std::jthread(
+      [link = link_, backend = backend_, finish = flight_->finish](std::stop_token stop) {
+        RemoteFetchOutcome outcome;
+        try {
+          outcome = backend->Fetch(stop);
+        } catch (const std::exception& e) {
+          outcome = RemoteFetchOutcome{};
+          outcome.error = e.what();
+        }
+        if (!stop.stop_requested()) {
+          Post(link, [link, outcome = std::move(outcome)]() mutable {
+            if (link->service) link->service->Land(std::move(outcome));
+          });
+        }
+        std::lock_guard lock(finish->mutex);
+        finish->finished = true;
+        finish->cv.notify_all();
       });
-    }
-    std::lock_guard lock(finish->mutex);
-    finish->finished = true;
-    finish->cv.notify_all();
-  });
 }
 
 void RemoteConfigService::Land(RemoteFetchOutcome outcome) {

@@ -34,7 +34,7 @@ struct TaskOutcome {
 struct ConfigInfo {
   LastFetchStatus lastFetchStatus = LastFetchStatus::Pending;
   FetchFailureReason lastFetchFailureReason = FetchFailureReason::Invalid;
-  std::string lastFetchError;                        // the reason in words, for the log
+  std::string lastFetchError;                       // the reason in words, for the log
   std::chrono::system_clock::time_point fetchTime;  // of the last successful fetch
   bool everFetched = false;
 };

@@ -30,16 +30,16 @@ class LoopbackServer {
     });
     // Streams without a length, so only counting the bytes can stop it.
     server_.Get("/big-chunked", [](const httplib::Request&, httplib::Response& res) {
-      res.set_chunked_content_provider(
-          "application/json", [](size_t offset, httplib::DataSink& sink) {
-            if (offset == 0) return sink.write("{\"k\":\"", 6);
-            if (offset > 10 * 1024 * 1024) {
-              sink.done();
-              return true;
-            }
-            std::string block(64 * 1024, 'x');
-            return sink.write(block.data(), block.size());
-          });
+      res.set_chunked_content_provider("application/json",
+                                       [](size_t offset, httplib::DataSink& sink) {
+                                         if (offset == 0) return sink.write("{\"k\":\"", 6);
+                                         if (offset > 10 * 1024 * 1024) {
+                                           sink.done();
+                                           return true;
+                                         }
+                                         std::string block(64 * 1024, 'x');
+                                         return sink.write(block.data(), block.size());
+                                       });
     });
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });

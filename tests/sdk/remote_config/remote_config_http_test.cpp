@@ -1,10 +1,8 @@
 // Remote configuration over HTTP against a loopback server started by the test: good and
 // bad documents, server errors, a slow server and an oversized body.
-#include <httplib.h>
-
-#include <gtest/gtest.h>
-
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -35,8 +33,11 @@ class RemoteConfigHttpTest : public SdkHarness {
     auto choice = MakeRemoteConfigBackend(server_.Url(path), limits);
     EXPECT_TRUE(choice.backend) << choice.error;
     rc_ = std::make_unique<RemoteConfigService>(dispatcher_, std::move(choice.backend));
-    rc_->SetDefaultsAsync({{"idle_ad_time", 60}, {"App_open_count", 2}, {"IntersitialCount", 3},
-                           {"IfNeedAppOpen", true}, {"IfneedBanner", true},
+    rc_->SetDefaultsAsync({{"idle_ad_time", 60},
+                           {"App_open_count", 2},
+                           {"IntersitialCount", 3},
+                           {"IfNeedAppOpen", true},
+                           {"IfneedBanner", true},
                            {"revenue_multiplier", "1"}},
                           nullptr);
     std::optional<TaskOutcome> got;
@@ -77,7 +78,10 @@ TEST_F(RemoteConfigHttpTest, DocumentsThatAreServed) {
 }
 
 TEST_F(RemoteConfigHttpTest, FailuresEndTheFetchWithTheirReason) {
-  struct Case { const char* path; const char* reason; };
+  struct Case {
+    const char* path;
+    const char* reason;
+  };
   for (auto [path, reason] : std::initializer_list<Case>{
            {"/malformed", "malformed JSON"},
            {"/error", "the server answered HTTP 500"},
@@ -111,8 +115,7 @@ TEST_F(RemoteConfigHttpTest, TheWholeRequestIsBoundedAndNeverBlocksTheCaller) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, 100ms);  // the call itself returns at once
   ASSERT_TRUE(PumpUntil([&] { return got.has_value(); }));
   EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
-  EXPECT_NE(got->error.find("no complete response within 400 ms"), std::string::npos)
-      << got->error;
+  EXPECT_NE(got->error.find("no complete response within 400 ms"), std::string::npos) << got->error;
 }
 
 TEST_F(RemoteConfigHttpTest, NobodyListening) {

@@ -1,10 +1,11 @@
+#include "platform/sdk/remote_config/remote_config_service.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdio>
 #include <fstream>
 
-#include "platform/sdk/remote_config/remote_config_service.h"
 #include "tests/sdk/remote_config/sdk_harness.h"
 
 namespace {
@@ -104,7 +105,8 @@ TEST_F(RemoteConfigServiceTest, WrongTypesFallBackToTheDefaultWithAWarning) {
   EXPECT_EQ(rc->GetLong("ratio"), 2);
   EXPECT_FALSE(rc->GetBool("text"));  // no default: the static value
   EXPECT_TRUE(LogContains("RemoteConfig: \"flag\" = \"abc\" is not a boolean; using the default"));
-  EXPECT_TRUE(LogContains("RemoteConfig: \"count\" = \"abc\" is not an integer; using the default"));
+  EXPECT_TRUE(
+      LogContains("RemoteConfig: \"count\" = \"abc\" is not an integer; using the default"));
 }
 
 TEST_F(RemoteConfigServiceTest, FailedFetchFaultsAndKeepsWhatWasActive) {
@@ -119,7 +121,8 @@ TEST_F(RemoteConfigServiceTest, FailedFetchFaultsAndKeepsWhatWasActive) {
   EXPECT_EQ(rc->Info().lastFetchFailureReason, FetchFailureReason::Error);
   EXPECT_FALSE(Activate(*rc));
   EXPECT_EQ(rc->GetLong("n"), 5);
-  EXPECT_TRUE(LogContains("RemoteConfig: fetch from scripted failed: the server answered HTTP 500"));
+  EXPECT_TRUE(
+      LogContains("RemoteConfig: fetch from scripted failed: the server answered HTTP 500"));
 }
 
 TEST_F(RemoteConfigServiceTest, CacheExpirationDecidesWhetherTheBackendIsAsked) {
@@ -164,7 +167,8 @@ TEST_F(RemoteConfigServiceTest, OfflineAndFileBackendsThroughTheFactory) {
   ASSERT_TRUE(offline.backend);
   auto rc = Make(std::move(offline.backend));
   EXPECT_TRUE(Fetch(*rc).IsFaulted());
-  EXPECT_TRUE(LogContains("RemoteConfig: fetch from offline failed: remote configuration is offline"));
+  EXPECT_TRUE(
+      LogContains("RemoteConfig: fetch from offline failed: remote configuration is offline"));
 
   std::string path = ::testing::TempDir() + "rc_service_test.json";
   std::ofstream(path) << R"({"IntersitialCount": 6})";
@@ -191,17 +195,20 @@ TEST_F(RemoteConfigServiceTest, OfflineAndFileBackendsThroughTheFactory) {
 }
 
 TEST(RemoteConfigFactory, RefusesBadOptionsWithAReason) {
-  struct Case { const char* spec; const char* reason; };
-  for (auto [spec, reason] : std::initializer_list<Case>{
-           {"", "needs FILE, URL or offline"},
-           {"ftp://host/config", "only http:// and https://"},
-           {"http://", "host or port is not valid"},
-           {"http://host:99999/x", "host or port is not valid"},
-           {"http://user:secret@host/x", "credentials in the address"},
-           {"http://host/a b", "spaces or control characters"},
-           {"http://ho st/", "spaces or control characters"},
-           {"/no/such/remote_config.json", "No such file"},
-           {"/tmp", "not a regular file"}}) {
+  struct Case {
+    const char* spec;
+    const char* reason;
+  };
+  for (auto [spec, reason] :
+       std::initializer_list<Case>{{"", "needs FILE, URL or offline"},
+                                   {"ftp://host/config", "only http:// and https://"},
+                                   {"http://", "host or port is not valid"},
+                                   {"http://host:99999/x", "host or port is not valid"},
+                                   {"http://user:secret@host/x", "credentials in the address"},
+                                   {"http://host/a b", "spaces or control characters"},
+                                   {"http://ho st/", "spaces or control characters"},
+                                   {"/no/such/remote_config.json", "No such file"},
+                                   {"/tmp", "not a regular file"}}) {
     auto choice = MakeRemoteConfigBackend(spec);
     EXPECT_FALSE(choice.backend) << spec;
     EXPECT_NE(choice.error.find(reason), std::string::npos) << spec << " -> " << choice.error;

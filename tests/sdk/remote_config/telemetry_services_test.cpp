@@ -74,8 +74,8 @@ TEST_F(TelemetryServicesTest, DependencyCheckAnswersOnTheFrameLoop) {
   EXPECT_STREQ(DependencyStatusName(*got), "UnavailableMissing");
 
   AnalyticsService throwing(dispatcher_, {.dependencyProbe = []() -> DependencyStatus {
-                                            throw std::runtime_error("no play services");
-                                          }});
+                              throw std::runtime_error("no play services");
+                            }});
   EXPECT_THROW(throwing.CheckAndFixDependenciesAsync(nullptr), std::runtime_error);
 }
 
