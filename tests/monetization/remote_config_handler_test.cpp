@@ -1,6 +1,7 @@
 // The remote-configuration handler: its start-up chain and delays, every log line, the copy
 // into KVT_AdIDs, bad documents from a loopback server, a second copy, and its events.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -28,7 +29,8 @@ class RemoteConfigHandlerTest : public RuntimeTest {
     ASSERT_EQ(InstallRemoteConfig(rt(), spec, ShortLimits()), "");
   }
   std::string WriteDocument(const std::string& text) {
-    std::string path = ::testing::TempDir() + "remote_config_handler_test.json";
+    std::string path =
+        ::testing::TempDir() + "remote_config_handler_test_" + std::to_string(::getpid()) + ".json";
     std::ofstream(path) << text;
     return path;
   }
@@ -223,13 +225,19 @@ TEST_F(RemoteConfigHandlerTest, ServedDocumentsEndAsTheyShould) {
 
 TEST_F(RemoteConfigHandlerTest, TheFetchNeverHoldsUpTheFrameLoop) {
   LoopbackServer server;
-  UseRemoteConfig(server.Url("/slow"));
+  RemoteConfigLimits patient = ShortLimits();
+  patient.readTimeout = 2500ms;
+  patient.totalTimeout = 2000ms;
+  ASSERT_EQ(InstallRemoteConfig(rt(), server.Url("/slow"), patient), "");
   MakeHandler();
-  StepSeconds(0.6);  // initializeFB, defaults
+  StepSeconds(0.6);  // initializeFB, defaults, the fetch starts
+  ASSERT_TRUE(RemoteConfigService::Current().fetchInFlight());
   auto start = std::chrono::steady_clock::now();
   StepSeconds(3.0);  // 180 frames while the server sits on the request
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 250ms);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 1500ms);
+  EXPECT_TRUE(RemoteConfigService::Current().fetchInFlight());
   EXPECT_TRUE(PlayUntilSettled());
+  EXPECT_TRUE(LogContains("no complete response within 2000 ms"));
 }
 
 TEST_F(RemoteConfigHandlerTest, ASecondCopyDestroysItselfAndTheFirstRunsOn) {

@@ -1,6 +1,7 @@
 #include "platform/sdk/remote_config/remote_config_service.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
@@ -170,7 +171,8 @@ TEST_F(RemoteConfigServiceTest, OfflineAndFileBackendsThroughTheFactory) {
   EXPECT_TRUE(
       LogContains("RemoteConfig: fetch from offline failed: remote configuration is offline"));
 
-  std::string path = ::testing::TempDir() + "rc_service_test.json";
+  std::string path =
+      ::testing::TempDir() + "rc_service_test_" + std::to_string(::getpid()) + ".json";
   std::ofstream(path) << R"({"IntersitialCount": 6})";
   auto file = MakeRemoteConfigBackend(path);
   ASSERT_TRUE(file.backend) << file.error;

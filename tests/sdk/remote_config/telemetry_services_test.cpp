@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -21,7 +22,7 @@ class TelemetryServicesTest : public SdkHarness {
  protected:
   void SetUp() override {
     SdkHarness::SetUp();
-    dir_ = ::testing::TempDir();
+    dir_ = ::testing::TempDir() + std::to_string(::getpid()) + "_";
     std::remove((dir_ + "analytics_test.jsonl").c_str());
     std::remove((dir_ + "attribution_test.jsonl").c_str());
   }
