@@ -27,6 +27,10 @@ void BuildParkingGameScene(Runtime& rt);
 void BuildFightScene(Runtime& rt);
 void BuildRingRestartScene(Runtime& rt);
 
+// The objects of the start screen that survive every scene load (ad service, remote
+// configuration); called by BuildStartScene before its own objects.
+void BuildPersistentServices(Runtime& rt);
+
 // Fills the runtime's build list with every scene the game loads.
 void RegisterBuildList(Runtime& rt);
 
