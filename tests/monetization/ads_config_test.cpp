@@ -72,6 +72,8 @@ TEST_F(AdsConfigTest, ServiceObjectAsTheStartScreenBuildsIt) {
   ASSERT_TRUE(AdsHelper::instance);
   ASSERT_TRUE(m.panelDelay);
   EXPECT_FALSE(m.panelDelay->activeSelf());
+  ASSERT_TRUE(m.fillImage);
+  EXPECT_EQ(&m.fillImage->gameObject().transform().parent()->gameObject(), m.panelDelay.get());
   // A second visit to the start screen.
   Ads_Manager& copy = CreateAdServiceObject(rt(), path);
   Ref<GameObject> copyObject(&copy.gameObject());

@@ -8,6 +8,7 @@
 #include "monetization/remote_ad_flags.h"
 #include "monetization/telemetry_sink.h"
 #include "platform/sdk/ads/ad_networks.h"
+#include "platform/ui/ui.h"
 #include "tests/support/runtime_fixture.h"
 
 class AdsTest : public RuntimeTest {
@@ -37,6 +38,8 @@ class AdsTest : public RuntimeTest {
     m.ADMOB_ID = {"admob-app",    "admob-banner-1", "admob-banner-2", "admob-inter",
                   "admob-open-1", "admob-open-2",   "admob-open-3"};
     m.panelDelay = Ref<GameObject>(panel);
+    fill = &MakeObject("fillImage", &panel->transform()).AddComponent<Image>();
+    m.fillImage = Ref<Image>(fill);
     go.AddComponent<AdsHelper>();
     return m;
   }
@@ -55,4 +58,5 @@ class AdsTest : public RuntimeTest {
   }
 
   GameObject* panel = nullptr;
+  Image* fill = nullptr;
 };

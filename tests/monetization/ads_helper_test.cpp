@@ -54,18 +54,23 @@ TEST_F(AdsHelperTest, PanelDelayRunsTheCallbackHalfWayOnGameTime) {
   int calls = 0;
   double calledAt = -1;
   double start = rt().time();
+  fill->fillAmount = 0.7f;
   AdsHelper::instance->RunWithPanelDelay(
       [&] {
         ++calls;
         calledAt = rt().time() - start;
         EXPECT_TRUE(panel->activeSelf());
+        EXPECT_NEAR(fill->fillAmount, 0.5f, 0.02f);
       },
       false);
   EXPECT_TRUE(panel->activeSelf());
+  EXPECT_LT(fill->fillAmount, 0.05f);
   StepSeconds(1.9);
   EXPECT_TRUE(panel->activeSelf());
+  EXPECT_NEAR(fill->fillAmount, 0.95f, 0.02f);
   StepSeconds(0.2);
   EXPECT_FALSE(panel->activeSelf());
+  EXPECT_FLOAT_EQ(fill->fillAmount, 1.0f);
   EXPECT_EQ(calls, 1);
   EXPECT_NEAR(calledAt, 1.0, 0.05);
 }
