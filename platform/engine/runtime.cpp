@@ -10,6 +10,10 @@ namespace {
 Runtime* g_current = nullptr;
 constexpr float kMaxFrame = 1.0f / 3.0f;
 constexpr int kMaxFixedStepsPerFrame = 20;
+std::vector<void (*)(Runtime&)>& Installers() {
+  static std::vector<void (*)(Runtime&)> list;
+  return list;
+}
 }  // namespace
 
 double RealClock::Now() const {
@@ -43,6 +47,7 @@ Runtime::Runtime(RuntimeConfig config)
   activeScene_->isLoaded = true;
   persistent_.name = "DontDestroyOnLoad";
   persistent_.isLoaded = true;
+  for (auto* install : Installers()) Guard("runtime set-up", [&] { install(*this); });
 }
 
 Runtime::~Runtime() {
@@ -96,6 +101,12 @@ void Runtime::AddFrameHook(FramePhase phase, std::function<void()> hook) {
 void Runtime::RunHooks(FramePhase phase) {
   auto& list = hooks_[static_cast<int>(phase)];
   for (size_t i = 0; i < list.size(); ++i) Guard("frame hook", [&] { list[i](); });
+}
+
+bool Runtime::AddInstaller(void (*install)(Runtime&)) {
+  auto& list = Installers();
+  if (std::find(list.begin(), list.end(), install) == list.end()) list.push_back(install);
+  return true;
 }
 
 // ---------------------------------------------------------------- frame loop

@@ -4,6 +4,7 @@
 // it through the static facades in facades.h, which forward to Runtime::Current().
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <random>
@@ -150,8 +151,13 @@ class Runtime {
     slot = std::move(service);
     return ref;
   }
-  // Called every frame in the given phase, in the order added.
+  // Called every frame in the given phase, in the order added (a hook added while its phase
+  // runs, by a service created on first use, runs in that same pass).
   void AddFrameHook(FramePhase phase, std::function<void()> hook);
+  // Set-up that every runtime runs at the end of its construction, registered once per
+  // process by platform folders whose services must exist before the first frame (the
+  // OnGUI pass). Returns true so it can initialise a static.
+  static bool AddInstaller(void (*install)(Runtime&));
 
   // ---- Application ----
   void Quit() { quitRequested_ = true; }
@@ -325,7 +331,8 @@ class Runtime {
   std::unique_ptr<UrlOpener> urlOpener_;
   std::unordered_map<std::type_index, std::unique_ptr<RuntimeService>> services_;
   std::vector<RuntimeService*> serviceOrder_;
-  std::vector<std::function<void()>> hooks_[5];
+  // A deque: hooks added while a phase runs do not move the one running.
+  std::deque<std::function<void()>> hooks_[5];
 
   double clockStart_ = 0, lastFrameClock_ = 0;
   double time_ = 0, unscaledTime_ = 0, fixedAccumulator_ = 0;
