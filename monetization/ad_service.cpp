@@ -140,8 +140,10 @@ void Ads_Manager::OnDestroy() {
 }
 
 void Ads_Manager::RemoveNetworkHandlers() {
-  if (!Runtime::Current()) return;
-  AppLovinMax& max = Max();
+  Runtime* rt = Runtime::Current();
+  AdNetworks* networks = rt ? rt->FindService<AdNetworks>() : nullptr;
+  if (!networks) return;  // the runtime is going: nothing left to fire
+  AppLovinMax& max = networks->max();
   max.sdkInitialized.Remove(this);
   for (int f = 0; f < kAdFormatCount; ++f) {
     auto& e = max.Events(static_cast<AdFormat>(f));
