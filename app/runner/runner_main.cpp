@@ -1,0 +1,34 @@
+#include "app/runner/runner_main.h"
+
+#include <ostream>
+
+#include "app/runner/script.h"
+
+namespace runner {
+
+int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+         const WindowFrontEnd& window) {
+  ParseResult parsed = ParseCommandLine(args);
+  if (!parsed.error.empty()) {
+    err << "superhero: " << parsed.error << "\n"
+        << "usage: superhero run|play [options]; "
+        << "superhero --help lists them" << std::endl;
+    return kBadScript;
+  }
+  CommandLine& cl = parsed.line;
+  if (cl.command == CommandLine::Command::Help) {
+    out << UsageText() << std::flush;
+    return kPassed;
+  }
+  std::string path = cl.script.value_or(kDemoScript);
+  if (cl.command == CommandLine::Command::Play) {
+    if (window) return window(cl);
+    out << "no window build; playing the demo script headless" << std::endl;
+    path = kDemoScript;
+  }
+  Script script;
+  if (!LoadScript(path, script, err)) return kBadScript;
+  return RunScript(script, std::move(cl.host), out, err);
+}
+
+}  // namespace runner
