@@ -352,12 +352,12 @@ void Ads_Manager::InitializeInterstitialAds() {
     self->Invoke("LoadInterstitial", delay);
   });
   e.displayFailed.Remove(this);
-  e.displayFailed.Add(this, [self](const std::string&, const MaxErrorInfo& error,
-                                   const MaxAdInfo&) {
-    if (!self) return;
-    Debug::Log("Interstitial failed to display with error code: " + error.code);
-    self->LoadInterstitial();
-  });
+  e.displayFailed.Add(this,
+                      [self](const std::string&, const MaxErrorInfo& error, const MaxAdInfo&) {
+                        if (!self) return;
+                        Debug::Log("Interstitial failed to display with error code: " + error.code);
+                        self->LoadInterstitial();
+                      });
   e.clicked.Remove(this);
   e.clicked.Add(this, [self](const std::string&, const MaxAdInfo&) {
     if (self) Debug::Log("Interstitial Ad is Clicked");
@@ -405,11 +405,11 @@ void Ads_Manager::LoadAdmobInterstitial() {
 void Ads_Manager::LoadInterAd(const std::string& ID) {
   if (interstitialAd) DestroyInterstitialAd();
   Ref<Ads_Manager> self(this);
-  Admob().LoadInterstitial(ID, CreateAdRequest(),
-                           [self](std::shared_ptr<AdmobFullScreenAd> ad,
-                                  std::optional<AdmobError> error) {
-                             if (self) self->OnAdmobInterstitialLoaded(std::move(ad), error);
-                           });
+  Admob().LoadInterstitial(
+      ID, CreateAdRequest(),
+      [self](std::shared_ptr<AdmobFullScreenAd> ad, std::optional<AdmobError> error) {
+        if (self) self->OnAdmobInterstitialLoaded(std::move(ad), error);
+      });
 }
 
 void Ads_Manager::DestroyInterstitialAd() {
@@ -459,13 +459,13 @@ void Ads_Manager::OnAdmobInterstitialLoaded(std::shared_ptr<AdmobFullScreenAd> a
     Debug::Log("QZ >> Admob:Interstitial Ad failed to show with error: " + e.GetMessage());
   };
   ad->OnAdPaid = [self, weak, unit](const AdmobAdValue& value) {
-    Debug::Log(text::Format("{0} (currency: {1}, value: {2}", "Interstitial ad received a paid event.",
-                      value.currencyCode, value.valueMicros));
+    Debug::Log(text::Format("{0} (currency: {1}, value: {2}",
+                            "Interstitial ad received a paid event.", value.currencyCode,
+                            value.valueMicros));
     auto held = weak.lock();
     if (self) {
       self->OnAdmobAdRevenuePaidEvent(
-          value, held ? held->GetResponseInfo().loadedAdapter : std::nullopt, unit,
-          "Interstitial");
+          value, held ? held->GetResponseInfo().loadedAdapter : std::nullopt, unit, "Interstitial");
     }
   };
 }
@@ -492,13 +492,13 @@ void Ads_Manager::InitializeRewardedAds() {
     self->Invoke("LoadRewardedVideo", delay);
   });
   e.displayFailed.Remove(this);
-  e.displayFailed.Add(this, [self](const std::string&, const MaxErrorInfo& error,
-                                   const MaxAdInfo&) {
-    if (!self) return;
-    self->rewardArmed_ = false;
-    Debug::Log("Rewarded ad failed to display with error code: " + error.code);
-    self->LoadRewardedVideo();
-  });
+  e.displayFailed.Add(this,
+                      [self](const std::string&, const MaxErrorInfo& error, const MaxAdInfo&) {
+                        if (!self) return;
+                        self->rewardArmed_ = false;
+                        Debug::Log("Rewarded ad failed to display with error code: " + error.code);
+                        self->LoadRewardedVideo();
+                      });
   e.clicked.Remove(this);
   e.clicked.Add(this, [self](const std::string&, const MaxAdInfo&) {
     if (!self) return;

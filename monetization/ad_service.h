@@ -19,7 +19,14 @@ class Image;
 enum class AdLoadingStatus { NotLoaded = 0, Loading = 1, Loaded = 2, NoInventory = 3 };
 enum class AdType { NoAds = 0, Ads = 1 };
 enum class BannerSize { Small = 0, Smart = 1, LeaderBoard = 2, Adaptive = 3 };
-enum class BannerPos { Top = 0, TopLeft = 1, TopRight = 2, Bottom = 3, BottomLeft = 4, BottomRight = 5 };
+enum class BannerPos {
+  Top = 0,
+  TopLeft = 1,
+  TopRight = 2,
+  Bottom = 3,
+  BottomLeft = 4,
+  BottomRight = 5
+};
 
 // The AdMob ids of the game's account (configuration, empty until set).
 struct AdmobId {
@@ -251,4 +258,3 @@ class Ads_Manager : public Behaviour {
   bool rewardArmed_ = false;
   bool registeredHandlers_ = false;
 };
-

@@ -82,9 +82,9 @@ void AdsConfig::ApplyTo(Ads_Manager& m) const {
   m.LovinInterstitial = LovinInterstitial;
   m.LovinRewarded = LovinRewarded;
   m.LovinAppOpen = LovinAppOpen;
-  m.ADMOB_ID = {ADMOB_APP_ID,         ADMOB_BANNER_AD_ID,  ADMOB_BANNER2_AD_ID,
-                ADMOB_INTERTITIAL_AD_ID, ADMOB_AppOpen_AD_ID, ADMOB_AppOpen_AD_ID2,
-                ADMOB_AppOpen_AD_ID3};
+  m.ADMOB_ID = {
+      ADMOB_APP_ID,        ADMOB_BANNER_AD_ID,   ADMOB_BANNER2_AD_ID, ADMOB_INTERTITIAL_AD_ID,
+      ADMOB_AppOpen_AD_ID, ADMOB_AppOpen_AD_ID2, ADMOB_AppOpen_AD_ID3};
 }
 
 void ConfigureAdsManager(Ads_Manager& manager, const std::string& path) {

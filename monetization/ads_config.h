@@ -7,8 +7,7 @@ class Ads_Manager;
 
 struct AdsConfig {
   std::string MaxSdkKey;
-  std::string LovinBanner, LovinBanner2, LovinMRec, LovinInterstitial, LovinRewarded,
-      LovinAppOpen;
+  std::string LovinBanner, LovinBanner2, LovinMRec, LovinInterstitial, LovinRewarded, LovinAppOpen;
   std::string ADMOB_APP_ID, ADMOB_BANNER_AD_ID, ADMOB_BANNER2_AD_ID, ADMOB_INTERTITIAL_AD_ID,
       ADMOB_AppOpen_AD_ID, ADMOB_AppOpen_AD_ID2, ADMOB_AppOpen_AD_ID3;
 

@@ -61,58 +61,62 @@ void Ads_Manager::LoadAppOpenSlotAd(int n, const std::string& ID) {
   DestroyAppOpenSlot(n);
   Ref<Ads_Manager> self(this);
   std::string unit = ID;
-  Admob().LoadAppOpen(ID, CreateAdRequest(), [self, n, unit](std::shared_ptr<AdmobFullScreenAd> ad,
-                                                             std::optional<AdmobError> error) {
-    if (!self) return;
-    AppOpenSlot s = self->OpenSlot(n);
-    if (error) {
-      Debug::Log("QZ >> Admob: " + s.name + " Ad : failed to load with error: " +
-                 error->GetMessage());
-      return;
-    }
-    if (!ad) {
-      Debug::Log("QZ >> Admob: " + s.name + " Ad : failed to load : ");
-      return;
-    }
-    Debug::Log("QZ >> Admob: " + s.name + " Ad : loaded. Please background the app and return.");
-    s.handle = ad;
-    self->appOpenExpireTime = DateTime::Now().AddSeconds(APPOPEN_TIMEOUT);
-    std::weak_ptr<AdmobFullScreenAd> weak = ad;
-    std::string name = s.name;
-    std::string impression = s.impression;
-    ad->OnAdFullScreenContentOpened = [name] {
-      Debug::Log("QZ >> Admob: " + name + " Ad : opened : ");
-    };
-    ad->OnAdFullScreenContentClosed = [self, n, name] {
-      Debug::Log("QZ >> Admob: " + name + " Ad : closed : ");
-      OppenApp_Not_Shown = true;
-      if (!self) return;
-      self->DestroyAppOpenSlot(n);
-      self->LoadAppOpenSlot(n);
-    };
-    ad->OnAdImpressionRecorded = [impression] {
-      Debug::Log("QZ >> Admob: " + impression + " ad recorded an impression : ");
-    };
-    ad->OnAdClicked = [] { Debug::Log("QZ >> Admob: App open ad recorded a click : "); };
-    ad->OnAdFullScreenContentFailed = [](const AdmobError& e) {
-      Debug::Log("QZ >> Admob: App open ad failed to show with error: " + e.GetMessage());
-    };
-    ad->OnAdPaid = [self, weak, unit](const AdmobAdValue& value) {
-      Debug::Log(text::Format("{0} (currency: {1}, value: {2}", "App open ad received a paid event.",
-                              value.currencyCode, value.valueMicros));
-      auto held = weak.lock();
-      if (self) {
-        self->OnAdmobAdRevenuePaidEvent(
-            value, held ? held->GetResponseInfo().loadedAdapter : std::nullopt, unit, "AppOpen");
-      }
-    };
-    // The first slot to load while nothing has been shown yet starts the start-up sequence.
-    if (firstOpen && self->SlotAvailable(s.handle)) {
-      firstOpen = false;
-      Debug::Log("FirstOpen AppOpen Ad");
-      if (KVT_AdIDs::UseAppOpenOnSplash) self->Invoke("ShowAppOpenWithCount", 3.0f);
-    }
-  });
+  Admob().LoadAppOpen(
+      ID, CreateAdRequest(),
+      [self, n, unit](std::shared_ptr<AdmobFullScreenAd> ad, std::optional<AdmobError> error) {
+        if (!self) return;
+        AppOpenSlot s = self->OpenSlot(n);
+        if (error) {
+          Debug::Log("QZ >> Admob: " + s.name +
+                     " Ad : failed to load with error: " + error->GetMessage());
+          return;
+        }
+        if (!ad) {
+          Debug::Log("QZ >> Admob: " + s.name + " Ad : failed to load : ");
+          return;
+        }
+        Debug::Log("QZ >> Admob: " + s.name +
+                   " Ad : loaded. Please background the app and return.");
+        s.handle = ad;
+        self->appOpenExpireTime = DateTime::Now().AddSeconds(APPOPEN_TIMEOUT);
+        std::weak_ptr<AdmobFullScreenAd> weak = ad;
+        std::string name = s.name;
+        std::string impression = s.impression;
+        ad->OnAdFullScreenContentOpened = [name] {
+          Debug::Log("QZ >> Admob: " + name + " Ad : opened : ");
+        };
+        ad->OnAdFullScreenContentClosed = [self, n, name] {
+          Debug::Log("QZ >> Admob: " + name + " Ad : closed : ");
+          OppenApp_Not_Shown = true;
+          if (!self) return;
+          self->DestroyAppOpenSlot(n);
+          self->LoadAppOpenSlot(n);
+        };
+        ad->OnAdImpressionRecorded = [impression] {
+          Debug::Log("QZ >> Admob: " + impression + " ad recorded an impression : ");
+        };
+        ad->OnAdClicked = [] { Debug::Log("QZ >> Admob: App open ad recorded a click : "); };
+        ad->OnAdFullScreenContentFailed = [](const AdmobError& e) {
+          Debug::Log("QZ >> Admob: App open ad failed to show with error: " + e.GetMessage());
+        };
+        ad->OnAdPaid = [self, weak, unit](const AdmobAdValue& value) {
+          Debug::Log(text::Format("{0} (currency: {1}, value: {2}",
+                                  "App open ad received a paid event.", value.currencyCode,
+                                  value.valueMicros));
+          auto held = weak.lock();
+          if (self) {
+            self->OnAdmobAdRevenuePaidEvent(
+                value, held ? held->GetResponseInfo().loadedAdapter : std::nullopt, unit,
+                "AppOpen");
+          }
+        };
+        // The first slot to load while nothing has been shown yet starts the start-up sequence.
+        if (firstOpen && self->SlotAvailable(s.handle)) {
+          firstOpen = false;
+          Debug::Log("FirstOpen AppOpen Ad");
+          if (KVT_AdIDs::UseAppOpenOnSplash) self->Invoke("ShowAppOpenWithCount", 3.0f);
+        }
+      });
 }
 
 void Ads_Manager::ShowAppOpenSlot(int n) {

@@ -27,19 +27,41 @@ struct Ads_Manager::BannerSlot {
 
 Ads_Manager::BannerSlot Ads_Manager::Slot(int n) {
   if (n == 1) {
-    return {LovinBanner,          _BannerPosition,   isBannerShowing,
-            maxBanner1Ready,      banner1RetryAttempt, lastMaxBanner1RecreateTime,
-            shouldShowAdmobBanner1, ADMOB_ID.ADMOB_BANNER_AD_ID, bannerSize,
-            AdmobBannerPos,       banner,            isSmallBannerLoaded,
-            smallBannerStatus,    "Banner",          "Banner1",
-            "QZ >> Admob:smallBanner", "banner_shown_right_dw"};
+    return {LovinBanner,
+            _BannerPosition,
+            isBannerShowing,
+            maxBanner1Ready,
+            banner1RetryAttempt,
+            lastMaxBanner1RecreateTime,
+            shouldShowAdmobBanner1,
+            ADMOB_ID.ADMOB_BANNER_AD_ID,
+            bannerSize,
+            AdmobBannerPos,
+            banner,
+            isSmallBannerLoaded,
+            smallBannerStatus,
+            "Banner",
+            "Banner1",
+            "QZ >> Admob:smallBanner",
+            "banner_shown_right_dw"};
   }
-  return {LovinBanner2,          _BannerPosition2,   isBanner2Showing,
-          maxBanner2Ready,       banner2RetryAttempt, lastMaxBanner2RecreateTime,
-          shouldShowAdmobBanner2, ADMOB_ID.ADMOB_BANNER2_AD_ID, banner2Size,
-          AdmobBanner2Pos,       banner2,            isSmallBanner_2Loaded,
-          smallBanner_2Status,   "Banner2",          "Banner2",
-          "QZ >> Admob:smallBanner2", "banner_shown_left_dw"};
+  return {LovinBanner2,
+          _BannerPosition2,
+          isBanner2Showing,
+          maxBanner2Ready,
+          banner2RetryAttempt,
+          lastMaxBanner2RecreateTime,
+          shouldShowAdmobBanner2,
+          ADMOB_ID.ADMOB_BANNER2_AD_ID,
+          banner2Size,
+          AdmobBanner2Pos,
+          banner2,
+          isSmallBanner_2Loaded,
+          smallBanner_2Status,
+          "Banner2",
+          "Banner2",
+          "QZ >> Admob:smallBanner2",
+          "banner_shown_left_dw"};
 }
 
 // ---- MAX banners -------------------------------------------------------------------------
@@ -202,9 +224,7 @@ AdmobAdPosition ToAdmob(BannerPos pos, AdmobAdPosition current) {
 }  // namespace
 
 void Ads_Manager::SetBannerPos(BannerPos Pos) { AdmobBannerPos = ToAdmob(Pos, AdmobBannerPos); }
-void Ads_Manager::SetBanner2Pos(BannerPos Pos) {
-  AdmobBanner2Pos = ToAdmob(Pos, AdmobBanner2Pos);
-}
+void Ads_Manager::SetBanner2Pos(BannerPos Pos) { AdmobBanner2Pos = ToAdmob(Pos, AdmobBanner2Pos); }
 
 void Ads_Manager::ShowAdmobSmallBanner() { ShowAdmobBannerSlot(1); }
 void Ads_Manager::ShowAdmobSmallBanner2() { ShowAdmobBannerSlot(2); }
@@ -277,8 +297,8 @@ void Ads_Manager::LoadAdmobBannerView(int n, const std::string& ID) {
   Ref<Ads_Manager> self(this);
   std::weak_ptr<AdmobBannerView> weak = view;
   std::string tag = s.admobTag;
-  std::string paidText = n == 1 ? "Banner ad received a paid event."
-                                : "Banner2 ad received a paid event.";
+  std::string paidText =
+      n == 1 ? "Banner ad received a paid event." : "Banner2 ad received a paid event.";
   view->OnBannerAdLoaded = [self, n, tag, weak] {
     if (!self) return;
     BannerSlot slot = self->Slot(n);

@@ -50,8 +50,8 @@ void Ads_Manager::MaxRevenue(MaxRevenueKind kind, const std::string& adUnitId,
   double value = RevenueMultiplier() * impression.revenue;
   if (kind == MaxRevenueKind::MRec || kind == MaxRevenueKind::AppOpen) {
     Debug::LogError("Format:" + impression.adFormat + " Netwok:" + impression.networkName +
-                    " rev:" + text::DoubleToString(impression.revenue) + " ID:" +
-                    impression.adUnitIdentifier);
+                    " rev:" + text::DoubleToString(impression.revenue) +
+                    " ID:" + impression.adUnitIdentifier);
   }
   TelemetrySink& sink = Telemetry::Sink();
   sink.LogAdImpression("AppLovin", impression.networkName, impression.adUnitIdentifier,

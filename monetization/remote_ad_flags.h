@@ -18,8 +18,7 @@ struct KVT_AdIDs {
   static inline RunStatic<bool> isFourthIntersitialMax{"KVT_AdIDs.isFourthIntersitialMax", true};
   static inline RunStatic<bool> isFifthIntersitialMax{"KVT_AdIDs.isFifthIntersitialMax", true};
   static inline RunStatic<bool> isSixthIntersitialMax{"KVT_AdIDs.isSixthIntersitialMax", true};
-  static inline RunStatic<bool> isSeventhIntersitialMax{"KVT_AdIDs.isSeventhIntersitialMax",
-                                                        true};
+  static inline RunStatic<bool> isSeventhIntersitialMax{"KVT_AdIDs.isSeventhIntersitialMax", true};
   static inline RunStatic<bool> showAppOpenBeforeInter{"KVT_AdIDs.showAppOpenBeforeInter", false};
   static inline RunStatic<bool> UseadmobAppOpen{"KVT_AdIDs.UseadmobAppOpen", true};
   static inline RunStatic<bool> UseMaxAppOpen{"KVT_AdIDs.UseMaxAppOpen", false};

@@ -39,6 +39,4 @@ void Telemetry::Install(std::unique_ptr<TelemetrySink> sink) {
   if (sink) CurrentRuntime().Service<Telemetry>().sink_ = std::move(sink);
 }
 
-MemoryTelemetrySink* Telemetry::Memory() {
-  return dynamic_cast<MemoryTelemetrySink*>(&Sink());
-}
+MemoryTelemetrySink* Telemetry::Memory() { return dynamic_cast<MemoryTelemetrySink*>(&Sink()); }

@@ -83,7 +83,7 @@ TEST_F(AdsAppOpenTest, ReturnsFromBackgroundAreSpacedAndSkippedAfterAnAd) {
   comeBack();
   EXPECT_EQ(LogCount(">>>>>show addmob app oppen"), 0) << "nothing before the first slot loads";
   StepSeconds(3);
-  EXPECT_FALSE(Ads_Manager::firstOpen);  // the first load ends it, splash ad or not
+  EXPECT_FALSE(Ads_Manager::firstOpen);    // the first load ends it, splash ad or not
   Ads_Manager::OppenApp_Not_Shown = true;  // as after a full-screen ad or a click
   comeBack();
   EXPECT_EQ(LogCount(">>>>>show addmob app oppen"), 0);

@@ -1,8 +1,8 @@
 #include "monetization/ads_config.h"
-#include "monetization/ad_service_object.h"
 
 #include <fstream>
 
+#include "monetization/ad_service_object.h"
 #include "tests/monetization/ads_fixture.h"
 
 namespace {

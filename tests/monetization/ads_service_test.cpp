@@ -135,9 +135,9 @@ TEST_F(AdsServiceTest, MaxNoFillFallsBackToTheAdmobInterstitial) {
   StepSeconds(3);
   ClearLog();
   m.ShowInterstitial();
-  for (const char* line : {"Inters AppLovin Show Call", "QZ >> Admob:iad:ShowCall",
-                           "QZ >> Admob:iad:WillDisplay", "Inters AppLovin Not Loaded",
-                           "Load Inters AppLovin"}) {
+  for (const char* line :
+       {"Inters AppLovin Show Call", "QZ >> Admob:iad:ShowCall", "QZ >> Admob:iad:WillDisplay",
+        "Inters AppLovin Not Loaded", "Load Inters AppLovin"}) {
     EXPECT_TRUE(LogContains(line)) << line;
   }
   EXPECT_EQ(telemetry().Count("interstitial_shown_admob_dw"), 1);
@@ -259,10 +259,11 @@ TEST_F(AdsServiceTest, RevenueReportsUseTheMultiplier) {
   ASSERT_EQ(telemetry().Count("ad_impression"), 1);
   EXPECT_EQ(telemetry().Count("Max:max-inter"), 1);
   const auto* imp = &telemetry().events[0];
-  for (auto& e : telemetry().events) if (e.name == "ad_impression") imp = &e;
+  for (auto& e : telemetry().events)
+    if (e.name == "ad_impression") imp = &e;
   ASSERT_EQ(imp->params.size(), 6u);
-  const char* names[] = {"ad_platform", "ad_source", "ad_unit_name", "ad_format", "value",
-                         "currency"};
+  const char* names[] = {"ad_platform", "ad_source", "ad_unit_name",
+                         "ad_format",   "value",     "currency"};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(imp->params[i].name, names[i]);
   EXPECT_NEAR(std::get<double>(imp->params[4].value), 0.003, 1e-12);
   EXPECT_EQ(std::get<std::string>(imp->params[0].value), "AppLovin");
@@ -277,8 +278,7 @@ TEST_F(AdsServiceTest, RevenueReportsUseTheMultiplier) {
   EXPECT_EQ(telemetry().revenues[1].mediationNetwork, AdMediationNetwork::GoogleAdMob);
   EXPECT_EQ(telemetry().revenues[1].currency, "USD");
   EXPECT_EQ(telemetry().Count("ad_impression"), 1);
-  EXPECT_TRUE(LogContains(
-      "Interstitial ad received a paid event. (currency: USD, value: 2500"));
+  EXPECT_TRUE(LogContains("Interstitial ad received a paid event. (currency: USD, value: 2500"));
 }
 
 }  // namespace

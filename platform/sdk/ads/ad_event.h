@@ -11,9 +11,7 @@ class AdEvent {
  public:
   using Handler = std::function<void(const Args&...)>;
 
-  void Add(const void* owner, Handler handler) {
-    handlers_.push_back({owner, std::move(handler)});
-  }
+  void Add(const void* owner, Handler handler) { handlers_.push_back({owner, std::move(handler)}); }
   void Remove(const void* owner) {
     std::erase_if(handlers_, [owner](const Entry& e) { return e.owner == owner; });
   }

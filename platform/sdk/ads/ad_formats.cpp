@@ -4,8 +4,8 @@
 
 namespace {
 constexpr std::array<std::string_view, kAdNetworkCount> kNetworkNames = {"max", "admob"};
-constexpr std::array<std::string_view, kAdFormatCount> kFormatNames = {
-    "interstitial", "rewarded", "banner", "mrec", "appopen"};
+constexpr std::array<std::string_view, kAdFormatCount> kFormatNames = {"interstitial", "rewarded",
+                                                                       "banner", "mrec", "appopen"};
 constexpr std::array<std::string_view, 3> kActionNames = {"complete", "close", "click"};
 }  // namespace
 

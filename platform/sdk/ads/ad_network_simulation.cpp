@@ -465,7 +465,8 @@ void AdNetworkSimulation::MaxLoad(AdFormat format, const std::string& unit) {
   bool online = Online();
   bool fill = slot.ready || (online && DrawFill(AdNetwork::Max, format));
   std::string error = online ? (fill ? "" : DrawError(AdNetwork::Max, format)) : kMaxNoNetwork;
-  double due = Now() + (slot.ready ? 0 : config_.network(AdNetwork::Max).format(format).latency_seconds);
+  double due =
+      Now() + (slot.ready ? 0 : config_.network(AdNetwork::Max).format(format).latency_seconds);
   Schedule(due, [this, format, f, unit, fill, error](double) {
     MaxSlot& s = max_slots_[{f, unit}];
     s.loading = false;
@@ -556,7 +557,8 @@ void AdNetworkSimulation::MaxLoadView(AdFormat format, const std::string& unit, 
     if (config_.banner_refresh_seconds > 0) {
       Schedule(when + config_.banner_refresh_seconds, [this, format, f, unit, gen](double t) {
         auto again = max_views_.find({f, unit});
-        if (again != max_views_.end() && again->second.gen == gen) MaxLoadView(format, unit, gen, t);
+        if (again != max_views_.end() && again->second.gen == gen)
+          MaxLoadView(format, unit, gen, t);
       });
     }
   });
@@ -600,7 +602,8 @@ void AdNetworkSimulation::AdmobLoadFullScreen(AdFormat format, const std::string
   ++load_requests_[static_cast<int>(AdNetwork::Admob)][static_cast<int>(format)];
   bool online = Online();
   bool fill = online && DrawFill(AdNetwork::Admob, format);
-  std::string message = online ? (fill ? "" : DrawError(AdNetwork::Admob, format)) : kAdmobNoNetwork;
+  std::string message =
+      online ? (fill ? "" : DrawError(AdNetwork::Admob, format)) : kAdmobNoNetwork;
   int code = online ? kNoFillCode : kNoNetworkCode;
   double due = Now() + config_.network(AdNetwork::Admob).format(format).latency_seconds;
   Schedule(due, [this, format, unit, fill, message, code, done = std::move(done)](double) {

@@ -15,8 +15,7 @@ AdNetworks::AdNetworks() {
   Runtime* r = &rt;
   sim_ = std::make_unique<AdNetworkSimulation>(
       rt.dispatcher(), [r] { return r->realtimeSinceStartup(); }, rt.seed());
-  sim_->SetReachability(
-      [r] { return r->reachability() != NetworkReachability::NotReachable; });
+  sim_->SetReachability([r] { return r->reachability() != NetworkReachability::NotReachable; });
   max_ = &sim_->max();
   admob_ = &sim_->admob();
   // The hook outlives this service when another replaces it: it then does nothing.

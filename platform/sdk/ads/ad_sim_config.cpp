@@ -32,7 +32,8 @@ std::string String(const json& v, const std::string& path) {
 }
 
 void RequireObject(const json& v, const std::string& path) {
-  if (!v.is_object()) throw ConfigError((path.empty() ? "document" : path) + ": expected an object");
+  if (!v.is_object())
+    throw ConfigError((path.empty() ? "document" : path) + ": expected an object");
 }
 
 void ReadFormat(const json& j, const std::string& path, AdFormatSim& f) {

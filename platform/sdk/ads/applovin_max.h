@@ -87,8 +87,7 @@ class AppLovinMax {
   virtual void ShowAppOpenAd(const std::string& unit) = 0;
 
   // Banner views load when created and refresh by themselves; they start hidden.
-  virtual void CreateBanner(const std::string& unit, MaxViewPosition position,
-                            bool adaptive) = 0;
+  virtual void CreateBanner(const std::string& unit, MaxViewPosition position, bool adaptive) = 0;
   virtual void SetBannerBackgroundColor(const std::string& unit, MaxColor color) = 0;
   virtual void ShowBanner(const std::string& unit) = 0;
   virtual void HideBanner(const std::string& unit) = 0;

@@ -13,7 +13,9 @@ namespace {
 // A virtual clock, the frame loop's dispatcher and one simulation, stepped like frames.
 class AdSimTest : public ::testing::Test {
  protected:
-  AdSimTest() : sim(dispatcher, [this] { return now; }, 7) {}
+  AdSimTest()
+      : sim(
+            dispatcher, [this] { return now; }, 7) {}
 
   void Step(double seconds, double dt = 1.0 / 32) {
     double end = now + seconds;
@@ -31,9 +33,12 @@ class AdSimTest : public ::testing::Test {
     e.loadFailed.Add(this, [this](const std::string& u, const MaxErrorInfo& err) {
       Note("failed:" + u + ":" + err.code);
     });
-    e.displayed.Add(this, [this](const std::string& u, const MaxAdInfo&) { Note("displayed:" + u); });
-    e.displayFailed.Add(this, [this](const std::string& u, const MaxErrorInfo& err,
-                                     const MaxAdInfo&) { Note("displayFailed:" + u + ":" + err.code); });
+    e.displayed.Add(this,
+                    [this](const std::string& u, const MaxAdInfo&) { Note("displayed:" + u); });
+    e.displayFailed.Add(this,
+                        [this](const std::string& u, const MaxErrorInfo& err, const MaxAdInfo&) {
+                          Note("displayFailed:" + u + ":" + err.code);
+                        });
     e.clicked.Add(this, [this](const std::string& u, const MaxAdInfo&) { Note("clicked:" + u); });
     e.hidden.Add(this, [this](const std::string& u, const MaxAdInfo&) { Note("hidden:" + u); });
     e.revenuePaid.Add(this, [this](const std::string& u, const MaxAdInfo& info) {
@@ -98,15 +103,17 @@ TEST_F(AdSimTest, SameSeedSameOutcomes) {
   auto run = [](uint64_t seed) {
     MainThreadDispatcher d;
     double t = 0;
-    AdNetworkSimulation s(d, [&] { return t; }, seed);
+    AdNetworkSimulation s(
+        d, [&] { return t; }, seed);
     AdSimConfig c = s.config();
     c.network(AdNetwork::Max).format(AdFormat::Interstitial).fill_rate = 0.5;
     c.network(AdNetwork::Max).format(AdFormat::Interstitial).errors = {"NoFill", "NetworkTimeout"};
     s.SetConfig(c);
     std::string out;
     s.max().Events(AdFormat::Interstitial).loaded.Add(&out, [&](auto&, auto&) { out += "L"; });
-    s.max().Events(AdFormat::Interstitial).loadFailed.Add(
-        &out, [&](auto&, const MaxErrorInfo& e) { out += e.code == "NoFill" ? "N" : "T"; });
+    s.max().Events(AdFormat::Interstitial).loadFailed.Add(&out, [&](auto&, const MaxErrorInfo& e) {
+      out += e.code == "NoFill" ? "N" : "T";
+    });
     for (int i = 0; i < 40; ++i) {
       s.max().LoadInterstitial("u");
       t += 2;
@@ -153,7 +160,8 @@ TEST_F(AdSimTest, SimulatedUserDecidesHowARewardedAdEnds) {
     EXPECT_FALSE(sim.CurrentAd()) << SimUserActionName(c.action);
     EXPECT_EQ(log, c.events) << SimUserActionName(c.action);
   }
-  EXPECT_DOUBLE_EQ(last_info.revenue, sim.config().network(AdNetwork::Max).format(AdFormat::Rewarded).revenue);
+  EXPECT_DOUBLE_EQ(last_info.revenue,
+                   sim.config().network(AdNetwork::Max).format(AdFormat::Rewarded).revenue);
   EXPECT_EQ(last_info.adFormat, "REWARDED");
 }
 
@@ -203,8 +211,8 @@ TEST_F(AdSimTest, FullScreenAdsWaitForTheOneOnScreen) {
   Step(2.0);
   EXPECT_EQ(sim.CurrentAd()->unit, "b");
   Step(2.0);
-  EXPECT_EQ(log, (Log{"displayed:a", "revenue:a", "hidden:a", "displayed:b", "revenue:b",
-                      "hidden:b"}));
+  EXPECT_EQ(log,
+            (Log{"displayed:a", "revenue:a", "hidden:a", "displayed:b", "revenue:b", "hidden:b"}));
 }
 
 TEST_F(AdSimTest, BannerViewsLoadPayWhenVisibleAndRefresh) {
@@ -242,11 +250,11 @@ TEST_F(AdSimTest, AdmobInitializationAndInterstitial) {
   EXPECT_TRUE(adapters["com.google.android.gms.ads.MobileAds"].ready);
 
   std::shared_ptr<AdmobFullScreenAd> ad;
-  sim.admob().LoadInterstitial("ai", {}, [&](std::shared_ptr<AdmobFullScreenAd> a,
-                                             std::optional<AdmobError> e) {
-    EXPECT_FALSE(e);
-    ad = a;
-  });
+  sim.admob().LoadInterstitial(
+      "ai", {}, [&](std::shared_ptr<AdmobFullScreenAd> a, std::optional<AdmobError> e) {
+        EXPECT_FALSE(e);
+        ad = a;
+      });
   Step(1.5);
   ASSERT_TRUE(ad);
   ASSERT_TRUE(ad->CanShowAd());
@@ -298,7 +306,9 @@ TEST_F(AdSimTest, EventsPendingAtShutdownAreDropped) {
     double t = 0;
     {
       AdNetworkSimulation s(d, [&] { return t; });
-      s.max().Events(AdFormat::Interstitial).loaded.Add(&fired, [&](auto&, auto&) { fired = true; });
+      s.max().Events(AdFormat::Interstitial).loaded.Add(&fired, [&](auto&, auto&) {
+        fired = true;
+      });
       s.max().LoadInterstitial("u");
       t = 2;
       s.Tick();
