@@ -7,10 +7,7 @@
 #include "monetization/remote_ad_flags.h"
 #include "monetization/telemetry_sink.h"
 #include "platform/sdk/ads/ad_networks.h"
-#if __has_include("platform/ui/ui.h")
 #include "platform/ui/ui.h"
-#define SUPERHERO_HAS_UI 1
-#endif
 
 void Ads_Manager::Bind(MethodTable<Ads_Manager>& m) {
   // What scripts, buttons and delayed calls may call by name.
@@ -57,9 +54,7 @@ void Ads_Manager::Bind(MethodTable<Ads_Manager>& m) {
   m.Field("_AdmobBannerSize", &Ads_Manager::_AdmobBannerSize);
   m.Field("_AdmobBanner2Size", &Ads_Manager::_AdmobBanner2Size);
   m.Field("panelDelay", &Ads_Manager::panelDelay);
-#ifdef SUPERHERO_HAS_UI
   m.Field("fillImage", &Ads_Manager::fillImage);
-#endif
   m.Field("isAdmobInitialized", &Ads_Manager::isAdmobInitialized);
   m.Field("isAdmobBannerInitialized", &Ads_Manager::isAdmobBannerInitialized);
   m.Field("admobLoadTriggered", &Ads_Manager::admobLoadTriggered);

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "platform/audio/audio.h"
 #include "tests/monetization/ads_fixture.h"
 
 namespace {
@@ -87,11 +88,13 @@ TEST_F(AdsServiceTest, RewardNotGrantedWhenClosedEarlyOrOffline) {
   int rewards = 0;
   sim().SetNextUserAction(SimUserAction::Close);
   rt().SetTimeScale(0);  // a pause dialog under the ad
+  AudioListener::SetPause(true);
   m.ShowRewardedVideo([&] { ++rewards; });
   StepSeconds(6);
   EXPECT_EQ(rewards, 0);
   EXPECT_TRUE(LogContains("Rewarded ad dismissed"));
   EXPECT_FLOAT_EQ(rt().timeScale(), 1.0f);
+  EXPECT_FALSE(AudioListener::pause());
   EXPECT_TRUE(Ads_Manager::OppenApp_Not_Shown);
 
   StepSeconds(2);  // reloaded after the close
@@ -232,10 +235,12 @@ TEST_F(AdsServiceTest, AdapterConsentMatchesMobileAdsOnce) {
 TEST_F(AdsServiceTest, ReturnFromBackgroundRestoresAPausedScreen) {
   StartedService();
   rt().SetTimeScale(0);
+  AudioListener::SetPause(true);
   rt().SetPaused(true);
   EXPECT_FLOAT_EQ(rt().timeScale(), 0.0f);  // leaving: nothing while showAppOpenBeforeInter
   rt().SetPaused(false);
   EXPECT_FLOAT_EQ(rt().timeScale(), 1.0f);
+  EXPECT_FALSE(AudioListener::pause());
   KVT_AdIDs::showAppOpenBeforeInter = true;
   rt().SetTimeScale(0);
   rt().SetPaused(true);
