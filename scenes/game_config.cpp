@@ -1,8 +1,8 @@
 #include "scenes/game_config.h"
 
 #include <cctype>
-#include <cmath>
 #include <climits>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -33,9 +33,12 @@ std::string ListText(const std::vector<T>& v) {
   std::string out = "[";
   for (size_t i = 0; i < v.size(); ++i) {
     if (i) out += ", ";
-    if constexpr (std::is_same_v<T, std::string>) out += Quote(v[i]);
-    else if constexpr (std::is_same_v<T, float>) out += text::FloatToString(v[i]);
-    else out += std::to_string(v[i]);
+    if constexpr (std::is_same_v<T, std::string>)
+      out += Quote(v[i]);
+    else if constexpr (std::is_same_v<T, float>)
+      out += text::FloatToString(v[i]);
+    else
+      out += std::to_string(v[i]);
   }
   return out + "]";
 }
@@ -79,7 +82,8 @@ void GameConfig::LoadText(const std::string& text, const std::string& origin) {
   try {
     json parsed = json::parse(text);
     if (!parsed.is_object()) {
-      Debug::LogWarning(kTag + origin + " must hold a JSON object at the top; built-in values are used");
+      Debug::LogWarning(kTag + origin +
+                        " must hold a JSON object at the top; built-in values are used");
       return;
     }
     doc_ = std::move(parsed);
@@ -95,7 +99,8 @@ const json* GameConfig::Find(const std::string& path) const {
   size_t start = 0;
   while (start <= path.size()) {
     size_t dot = path.find('.', start);
-    std::string part = path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+    std::string part =
+        path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
     if (node->is_object()) {
       auto it = node->find(part);
       if (it == node->end()) return nullptr;
@@ -149,9 +154,7 @@ int GameConfig::GetInt(const std::string& path, int builtIn) const {
 float GameConfig::GetFloat(const std::string& path, float builtIn) const {
   return Read<float>(
       path, builtIn, "a number",
-      [](const json& j) {
-        return j.is_number() && std::abs(j.get<double>()) <= 3.4e38;
-      },
+      [](const json& j) { return j.is_number() && std::abs(j.get<double>()) <= 3.4e38; },
       [](const json& j) { return j.get<float>(); }, text::FloatToString(builtIn));
 }
 

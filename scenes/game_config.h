@@ -3,11 +3,10 @@
 // by dotted path ("shell.splash.fakeLoadDuration"); the caller's built-in value is used where
 // the file is missing, malformed or lacks the key, and each such key is reported once.
 #include <initializer_list>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/engine/engine.h"
 
@@ -35,8 +34,7 @@ class GameConfig : public RuntimeService {
   bool GetBool(const std::string& path, bool builtIn) const;
   std::string GetString(const std::string& path, const std::string& builtIn) const;
   std::vector<int> GetIntList(const std::string& path, const std::vector<int>& builtIn) const;
-  std::vector<float> GetFloatList(const std::string& path,
-                                  const std::vector<float>& builtIn) const;
+  std::vector<float> GetFloatList(const std::string& path, const std::vector<float>& builtIn) const;
   std::vector<std::string> GetStringList(const std::string& path,
                                          const std::vector<std::string>& builtIn) const;
   // An address to open: kept only when it is a plain absolute URL with one of the schemes

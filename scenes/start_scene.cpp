@@ -57,8 +57,8 @@ void BuildStartScene(Runtime& rt) {
   auto& message = rt.CreateObject("ConsentText", &privacy.transform()).AddComponent<Text>();
   message.text =
       "We use your data to show you personalised ads. Read our privacy policy to learn more.";
-  Button& agree =
-      MakeButton(rt, "AgreeBtn", "Agree", &privacy.transform(), UiRect::Corners(0.55f, 0.2f, 0.85f, 0.35f));
+  Button& agree = MakeButton(rt, "AgreeBtn", "Agree", &privacy.transform(),
+                             UiRect::Corners(0.55f, 0.2f, 0.85f, 0.35f));
   Button& policy = MakeButton(rt, "PrivacyBtn", "Privacy Policy", &privacy.transform(),
                               UiRect::Corners(0.15f, 0.2f, 0.45f, 0.35f));
 

@@ -1,7 +1,7 @@
 #include "shell/load_scene.h"
 
-#include "shell/scene_ids.h"
 #include "shell/loading_screen.h"
+#include "shell/scene_ids.h"
 
 void Load_Scene::Bind(MethodTable<Load_Scene>& m) {
   m.Add("load_screen", &Load_Scene::load_screen);

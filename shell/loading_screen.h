@@ -13,11 +13,11 @@
 #include "platform/ui/ui.h"
 
 struct LoadingScreenParts {
-  Ref<GameObject> panel;           // shown at the start; none for controllers without one
-  Ref<Image> filling;              // follows the load's progress
+  Ref<GameObject> panel;              // shown at the start; none for controllers without one
+  Ref<Image> filling;                 // follows the load's progress
   AsyncOperationPtr* keep = nullptr;  // where the controller keeps the running load
-  bool hidePanelWhenDone = false;  // the fight panels hide theirs once the load is done
-  float waitBeforeLoad = 0;        // game seconds between the panel and the load
+  bool hidePanelWhenDone = false;     // the fight panels hide theirs once the load is done
+  float waitBeforeLoad = 0;           // game seconds between the panel and the load
 };
 
 // Runs on the calling controller (its routine ends with its scene).

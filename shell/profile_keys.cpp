@@ -71,7 +71,9 @@ bool SeedVehiclePrices(const std::vector<int>& prices) {
 
 void OwnFirstVehicle() { OwnVehicle(0); }
 
-void OwnCosmetic(const char* prefix, int index) { Prefs::SetInt(keys::Family(prefix, index), index); }
+void OwnCosmetic(const char* prefix, int index) {
+  Prefs::SetInt(keys::Family(prefix, index), index);
+}
 
 void OwnVehicle(int index) { Prefs::SetInt(keys::Vehicles(index), 1); }
 

@@ -3,16 +3,16 @@
 // the same scene.
 namespace scene_id {
 
-constexpr int Start = 0;           // logos and consent
-constexpr int Splash = 1;          // simulated progress bar
+constexpr int Start = 0;   // logos and consent
+constexpr int Splash = 1;  // simulated progress bar
 constexpr int MainMenu = 2;
 constexpr int LevelSelection = 3;  // mode and level selection
 constexpr int GamePlay = 4;        // the stand-alone mission scene, restarted by name
 constexpr int CareerCity = 5;
-constexpr int Selection = 6;       // hero selection, or vehicle selection for parking
+constexpr int Selection = 6;  // hero selection, or vehicle selection for parking
 constexpr int ParkingGame = 7;
-constexpr int FightScene = 8;      // beat 'em up and ring fight
-constexpr int RingRestart = 9;     // the beat 'em up restart while the ring mode is chosen
+constexpr int FightScene = 8;   // beat 'em up and ring fight
+constexpr int RingRestart = 9;  // the beat 'em up restart while the ring mode is chosen
 
 constexpr const char* SplashName = "Splash";
 constexpr const char* MainMenuName = "MainMenu";

@@ -13,7 +13,8 @@ void SplashLoader::Start() { StartCoroutine(FakeLoad()); }
 
 void SplashLoader::Show(float progress) {
   if (progressFill) progressFill->fillAmount = progress;
-  if (progressText) progressText->text = std::to_string(text::RoundHalfEven(progress * 100.0)) + "%";
+  if (progressText)
+    progressText->text = std::to_string(text::RoundHalfEven(progress * 100.0)) + "%";
 }
 
 Routine SplashLoader::FakeLoad() {

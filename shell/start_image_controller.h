@@ -12,7 +12,7 @@ class StartImagecontroller : public Behaviour {
   Ref<GameObject> startimage;  // the logo image; its animator has "fadein" and "fadeout"
   Ref<GameObject> PrivacyObj;  // the consent panel
   Ref<GameObject> gameLogo;
-  std::string GameImg;         // sprite of the game logo
+  std::string GameImg;  // sprite of the game logo
   std::string privacyPolicyUrl;
   float companyLogoSeconds = 5;    // creation to the company-logo step
   float gameLogoDelaySeconds = 1;  // company-logo step to the game-logo step

@@ -1,8 +1,9 @@
+#include "shell/loading_screen.h"
+
 #include <gtest/gtest.h>
 
 #include "shell/load_scene.h"
 #include "shell/loading_assets.h"
-#include "shell/loading_screen.h"
 #include "shell/scene_loader.h"
 #include "tests/support/runtime_fixture.h"
 

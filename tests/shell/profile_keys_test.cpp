@@ -1,7 +1,8 @@
+#include "shell/profile_keys.h"
+
 #include <gtest/gtest.h>
 
 #include "shell/global_script.h"
-#include "shell/profile_keys.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace {
@@ -55,18 +56,18 @@ TEST_F(ProfileTest, SeedingWritesPricesOnceAndAPriceEqualToTheOwnedValueReadsAsO
 }
 
 TEST_F(ProfileTest, EquippedLookFallsBackToItemZeroForPricesAndIndicesNoListHolds) {
-  Prefs::SetInt("Players3", 3);       // owned
-  Prefs::SetInt("Players4", 900);     // still its price
-  Prefs::SetInt("Players40", 40);     // owned by its value, but beyond every list
+  Prefs::SetInt("Players3", 3);    // owned
+  Prefs::SetInt("Players4", 900);  // still its price
+  Prefs::SetInt("Players40", 40);  // owned by its value, but beyond every list
   Prefs::SetInt("PlayersHats5", 5);
   struct Case {
     const char* family;
     int chosen;
     int shown;
   } cases[] = {
-      {keys::prefix::Players, 3, 3},   {keys::prefix::Players, 4, 0},
-      {keys::prefix::Players, 0, 0},   {keys::prefix::Players, 40, 0},
-      {keys::prefix::Players, -1, 0},  {keys::prefix::PlayersHats, 5, 5},
+      {keys::prefix::Players, 3, 3},        {keys::prefix::Players, 4, 0},
+      {keys::prefix::Players, 0, 0},        {keys::prefix::Players, 40, 0},
+      {keys::prefix::Players, -1, 0},       {keys::prefix::PlayersHats, 5, 5},
       {keys::prefix::PlayersGlasses, 5, 0},
   };
   for (const Case& c : cases) {

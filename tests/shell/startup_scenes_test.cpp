@@ -4,8 +4,8 @@
 #include "scenes/scene_builders.h"
 #include "shell/profile_keys.h"
 #include "shell/splash_loader.h"
-#include "shell/start_load_new.h"
 #include "shell/start_image_controller.h"
+#include "shell/start_load_new.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace {
@@ -28,8 +28,8 @@ TEST_F(StartupTest, LoadingByIndexAndByNameReachTheSameScenes) {
   struct Case {
     int index;
     const char* name;
-  } cases[] = {{1, "Splash"},     {2, "MainMenu"},    {3, "LevelSelection"}, {4, "GamePlay"},
-               {6, "Selection"},  {7, "ParkingGame"}, {8, "01_Game"}};
+  } cases[] = {{1, "Splash"},    {2, "MainMenu"},    {3, "LevelSelection"}, {4, "GamePlay"},
+               {6, "Selection"}, {7, "ParkingGame"}, {8, "01_Game"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const BuildListEntry* byIndex = rt().buildList().Find(c.index);
