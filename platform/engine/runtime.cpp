@@ -845,7 +845,10 @@ void Runtime::ProgressAsyncLoads() {
     if (op->isDone) continue;
     if (op->framesLoaded < op->entry->loadFrames) ++op->framesLoaded;
     int frames = std::max(1, op->entry->loadFrames);
-    op->progress = std::min(0.9f, 0.9f * static_cast<float>(op->framesLoaded) / frames);
+    // Exactly 0.9 once loaded: screens compare against it.
+    op->progress = op->framesLoaded >= op->entry->loadFrames
+                       ? 0.9f
+                       : std::min(0.9f, 0.9f * static_cast<float>(op->framesLoaded) / frames);
     if (op->framesLoaded >= op->entry->loadFrames && op->allowSceneActivation && !activated) {
       activated = true;  // one activation a frame; later ones wait their turn
       op->progress = 1.0f;
