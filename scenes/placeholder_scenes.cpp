@@ -15,9 +15,5 @@ void BuildCareerCityScene(Runtime& rt) { Placeholder(rt, "career city (5)"); }
 void BuildParkingGameScene(Runtime& rt) { Placeholder(rt, "ParkingGame (7)"); }
 void BuildFightScene(Runtime& rt) { Placeholder(rt, "01_Game fight scene (8)"); }
 void BuildRingRestartScene(Runtime& rt) { Placeholder(rt, "ring restart (9)"); }
-// Until their own files land:
-void BuildMainMenuScene(Runtime& rt) { Placeholder(rt, "MainMenu (2)"); }
-void BuildLevelSelectionScene(Runtime& rt) { Placeholder(rt, "LevelSelection (3)"); }
-void BuildSelectionScene(Runtime& rt) { Placeholder(rt, "Selection (6)"); }
 
 }  // namespace scenes

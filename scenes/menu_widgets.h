@@ -1,0 +1,36 @@
+#pragma once
+// Small builders the menu scenes share: panels, texts, buttons wired to bound methods, and
+// the lock / open look of level buttons. Placement is a UiRect in the parent's area.
+#include <string>
+
+#include "platform/engine/engine.h"
+#include "platform/ui/ui.h"
+
+namespace scenes::widgets {
+
+// A UI object placed at x, y (lower-left) with size w, h inside its parent.
+GameObject& Place(Runtime& rt, const std::string& name, GameObject* parent, UiRect rect);
+// A panel with a background image; inactive when !active.
+GameObject& Panel(Runtime& rt, const std::string& name, GameObject* parent, UiRect rect,
+                  bool active = true, const std::string& sprite = "Panel");
+Text& Label(Runtime& rt, const std::string& name, GameObject* parent, UiRect rect,
+            const std::string& text, int fontSize = 18);
+// A button with an image and a centred label.
+Button& MakeButton(Runtime& rt, const std::string& name, GameObject* parent, UiRect rect,
+                   const std::string& label);
+// A button whose click calls `method` on `target` (a persistent listener, as scene data).
+Button& MethodButton(Runtime& rt, const std::string& name, GameObject* parent, UiRect rect,
+                     const std::string& label, Component& target, const std::string& method,
+                     MethodArg arg = {});
+// Adds another persistent listener to a button.
+void AlsoCall(Button& button, Component& target, const std::string& method, MethodArg arg = {});
+// A level button: child 0 "Lock" (shown), child 1 "Open" (hidden), a disabled highlight
+// animator; clickable only when `interactable`.
+Button& LevelButton(Runtime& rt, const std::string& name, GameObject* parent, UiRect rect,
+                    const std::string& label, bool interactable);
+// Grid cell k of a rows x columns grid filling the parent.
+UiRect Cell(int k, int columns, int rows, float gap = 0.02f);
+// A button that shows or hides an object when clicked (the scene's own wiring).
+void ShowOnClick(Button& button, GameObject& target, bool show);
+
+}  // namespace scenes::widgets
