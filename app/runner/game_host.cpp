@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <random>
 
+#include "monetization/telemetry_bridge.h"
 #include "platform/sdk/ads/ad_networks.h"
 #include "platform/sdk/analytics/analytics_service.h"
 #include "platform/sdk/attribution/attribution_service.h"
@@ -131,6 +132,7 @@ void GameHost::StartRuntime(int64_t wallClockUtc, int64_t utcOffset) {
 
   AnalyticsService::InstallOn(rt, telemetryDir_);
   AttributionService::InstallOn(rt, telemetryDir_);
+  InstallTelemetryBridge();  // the ad service reports through the services above
 
   if (options_.registerBuildList)
     options_.registerBuildList(rt);
