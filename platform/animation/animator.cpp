@@ -409,7 +409,10 @@ void Animation::Advance(float seconds) {
 
 AnimationSystem::AnimationSystem() {
   if (Runtime* rt = Runtime::Current())
-    rt->AddFrameHook(FramePhase::Animation, [this, rt] { Tick(*rt); });
+    rt->AddFrameHook(FramePhase::Animation, [this, rt] {
+      // A replaced service leaves its hook behind: it then does nothing.
+      if (rt->FindService<AnimationSystem>() == this) Tick(*rt);
+    });
 }
 
 AnimationSystem::~AnimationSystem() {

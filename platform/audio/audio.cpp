@@ -28,7 +28,10 @@ void NullAudioBackend::Start(const AudioVoice& voice) {
 
 AudioService::AudioService() : backend_(std::make_unique<NullAudioBackend>()) {
   if (Runtime* rt = Runtime::Current())
-    rt->AddFrameHook(FramePhase::BeginFrame, [this, rt] { Advance(rt->unscaledDeltaTime()); });
+    rt->AddFrameHook(FramePhase::BeginFrame, [this, rt] {
+      // A replaced service leaves its hook behind: it then does nothing.
+      if (rt->FindService<AudioService>() == this) Advance(rt->unscaledDeltaTime());
+    });
 }
 
 AudioService::~AudioService() {

@@ -98,6 +98,8 @@ TweenService::TweenService() {
   if (Runtime* rt = Runtime::Current()) {
     frame_ = rt->frameCount();
     rt->AddFrameHook(FramePhase::Animation, [this, rt] {
+      // A replaced service leaves its hook behind: it then does nothing.
+      if (rt->FindService<TweenService>() != this) return;
       frame_ = rt->frameCount();
       Tick(rt->deltaTime(), rt->unscaledDeltaTime());
     });

@@ -42,7 +42,11 @@ void Gui::BeginFrame(const std::string* owner) {
 
 GuiService::GuiService() {
   Runtime* rt = Runtime::Current();
-  if (rt) rt->AddFrameHook(FramePhase::Render, [this, rt] { RunOnGui(*rt); });
+  // A service replaced by SetService leaves its hook behind: it then does nothing.
+  if (rt)
+    rt->AddFrameHook(FramePhase::Render, [this, rt] {
+      if (rt->FindService<GuiService>() == this) RunOnGui(*rt);
+    });
 }
 
 void GuiService::RunOnGui(Runtime& rt) {

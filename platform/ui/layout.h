@@ -28,7 +28,10 @@ class UiRect : public Component {
   static UiRect Corners(float xMin, float yMin, float xMax, float yMax, int order = 0) {
     return UiRect(xMin, yMin, xMax - xMin, yMax - yMin, order);
   }
-  // Copies the placement only (so `go.AddComponent<UiRect>() = UiRect{...}` works).
+  // Placements are passed around as values by scene code: a copy takes the placement only
+  // (it is a new, unattached component), and assigning one to an attached UiRect moves it.
+  UiRect(const UiRect& o)
+      : Component(), x(o.x), y(o.y), w(o.w), h(o.h), order(o.order), absolute(o.absolute) {}
   UiRect& operator=(const UiRect& o) {
     x = o.x, y = o.y, w = o.w, h = o.h, order = o.order, absolute = o.absolute;
     return *this;

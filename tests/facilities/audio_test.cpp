@@ -77,3 +77,38 @@ TEST_F(AudioTest, InactiveSourcesDoNotPlayAndDeactivationStopsThem) {
   EXPECT_EQ(rt().Service<AudioService>().voicesPlaying(), 0);
 }
 }  // namespace
+
+namespace {
+// The window swaps in its own back end; a replaced service must not be ticked any more.
+class CountingBackend : public AudioBackend {
+ public:
+  explicit CountingBackend(int* stops) : stops_(stops) {}
+  std::optional<float> ClipLength(const std::string& name) override {
+    return name == "Long" ? std::optional<float>(10) : std::nullopt;
+  }
+  void Start(const AudioVoice&) override {}
+  void Stop(uint64_t) override { ++*stops_; }
+  void SetPaused(uint64_t, bool) override {}
+  void SetVolume(uint64_t, float) override {}
+  void SetListener(float, bool) override {}
+
+ private:
+  int* stops_;
+};
+
+TEST_F(AudioTest, BackEndsAndServicesCanBeSwapped) {
+  int stops = 0;
+  rt().Service<AudioService>().SetBackend(std::make_unique<CountingBackend>(&stops));
+  auto& source = MakeObject("Sfx").AddComponent<AudioSource>();
+  source.SetClip("Long");  // the back end knows its length
+  EXPECT_FLOAT_EQ(source.clip->length, 10.0f);
+  source.PlayOneShot("Blip");
+  StepSeconds(1.1);
+  EXPECT_EQ(stops, 1);
+  source.Stop();
+
+  rt().SetService(std::make_unique<AudioService>());
+  StepFrames(2);  // the old service's hook stays quiet
+  EXPECT_FLOAT_EQ(AudioListener::volume(), 1.0f);
+}
+}  // namespace
