@@ -11,6 +11,7 @@
 #include "shell/load_scene.h"
 #include "shell/main_menu_script.h"
 #include "shell/setting_panel.h"
+#include "utilities/quality_settings_adjuster.h"
 
 namespace scenes {
 namespace {
@@ -160,14 +161,18 @@ void BuildMainMenuScene(Runtime& rt) {
 
   GameObject& controller = rt.CreateObject("MainMenu");
   auto& menu = controller.AddComponent<MainMenu_Script>();
+  // The menu puts back the original resolution that gameplay scenes may have lowered.
+  auto& quality = rt.CreateObject("QualitySettings").AddComponent<QualitySettingsAdjuster>();
+  quality.thisSceneType = SceneType::Mainmenu;
+  quality.timerForFPS_Low = config.GetFloat("utilities.timerForFPS_Low", 5.0f);
   auto& click = controller.AddComponent<AudioSource>();
   click.SetClip("Click");
   click.playOnAwake = false;
   menu.Click = Ref(&click);
-  menu.feedbackUrl = config.GetUrl("menu.links.feedback", kFeedback);
-  menu.moreAppsUrl = config.GetUrl("menu.links.moreApps", kMoreApps);
-  menu.privacyPolicyUrl = config.GetUrl("menu.links.privacyPolicy", kPrivacy);
-  menu.appStoreDeepLink = config.GetUrl("menu.links.appStoreDeepLink", kDeepLink, {"amzn"});
+  menu.feedbackUrl = config.GetUrl("links.feedback", kFeedback);
+  menu.moreAppsUrl = config.GetUrl("links.moreApps", kMoreApps);
+  menu.privacyPolicyUrl = config.GetUrl("links.privacyPolicy", kPrivacy);
+  menu.appStoreDeepLink = config.GetUrl("links.appStoreDeepLink", kDeepLink, {"amzn"});
 
   // Balances and name.
   GameObject& top = Place(rt, "TopBar", &canvas, UiRect(0, 0.88f, 1, 0.12f));
