@@ -4,8 +4,15 @@
 #include <vector>
 
 #include "app/runner/runner_main.h"
+#ifdef SUPERHERO_HAS_WINDOW
+#include "app/window/window_app.h"
+#endif
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+#ifdef SUPERHERO_HAS_WINDOW
+  return window::Main(args, std::cout, std::cerr);
+#else
   return runner::Main(args, std::cout, std::cerr);
+#endif
 }

@@ -1,0 +1,142 @@
+#include "app/window/dev_overlay.h"
+
+#include <fmt/format.h>
+#include <imgui.h>
+
+namespace window {
+
+std::string DescribeField(const FieldValue& v) {
+  using K = FieldValue::Kind;
+  if (v.kind == K::Object || (v.isRef && v.kind != K::List)) {
+    if (!v.object) return "null";
+    if (auto* go = dynamic_cast<GameObject*>(v.object)) return "\"" + go->name + "\" (GameObject)";
+    if (auto* c = dynamic_cast<Component*>(v.object))
+      return "\"" + c->gameObject().name + "\" (" + c->type().name + ")";
+    return "(object)";
+  }
+  switch (v.kind) {
+    case K::None:
+      return "-";
+    case K::Int:
+      return std::to_string(v.i);
+    case K::Float:
+      return fmt::format("{:g}", v.f);
+    case K::Bool:
+      return v.b ? "true" : "false";
+    case K::String:
+      return "\"" + v.s + "\"";
+    case K::Vector3:
+      return fmt::format("({:g}, {:g}, {:g})", v.v.x, v.v.y, v.v.z);
+    case K::Color:
+      return fmt::format("rgba({:.2f}, {:.2f}, {:.2f}, {:.2f})", v.c.r, v.c.g, v.c.b, v.c.a);
+    case K::Object:
+      return "(object)";
+    case K::List: {
+      std::string out = "[";
+      for (size_t i = 0; i < v.list.size(); ++i) {
+        if (i) out += ", ";
+        if (i == 8) {
+          out += fmt::format("... {} in all", v.list.size());
+          break;
+        }
+        out += DescribeField(v.list[i]);
+      }
+      return out + "]";
+    }
+  }
+  return "-";
+}
+
+void DevOverlay::Draw(Runtime& rt, double frameSeconds, int restarts) {
+  if (!open_) return;
+  smoothed_ = smoothed_ <= 0 ? frameSeconds : smoothed_ * 0.95 + frameSeconds * 0.05;
+  ImGui::SetNextWindowPos(ImVec2(10, 10), ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowSize(ImVec2(420, 560), ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowBgAlpha(0.9f);
+  if (!ImGui::Begin("Developer (F3)", &open_)) {
+    ImGui::End();
+    return;
+  }
+  const Scene& scene = rt.activeScene();
+  ImGui::Text("frame %.2f ms (%.0f fps)", smoothed_ * 1000, smoothed_ > 0 ? 1 / smoothed_ : 0);
+  ImGui::Text("scene %d \"%s\"", scene.buildIndex, scene.name.c_str());
+  ImGui::Text("time scale %g   frame %lld", static_cast<double>(rt.timeScale()), rt.frameCount());
+  ImGui::Text("time %.2f s   unscaled %.2f s   restarts %d", rt.time(), rt.unscaledTime(),
+              restarts);
+  ImGui::Separator();
+
+  std::vector<GameObject*> roots;
+  for (GameObject* o : rt.AllObjects())
+    if (o->activeInHierarchy() && !o->transform().parent()) roots.push_back(o);
+  float treeHeight = selected_ ? ImGui::GetContentRegionAvail().y * 0.5f : 0;
+  if (ImGui::BeginChild("tree", ImVec2(0, treeHeight), true)) {
+    bool persistentShown = false;
+    for (GameObject* o : roots) {
+      if (rt.IsPersistent(*o) && !persistentShown) {
+        ImGui::TextDisabled("persistent");
+        persistentShown = true;
+      }
+      DrawTree(*o);
+    }
+  }
+  ImGui::EndChild();
+  if (GameObject* o = selected_.get()) {
+    if (ImGui::BeginChild("inspector", ImVec2(0, 0), true)) DrawInspector(*o);
+    ImGui::EndChild();
+  }
+  ImGui::End();
+}
+
+void DevOverlay::DrawTree(GameObject& o) {
+  std::vector<GameObject*> children;
+  for (Transform* t : o.transform().children())
+    if (t->gameObject().activeInHierarchy() && !t->gameObject().destroyed())
+      children.push_back(&t->gameObject());
+  ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_SpanAvailWidth;
+  if (children.empty()) flags |= ImGuiTreeNodeFlags_Leaf;
+  if (selected_.get() == &o) flags |= ImGuiTreeNodeFlags_Selected;
+  ImGui::PushID(static_cast<int>(o.GetInstanceID()));
+  bool open = ImGui::TreeNodeEx("node", flags, "%s", o.name.c_str());
+  if (ImGui::IsItemClicked() && !ImGui::IsItemToggledOpen()) selected_ = Ref<GameObject>(&o);
+  if (open) {
+    for (GameObject* c : children) DrawTree(*c);
+    ImGui::TreePop();
+  }
+  ImGui::PopID();
+}
+
+void DevOverlay::DrawInspector(GameObject& o) {
+  ImGui::Text("%s", o.name.c_str());
+  ImGui::TextDisabled("tag %s, layer %d", o.tag.c_str(), o.layer);
+  const Transform& t = o.transform();
+  Vector3 p = t.position(), e = t.eulerAngles(), s = t.localScale;
+  ImGui::TextDisabled("position (%.2f, %.2f, %.2f)", p.x, p.y, p.z);
+  ImGui::TextDisabled("rotation (%.1f, %.1f, %.1f)  scale (%.2f, %.2f, %.2f)", e.x, e.y, e.z, s.x,
+                      s.y, s.z);
+  for (const auto& owned : o.components()) {
+    Component* c = owned.get();
+    if (!c || c->destroyed()) continue;
+    const TypeInfo& type = c->type();
+    std::string title = type.name;
+    if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->enabled()) title += " (disabled)";
+    ImGui::PushID(c);
+    if (ImGui::CollapsingHeader(title.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) {
+      if (type.fields.empty()) ImGui::TextDisabled("no published fields");
+      if (!type.fields.empty() &&
+          ImGui::BeginTable("fields", 2, ImGuiTableFlags_RowBg | ImGuiTableFlags_Resizable)) {
+        for (const FieldInfo& f : type.fields) {
+          ImGui::TableNextRow();
+          ImGui::TableSetColumnIndex(0);
+          ImGui::TextUnformatted(f.name.c_str());
+          ImGui::TableSetColumnIndex(1);
+          std::string value = DescribeField(f.get(*c));
+          ImGui::TextWrapped("%s", value.c_str());
+        }
+        ImGui::EndTable();
+      }
+    }
+    ImGui::PopID();
+  }
+}
+
+}  // namespace window

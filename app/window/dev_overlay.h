@@ -1,0 +1,30 @@
+#pragma once
+// The developer overlay (F3): frame time, the active scene, time scale, the tree of active
+// objects and a read-only inspector built on the components' field tables.
+#include <string>
+
+#include "platform/engine/engine.h"
+
+namespace window {
+
+// A field's value as the inspector shows it.
+std::string DescribeField(const FieldValue& v);
+
+class DevOverlay {
+ public:
+  void Toggle() { open_ = !open_; }
+  bool open() const { return open_; }
+  // `frameSeconds`: the last frame's wall time; `restarts`: how often the app restarted.
+  void Draw(Runtime& rt, double frameSeconds, int restarts);
+  void Forget() { selected_.reset(); }
+
+ private:
+  void DrawTree(GameObject& o);
+  void DrawInspector(GameObject& o);
+
+  bool open_ = false;
+  Ref<GameObject> selected_;
+  double smoothed_ = 0;
+};
+
+}  // namespace window

@@ -1,0 +1,63 @@
+#pragma once
+// What the game sounds like in the window: an SDL audio device mixing the game's voices. A
+// clip plays data/audio/NAME.wav when that file exists; until sound files exist, a short
+// tone stands in for one-shot sounds and loops (music, engines) stay quiet.
+#include <SDL.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/audio/audio.h"
+
+namespace window {
+
+class SdlAudio {
+ public:
+  ~SdlAudio() { Close(); }
+  // Opens the default device; without one the game stays silent (and says so once).
+  void Open();
+  void Close();
+  bool open() const { return device_ != 0; }
+  // Plugs a back end into the runtime's audio service (after each start or restart).
+  void AttachTo(Runtime& rt);
+  // The UI's click.
+  void Click();
+
+  // Called by the back end (the frame-loop thread).
+  using Samples = std::shared_ptr<const std::vector<float>>;  // mono at kRate
+  Samples SamplesFor(const std::string& clip, bool loop);
+  void Start(uint64_t key, Samples samples, float volume, float pitch, bool loop);
+  void Stop(uint64_t key);
+  void SetPaused(uint64_t key, bool paused);
+  void SetVolume(uint64_t key, float volume);
+  void SetListener(float volume, bool paused);
+  void StopAll();
+
+  static constexpr int kRate = 44100;
+
+ private:
+  struct Voice {
+    Samples samples;
+    double position = 0;
+    float volume = 1, pitch = 1;
+    bool loop = false, paused = false;
+  };
+  static void Callback(void* self, Uint8* stream, int len);
+  void Mix(float* out, int frames);
+  Samples Load(const std::string& path);
+
+  SDL_AudioDeviceID device_ = 0;
+  std::mutex mu_;
+  std::map<uint64_t, Voice> voices_;
+  float listenerVolume_ = 1;
+  bool listenerPaused_ = false;
+  std::map<std::string, Samples> cache_;
+  uint64_t nextClick_ = 1ull << 62;
+  bool subsystemUp_ = false;
+};
+
+}  // namespace window

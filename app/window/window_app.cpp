@@ -1,0 +1,451 @@
+#include "app/window/window_app.h"
+
+#include <SDL.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <thread>
+
+#include "app/runner/game_host.h"
+#include "app/runner/runner_main.h"
+#include "app/runner/script.h"
+#include "app/window/ad_overlay.h"
+#include "app/window/dev_overlay.h"
+#include "app/window/gl.h"
+#include "app/window/help_overlay.h"
+#include "app/window/input_bridge.h"
+#include "app/window/screenshot.h"
+#include "app/window/sdl_audio.h"
+#include "app/window/ui_input.h"
+#include "app/window/ui_layout.h"
+#include "app/window/ui_painter.h"
+#include "app/window/world_renderer.h"
+#include "platform/audio/audio.h"
+#include "platform/sdk/ads/ad_network_simulation.h"
+#include "platform/ui/gui.h"
+
+namespace window {
+namespace {
+
+constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// Opens links in the desktop's browser; only web and mail links, so a link from a
+// configuration file cannot start some other program.
+class DesktopUrlOpener : public UrlOpener {
+ public:
+  void Open(const std::string& url) override {
+    auto starts = [&](const char* p) { return url.rfind(p, 0) == 0; };
+    if (!starts("https://") && !starts("http://") && !starts("mailto:")) {
+      Debug::LogWarning("window: not opening \"" + url + "\": only web and mail links open");
+      return;
+    }
+    if (SDL_OpenURL(url.c_str()) != 0)
+      Debug::LogWarning("window: cannot open " + url + ": " + SDL_GetError());
+  }
+};
+
+int PlayHeadless(const runner::CommandLine& line, std::ostream& out, std::ostream& err) {
+  runner::Script script;
+  if (!runner::LoadScript(runner::kDemoScript, script, err)) return runner::kBadScript;
+  return runner::RunScript(script, line.host, out, err);
+}
+
+class Session {
+ public:
+  Session(const runner::CommandLine& line, const WindowOptions& options, std::ostream& out,
+          std::ostream& err)
+      : line_(line), options_(options), out_(out), err_(err) {}
+  ~Session() { Close(); }
+
+  // 0 when the window is up; -1 when there is no display; else an exit code.
+  int Open();
+  int Play();
+  const std::string& noDisplayReason() const { return noDisplayReason_; }
+
+ private:
+  void Close();
+  bool screenshotMode() const { return !options_.screenshot.empty(); }
+  // Everything a fresh runtime needs from the window (after start and every restart).
+  void AttachRuntime();
+  void HandleEvent(const SDL_Event& e);
+  void FlushMotion();
+  void PointerDown(float x, float y, const SDL_MouseButtonEvent& e);
+  void PointerUp(float x, float y, const SDL_MouseButtonEvent& e);
+  void Draw();
+  void Restart();
+  Runtime& rt() { return host_->runtime(); }
+
+  runner::CommandLine line_;
+  WindowOptions options_;
+  std::ostream& out_;
+  std::ostream& err_;
+
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext gl_ = nullptr;
+  bool sdlUp_ = false, imguiUp_ = false, vsync_ = false;
+  int width_ = 0, height_ = 0;  // window points: the game's screen
+  UiFonts fonts_;
+
+  std::unique_ptr<runner::GameHost> host_;
+  std::unique_ptr<WorldRenderer> world_;
+  SdlAudio audio_;
+  InputBridge input_;
+  UiInput ui_;
+  AdOverlay ads_;
+  DevOverlay dev_;
+  HelpOverlay help_;
+  bool quit_ = false;
+  // The pointer's last motion, handed to the UI once per batch of events.
+  bool motionPending_ = false;
+  float motionX_ = 0, motionY_ = 0;
+  double lastFrameSeconds_ = 0;
+  std::string noDisplayReason_;
+};
+
+int Session::Open() {
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
+    noDisplayReason_ = SDL_GetError();
+    return -1;
+  }
+  sdlUp_ = true;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow("Superhero", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             options_.width, options_.height, flags);
+  if (!window_) {
+    noDisplayReason_ = SDL_GetError();
+    return -1;
+  }
+  gl_ = SDL_GL_CreateContext(window_);
+  if (!gl_) {
+    noDisplayReason_ = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+    return -1;
+  }
+  SDL_GL_MakeCurrent(window_, gl_);
+  // Screenshots run as fast as they can draw; players get the display's pace.
+  vsync_ = !screenshotMode() && SDL_GL_SetSwapInterval(1) == 0;
+  if (screenshotMode()) SDL_GL_SetSwapInterval(0);
+  SDL_GetWindowSize(window_, &width_, &height_);
+
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // nothing written next to the game
+  ImGui::StyleColorsDark();
+  static const ImWchar kRanges[] = {0x0020, 0x017F, 0x2000, 0x206F, 0x20A0, 0x20CF, 0x2190,
+                                    0x21FF, 0x2500, 0x25FF, 0x2600, 0x26FF, 0};
+  if (std::filesystem::exists(kFontPath)) {
+    fonts_.label = io.Fonts->AddFontFromFileTTF(kFontPath, 16.0f, nullptr, kRanges);
+    fonts_.text = io.Fonts->AddFontFromFileTTF(kFontPath, 40.0f, nullptr, kRanges);
+  }
+  if (!fonts_.label || !fonts_.text) {
+    io.Fonts->Clear();
+    fonts_.label = fonts_.text = io.Fonts->AddFontDefault();
+  }
+  ImGui_ImplSDL2_InitForOpenGL(window_, gl_);
+  ImGui_ImplOpenGL3_Init("#version 330 core");
+  imguiUp_ = true;
+
+  std::string error;
+  world_ = WorldRenderer::Create(error);
+  if (!world_) {
+    err_ << "superhero: the window cannot draw the world: " << error << std::endl;
+    return runner::kFailed;
+  }
+  if (!screenshotMode()) audio_.Open();
+  return 0;
+}
+
+void Session::Close() {
+  host_.reset();
+  world_.reset();
+  audio_.Close();
+  if (imguiUp_) {
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+    imguiUp_ = false;
+  }
+  if (gl_) SDL_GL_DeleteContext(gl_);
+  gl_ = nullptr;
+  if (window_) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  if (sdlUp_) SDL_Quit();
+  sdlUp_ = false;
+}
+
+void Session::AttachRuntime() {
+  Runtime& r = rt();
+  r.SetResolution(width_, height_, options_.fullscreen);
+  if (!screenshotMode()) r.SetUrlOpener(std::make_unique<DesktopUrlOpener>());
+  audio_.AttachTo(r);
+  input_.Attach(r);
+  input_.SetWindowSize(width_, height_);
+  ui_.Forget();
+  dev_.Forget();
+}
+
+void Session::Restart() {
+  host_->Restart();
+  AttachRuntime();
+  out_ << "superhero: restarted" << std::endl;
+}
+
+int Session::Play() {
+  runner::HostOptions host = line_.host;
+  host.realClock = !screenshotMode();
+  try {
+    host_ = std::make_unique<runner::GameHost>(std::move(host));
+  } catch (const runner::HostError& e) {
+    err_ << "superhero: " << e.what() << std::endl;
+    return runner::kBadScript;
+  }
+  AttachRuntime();
+  ui_.onClick = [this](Button&) { audio_.Click(); };
+
+  using clock = std::chrono::steady_clock;
+  auto last = clock::now();
+  while (!quit_) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+    FlushMotion();
+    if (quit_) break;
+    if (!screenshotMode()) input_.BeforeFrame();
+    host_->Frame();
+    if (rt().quitRequested()) break;  // the game quit, as on a phone
+    Draw();
+
+    if (screenshotMode() && rt().unscaledTime() + 1e-9 >= options_.at) {
+      int dw = 0, dh = 0;
+      SDL_GL_GetDrawableSize(window_, &dw, &dh);
+      std::string error = WriteScreenshot(options_.screenshot, dw, dh);
+      if (!error.empty()) {
+        err_ << "superhero: screenshot: " << error << std::endl;
+        return runner::kFailed;
+      }
+      out_ << "superhero: wrote " << options_.screenshot << " (" << dw << "x" << dh << ") at "
+           << rt().unscaledTime() << " s in scene \"" << rt().activeScene().name << "\""
+           << std::endl;
+      return runner::kPassed;
+    }
+    SDL_GL_SwapWindow(window_);
+
+    auto now = clock::now();
+    lastFrameSeconds_ = std::chrono::duration<double>(now - last).count();
+    if (!vsync_ && !screenshotMode()) {
+      // No vsync (some drivers, virtual displays): keep to the game's frame rate anyway.
+      int fps = rt().targetFrameRate > 0 ? rt().targetFrameRate : 60;
+      double wait = 1.0 / fps - lastFrameSeconds_;
+      if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+      now = clock::now();
+      lastFrameSeconds_ = std::chrono::duration<double>(now - last).count();
+    }
+    last = now;
+  }
+  return runner::kPassed;
+}
+
+void Session::HandleEvent(const SDL_Event& e) {
+  ImGui_ImplSDL2_ProcessEvent(&e);
+  if (e.type == SDL_QUIT) {
+    quit_ = true;
+    return;
+  }
+  if (e.type == SDL_WINDOWEVENT) {
+    switch (e.window.event) {
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+        SDL_GetWindowSize(window_, &width_, &height_);
+        rt().SetResolution(width_, height_, options_.fullscreen);
+        input_.SetWindowSize(width_, height_);
+        break;
+      case SDL_WINDOWEVENT_MINIMIZED:  // the app goes to the background, as on a phone
+        if (!rt().paused()) rt().SetPaused(true);
+        break;
+      case SDL_WINDOWEVENT_RESTORED:
+        if (rt().paused()) rt().SetPaused(false);
+        break;
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+        input_.ReleaseAll();
+        break;
+    }
+    return;
+  }
+  // A screenshot shows the game on its own: no pointer, no keys.
+  if (screenshotMode()) return;
+  ImGuiIO& io = ImGui::GetIO();
+  switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      bool down = e.type == SDL_KEYDOWN;
+      SDL_Keycode key = e.key.keysym.sym;
+      if (down && key == SDLK_F1)
+        help_.Toggle();
+      else if (down && key == SDLK_F3)
+        dev_.Toggle();
+      else if (down && key == SDLK_F5 && !e.key.repeat)
+        Restart();
+      if (key == SDLK_F1 || key == SDLK_F3 || key == SDLK_F5) return;
+      if (ui_.editing()) {
+        if (down && (key == SDLK_RETURN || key == SDLK_KP_ENTER))
+          ui_.Submit();
+        else if (down && key == SDLK_ESCAPE)
+          ui_.Cancel();
+        else if (down && key == SDLK_BACKSPACE)
+          ui_.Backspace();
+        return;
+      }
+      if (io.WantCaptureKeyboard) return;
+      input_.OnKey(e.key);
+      return;
+    }
+    case SDL_TEXTINPUT:
+      if (ui_.editing()) ui_.TypeText(e.text.text);
+      return;
+    case SDL_MOUSEMOTION:
+      motionPending_ = true;
+      motionX_ = static_cast<float>(e.motion.x);
+      motionY_ = static_cast<float>(e.motion.y);
+      input_.OnMouseMotion(e.motion);
+      return;
+    case SDL_MOUSEBUTTONDOWN:
+      FlushMotion();
+      if (io.WantCaptureMouse) return;
+      PointerDown(static_cast<float>(e.button.x), static_cast<float>(e.button.y), e.button);
+      return;
+    case SDL_MOUSEBUTTONUP:
+      FlushMotion();
+      PointerUp(static_cast<float>(e.button.x), static_cast<float>(e.button.y), e.button);
+      return;
+    case SDL_MOUSEWHEEL: {
+      if (io.WantCaptureMouse) return;
+      int mx = 0, my = 0;
+      SDL_GetMouseState(&mx, &my);
+      UiLayout layout = LayoutUi(rt(), width_, height_);
+      if (!ads_.covering() &&
+          !ui_.Wheel(layout, static_cast<float>(mx), static_cast<float>(my), e.wheel.preciseY))
+        input_.OnWheel(e.wheel.preciseY);
+      return;
+    }
+  }
+}
+
+void Session::FlushMotion() {
+  if (!motionPending_) return;
+  motionPending_ = false;
+  ui_.PointerMove(LayoutUi(rt(), width_, height_), motionX_, motionY_);
+}
+
+void Session::PointerDown(float x, float y, const SDL_MouseButtonEvent& e) {
+  if (e.button != SDL_BUTTON_LEFT) {
+    input_.OnMouseButton(e, !ads_.covering());
+    return;
+  }
+  // Front to back: the ads, OnGUI's buttons, the canvases; what is left is the game's.
+  bool taken = ads_.PointerDown(x, y);
+  if (!taken) {
+    Gui& gui = rt().Service<GuiService>().gui();
+    Vector2 p = WindowToScreen(x, y, width_, height_, rt().screenWidth(), rt().screenHeight());
+    for (auto it = gui.calls().rbegin(); it != gui.calls().rend(); ++it) {
+      if (it->kind == GuiCall::Kind::Button && it->rect.Contains(p)) {
+        gui.Press(it->text);
+        audio_.Click();
+        taken = true;
+        break;
+      }
+    }
+  }
+  if (!taken) taken = ui_.PointerDown(LayoutUi(rt(), width_, height_), x, y);
+  if (ui_.editing()) {
+    SDL_StartTextInput();
+    input_.ReleaseAll();
+  } else {
+    SDL_StopTextInput();
+  }
+  input_.OnMouseButton(e, !taken);
+}
+
+void Session::PointerUp(float x, float y, const SDL_MouseButtonEvent& e) {
+  if (e.button == SDL_BUTTON_LEFT) {
+    if (!ads_.PointerUp(host_->adSimulation(), x, y))
+      ui_.PointerUp(LayoutUi(rt(), width_, height_), x, y);
+  }
+  input_.OnMouseButton(e, false);
+}
+
+void Session::Draw() {
+  int dw = 0, dh = 0;
+  SDL_GL_GetDrawableSize(window_, &dw, &dh);
+  Runtime& r = rt();
+  world_->Render(r, dw, dh);
+
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  ImGui::NewFrame();
+  ImDrawList* dl = ImGui::GetBackgroundDrawList();
+  world_->PaintTextMeshes(dl, r, width_, height_, fonts_);
+  UiLayout layout = LayoutUi(r, width_, height_);
+  PaintUi(dl, layout, ui_.PaintState(r.realtimeSinceStartup()), fonts_);
+  if (GuiService* gui = r.FindService<GuiService>())
+    PaintGui(dl, gui->gui(), width_, height_, r.screenWidth(), r.screenHeight(), fonts_);
+  ads_.Paint(dl, host_->adSimulation(), width_, height_, fonts_);
+  help_.Draw(r, input_, !screenshotMode());
+  dev_.Draw(r, lastFrameSeconds_, host_->restarts());
+  ImGui::Render();
+  glViewport(0, 0, dw, dh);
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+}  // namespace
+
+int RunWindow(const runner::CommandLine& line, const WindowOptions& options, std::ostream& out,
+              std::ostream& err) {
+  if (line.script)
+    out << "superhero: the window is played by hand; --script is for superhero run" << std::endl;
+  int rc;
+  std::string reason;
+  {
+    Session session(line, options, out, err);
+    rc = session.Open();
+    if (rc == 0) return session.Play();
+    reason = session.noDisplayReason();
+  }
+  if (rc > 0) return rc;
+  if (!options.screenshot.empty()) {
+    err << "superhero: --screenshot needs a display (" << reason << ")" << std::endl;
+    return runner::kFailed;
+  }
+  out << "superhero: no display (" << reason << "); playing the demo script headless" << std::endl;
+  return PlayHeadless(line, out, err);
+}
+
+int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  WindowArgs split = SplitWindowOptions(args);
+  if (!split.error.empty()) {
+    err << "superhero: " << split.error << "\n"
+        << "usage: superhero run|play [options]; superhero --help lists them" << std::endl;
+    return runner::kBadScript;
+  }
+  runner::ParseResult parsed = runner::ParseCommandLine(split.rest);
+  if (parsed.error.empty() && parsed.line.command == runner::CommandLine::Command::Help) {
+    out << runner::UsageText() << "\n" << WindowUsageText() << std::flush;
+    return runner::kPassed;
+  }
+  return runner::Main(split.rest, out, err, [&](const runner::CommandLine& line) {
+    return RunWindow(line, split.options, out, err);
+  });
+}
+
+}  // namespace window
