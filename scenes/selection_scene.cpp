@@ -1,0 +1,295 @@
+// Scene 6, selection: the hero screen for the career and both fight modes (skins, masks and
+// hats to browse, buy, unlock by video and confirm), or the vehicle screen for parking.
+#include <string>
+#include <vector>
+
+#include "hero/cam_position.h"
+#include "hero/change_skyboxes.h"
+#include "hero/selection_controller.h"
+#include "platform/animation/animator.h"
+#include "platform/audio/audio.h"
+#include "platform/render/render.h"
+#include "scenes/game_config.h"
+#include "scenes/menu_widgets.h"
+#include "scenes/scene_builders.h"
+#include "shell/load_scene.h"
+#include "shell/profile_keys.h"
+#include "shell/scene_ids.h"
+#include "shell/selection_script.h"
+
+namespace scenes {
+namespace {
+using namespace widgets;
+
+const std::vector<int> kSkinPrices{0, 500, 750, 1000, 1250, 1500, 1750, 2000, 2500, 3000, 4000};
+const std::vector<int> kMaskPrices{0,   250, 300, 350,  400,  500, 600,
+                                   700, 800, 900, 1000, 1200, 1500};
+const std::vector<int> kHatPrices{0, 300, 400, 500, 600, 800, 1000};
+const char* const kEnvironments[] = {"CityDay", "CitySunset", "CityNight", "Rooftop"};
+
+void Reject(const std::string& key, const std::string& why) {
+  Debug::LogWarning("game config: \"" + key + "\" " + why + "; using the built-in values");
+}
+
+// A price list the hero screen can seed: one price per item, item 0 free.
+std::vector<int> Prices(const GameConfig& config, const std::string& category,
+                        const std::vector<int>& builtIn) {
+  std::string key = "hero.prices." + category;
+  std::vector<int> prices = config.GetIntList(key, builtIn);
+  std::string why = SelectionController::PriceListProblem(prices, static_cast<int>(builtIn.size()));
+  if (why.empty()) return prices;
+  Reject(key, why);
+  return builtIn;
+}
+
+Vector3 Triple(const GameConfig& config, const std::string& key, Vector3 builtIn) {
+  std::vector<float> v = config.GetFloatList(key, {builtIn.x, builtIn.y, builtIn.z});
+  if (v.size() == 3) return {v[0], v[1], v[2]};
+  Reject(key, "should hold 3 numbers");
+  return builtIn;
+}
+
+std::vector<std::string> SkinTextures(const GameConfig& config) {
+  std::vector<std::string> builtIn;
+  for (int i = 0; i < keys::kSkinCount; ++i) builtIn.push_back("HeroSkin" + std::to_string(i));
+  std::vector<std::string> textures = config.GetStringList("hero.skinTextures", builtIn);
+  if (static_cast<int>(textures.size()) == keys::kSkinCount) return textures;
+  Reject("hero.skinTextures", "should name " + std::to_string(keys::kSkinCount) + " textures");
+  return builtIn;
+}
+
+// A shape of the hero model or the stage, drawn with the given material.
+GameObject& Part(Runtime& rt, const std::string& name, GameObject& parent, PrimitiveType shape,
+                 Vector3 position, Vector3 scale, MaterialPtr material, bool active = true) {
+  GameObject& go = rt.CreateObject(name, &parent.transform());
+  go.transform().localPosition = position;
+  go.transform().localScale = scale;
+  auto& renderer = go.AddComponent<Renderer>();
+  renderer.shape = shape;
+  renderer.SetSharedMaterial(std::move(material));
+  if (!active) go.SetActive(false);
+  return go;
+}
+MaterialPtr Textured(const std::string& texture) {
+  auto m = std::make_shared<Material>(texture);
+  m->mainTexture = texture;
+  return m;
+}
+
+// A pose object: an animator whose controller holds the pose of an item button.
+GameObject& Pose(Runtime& rt, GameObject& parent, int k) {
+  GameObject& go = rt.CreateObject("Pose" + std::to_string(k), &parent.transform());
+  auto controller = std::make_shared<AnimatorController>("HeroPose" + std::to_string(k));
+  controller->AddState("Pose" + std::to_string(k), 2.0f, true);
+  go.AddComponent<Animator>().SetController(controller);
+  return go;
+}
+
+// The item buttons of one category: button k calls changeIndex(k).
+GameObject& ItemPanel(Runtime& rt, GameObject& parent, const std::string& name,
+                      const std::string& label, int count, SelectionController& screen,
+                      bool active) {
+  GameObject& panel = Panel(rt, name, &parent, UiRect(0.02f, 0.2f, 0.26f, 0.62f), active);
+  int columns = 3, rows = (count + columns - 1) / columns;
+  for (int k = 0; k < count; ++k)
+    MethodButton(rt, name + std::to_string(k), &panel, Cell(k, columns, rows),
+                 label + " " + std::to_string(k + 1), screen, "changeIndex", MethodArg{k});
+  return panel;
+}
+
+void BuildHeroScreen(Runtime& rt, GameObject& half, GameObject& loading, Load_Scene& loader) {
+  const GameConfig& config = GameConfig::Get();
+  auto& screen = half.AddComponent<SelectionController>();
+  auto& click = half.AddComponent<AudioSource>();
+  click.playOnAwake = false;
+  screen.buttonSound = AudioClip::Get("Click");
+
+  screen.playerTexturesCost = Prices(config, "skins", kSkinPrices);
+  screen.playerGlassesCost = Prices(config, "masks", kMaskPrices);
+  screen.playerHatCost = Prices(config, "hats", kHatPrices);
+  screen.PlayerTextures = SkinTextures(config);
+
+  // ---- The hero model ----
+  GameObject& stage = rt.CreateObject("HeroStage", &half.transform());
+  GameObject& player = rt.CreateObject("Player", &stage.transform());
+  player.AddComponent<Animator>();
+  screen.PlayerMesh = Textured(screen.PlayerTextures[0]);
+  Part(rt, "PlayerMesh", player, PrimitiveType::Capsule, {0, 1, 0}, {0.8f, 1, 0.8f},
+       screen.PlayerMesh);
+  GameObject& head = rt.CreateObject("Head", &player.transform());
+  head.transform().localPosition = {0, 1.8f, 0};
+  for (int i = 0; i < keys::kGlassesCount; ++i)
+    screen.glassesList.push_back(
+        Ref(&Part(rt, "Glasses" + std::to_string(i), head, PrimitiveType::Box, {0, 0, 0.2f},
+                  {0.4f, 0.1f, 0.05f}, Textured("Mask" + std::to_string(i)), i == 0)));
+  for (int i = 0; i < keys::kHatCount; ++i)
+    screen.hatList.push_back(
+        Ref(&Part(rt, "Hat" + std::to_string(i), head, PrimitiveType::Box, {0, 0.3f, 0},
+                  {0.45f, 0.2f, 0.45f}, Textured("Hat" + std::to_string(i)), i == 0)));
+  GameObject& poses = rt.CreateObject("Poses", &stage.transform());
+  for (int k = 0; k < keys::kGlassesCount; ++k) screen.anims.push_back(Ref(&Pose(rt, poses, k)));
+  screen.player = Ref(&player);
+
+  // ---- The camera rig ----
+  GameObject& rig = rt.CreateObject("CameraRig", &stage.transform());
+  GameObject& pivot = rt.CreateObject("CameraPivot", &rig.transform());
+  GameObject& camera = rt.CreateObject("HeroCamera", &pivot.transform());
+  camera.AddComponent<Camera>();
+  screen.mainCamera = Ref(&rig);
+  screen.cameraPivot = Ref(&pivot);
+  screen.mCam = Ref(&camera);
+  const Vector3 positions[] = {{0, 1.2f, -4.2f}, {0, 1.75f, -1.6f}, {0, 2.0f, -1.8f}};
+  const Vector3 rotations[] = {{6, 0, 0}, {8, 0, 0}, {14, 0, 0}};
+  const char* categories[] = {"skins", "masks", "hats"};
+  for (int c = 0; c < 3; ++c) {
+    std::string view = std::string("hero.camera.") + categories[c];
+    screen.pos.push_back(Triple(config, view + ".position", positions[c]));
+    screen.rot.push_back(Triple(config, view + ".rotation", rotations[c]));
+  }
+  camera.transform().localPosition = screen.pos[0];
+  camera.transform().SetLocalEulerAngles(screen.rot[0]);
+  screen.camMoveSeconds = config.GetFloat("hero.camera.moveSeconds", 1.0f);
+
+  // ---- Environments ----
+  GameObject& environments = rt.CreateObject("Environments", &stage.transform());
+  auto& skyboxes = environments.AddComponent<changeSkyboxes>();
+  std::vector<std::string> names = config.GetStringList(
+      "hero.environments",
+      std::vector<std::string>(std::begin(kEnvironments), std::end(kEnvironments)));
+  if (names.size() != 4) {
+    Reject("hero.environments", "should name 4 environments");
+    names.assign(std::begin(kEnvironments), std::end(kEnvironments));
+  }
+  for (int e = 0; e < 4; ++e) {
+    GameObject& place = Part(rt, names[e], environments, PrimitiveType::Plane, {0, 0, 0},
+                             {20, 1, 20}, Textured(names[e]), e == changeSkyboxes::skyboxIndex);
+    skyboxes.Selected_Skybox.push_back(Ref(&place));
+  }
+
+  // ---- The screen ----
+  GameObject& canvas = rt.CreateObject("HeroScreenCanvas", &half.transform());
+  canvas.AddComponent<Canvas>();
+  GameObject& top = Place(rt, "TopBar", &canvas, UiRect(0.02f, 0.88f, 0.96f, 0.1f));
+  Label(rt, "CoinsLabel", &top, UiRect(0.55f, 0, 0.1f, 1), "Coins");
+  screen.coinsText = Ref(&Label(rt, "coinsText", &top, UiRect(0.65f, 0, 0.12f, 1), "0", 20));
+  Label(rt, "GemsLabel", &top, UiRect(0.78f, 0, 0.1f, 1), "Gems");
+  screen.gemsText = Ref(&Label(rt, "gemsText", &top, UiRect(0.88f, 0, 0.12f, 1), "0", 20));
+  screen.NameText = Ref(&Label(rt, "NameText", &top, UiRect(0.2f, 0, 0.3f, 1), "", 22));
+  GameObject& nameField = Place(rt, "playerName", &canvas, UiRect(0.3f, 0.8f, 0.4f, 0.07f));
+  nameField.AddComponent<Image>().sprite = "InputField";
+  auto& input = nameField.AddComponent<InputField>();
+  input.placeholder = "Hero name";
+  input.characterLimit = 16;
+  input.onEndEdit.AddPersistentListener(Ref<Component>(&screen), "SuperHeroName");
+  screen.playerName = Ref(&input);
+
+  GameObject& tabs = Place(rt, "Categories", &canvas, UiRect(0.02f, 0.83f, 0.4f, 0.05f));
+  GameObject& skinItems = ItemPanel(rt, canvas, "SkinItem", "Skin", keys::kSkinCount, screen, true);
+  GameObject& maskItems =
+      ItemPanel(rt, canvas, "MaskItem", "Mask", keys::kGlassesCount, screen, false);
+  GameObject& hatItems = ItemPanel(rt, canvas, "HatItem", "Hat", keys::kHatCount, screen, false);
+  GameObject* panels[] = {&skinItems, &maskItems, &hatItems};
+  const char* tabNames[] = {"SkinsButton", "MasksButton", "HatsButton"};
+  const char* tabLabels[] = {"Skins", "Masks", "Hats"};
+  const char* tabMethods[] = {"skins", "glasses", "hats"};
+  for (int c = 0; c < 3; ++c) {
+    Button& tab = MethodButton(rt, tabNames[c], &tabs, UiRect(0.34f * c, 0, 0.32f, 1), tabLabels[c],
+                               screen, tabMethods[c]);
+    for (int p = 0; p < 3; ++p) ShowOnClick(tab, *panels[p], p == c);
+  }
+
+  screen.playerTexturesPrizeText =
+      Ref(&Label(rt, "PriceText", &canvas, UiRect(0.72f, 0.3f, 0.2f, 0.07f), "0", 24));
+  GameObject& buy = Panel(rt, "BuyPanel", &canvas, UiRect(0.7f, 0.16f, 0.26f, 0.13f), false);
+  MethodButton(rt, "BuyButton", &buy, UiRect(0.05f, 0.1f, 0.55f, 0.8f), "Buy", screen, "buyButton");
+  MethodButton(rt, "CloseBuyButton", &buy, UiRect(0.65f, 0.1f, 0.3f, 0.8f), "X", screen,
+               "closeBuyPanel");
+  screen.buyPanel = Ref(&buy);
+  Button& video =
+      MethodButton(rt, "RewardedVideoButton", &canvas, UiRect(0.7f, 0.05f, 0.26f, 0.09f),
+                   "Unlock (video)", screen, "rewardedVideoButton");
+  AlsoCall(video, screen, "ShowRewardedVideo");
+  video.gameObject().SetActive(false);
+  screen.rewardedVideoBtn = Ref(&video.gameObject());
+  Button& select = MethodButton(rt, "SelectButton", &canvas, UiRect(0.7f, 0.16f, 0.26f, 0.12f),
+                                "Select", screen, "selectButton");
+  screen.selectBtn = Ref(&select.gameObject());
+  MethodButton(rt, "WatchAdCoinsButton", &canvas, UiRect(0.3f, 0.05f, 0.2f, 0.09f),
+               "+100 coins (video)", screen, "WatchAdCoins");
+  Text& message = Label(rt, "showMesssage", &canvas, UiRect(0.3f, 0.6f, 0.4f, 0.08f), "", 26);
+  message.gameObject().SetActive(false);
+  screen.showMesssage = Ref(&message);
+
+  GameObject& environmentTabs =
+      Place(rt, "EnvironmentButtons", &canvas, UiRect(0.3f, 0.15f, 0.38f, 0.06f));
+  for (int e = 0; e < 4; ++e) {
+    Button& b = MethodButton(rt, "Environment" + std::to_string(e) + "Button", &environmentTabs,
+                             UiRect(0.25f * e, 0, 0.23f, 1), names[e], skyboxes, "checkSkyboxIndex",
+                             MethodArg{e});
+    AlsoCall(b, screen, "ClickSound");
+  }
+
+  Button& back = MethodButton(rt, "BackButton", &canvas, UiRect(0.02f, 0.05f, 0.12f, 0.09f), "Back",
+                              screen, "selectionBack");
+  AlsoCall(back, loader, "load_screen", MethodArg{scene_id::LevelSelection});
+
+  GameObject& award = Panel(rt, "dialogaward", &canvas, UiRect(0.3f, 0.3f, 0.4f, 0.4f), false);
+  award.GetComponent<UiRect>()->order = 30;
+  Label(rt, "AwardText", &award, UiRect(0.1f, 0.5f, 0.8f, 0.35f), "Reward received!", 24);
+  Button& ok = MethodButton(rt, "AwardOkButton", &award, UiRect(0.3f, 0.1f, 0.4f, 0.25f), "OK",
+                            screen, "ClickSound");
+  ShowOnClick(ok, award, false);
+  screen.dialogaward = Ref(&award);
+
+  GameObject& rewardLoading =
+      Panel(rt, "RewardLoading", &canvas, UiRect(0.45f, 0.45f, 0.1f, 0.1f), false, "Spinner");
+  screen.rewardLoadingImages.push_back(Ref(&rewardLoading));
+  screen.loadingPanel = Ref(&loading);
+}
+
+// Until the parking mode arrives the vehicle half says so and leads back.
+void BuildVehicleScreen(Runtime& rt, GameObject& half, Load_Scene& loader) {
+  GameObject& camera = rt.CreateObject("VehicleCamera", &half.transform());
+  camera.AddComponent<Camera>();
+  auto& view = half.AddComponent<camPosition>();
+  view.mCam = Ref(&camera);
+  view.pos = {{0, 2, -6}};
+  view.rot = {{10, 0, 0}};
+  GameObject& canvas = rt.CreateObject("VehicleScreenCanvas", &half.transform());
+  canvas.AddComponent<Canvas>();
+  Label(rt, "VehicleScreenNote", &canvas, UiRect(0.2f, 0.5f, 0.6f, 0.1f),
+        "Vehicle selection arrives with the parking mode", 24);
+  MethodButton(rt, "VehicleBackButton", &canvas, UiRect(0.02f, 0.05f, 0.12f, 0.09f), "Back", loader,
+               "load_screen", MethodArg{scene_id::LevelSelection});
+}
+}  // namespace
+
+void BuildSelectionScene(Runtime& rt) {
+  // The loading panel both halves leave through.
+  GameObject& overlay = rt.CreateObject("SelectionCanvas");
+  overlay.AddComponent<Canvas>().sortingOrder = 10;
+  GameObject& loading = Panel(rt, "LoadingPanel", &overlay, UiRect(0, 0, 1, 1), false, "Loading");
+  Label(rt, "LoadingText", &loading, UiRect(0.3f, 0.5f, 0.4f, 0.1f), "Loading...", 28);
+  GameObject& bar =
+      Panel(rt, "LoadingBar", &loading, UiRect(0.2f, 0.3f, 0.6f, 0.05f), true, "BarFrame");
+  Image& filling =
+      *Panel(rt, "filling", &bar, UiRect(0, 0, 1, 1), true, "BarFill").GetComponent<Image>();
+  filling.fillAmount = 0;
+  auto& loader = rt.CreateObject("Load_Scene").AddComponent<Load_Scene>();
+  loader.load = Ref(&loading);
+  loader.filling = Ref(&filling);
+
+  // Both halves wait inactive; the switch shows the one the chosen mode needs.
+  GameObject& hero = rt.CreateObject("PlayerSelection");
+  hero.SetActive(false);
+  BuildHeroScreen(rt, hero, loading, loader);
+  GameObject& vehicle = rt.CreateObject("VehicleSelection");
+  vehicle.SetActive(false);
+  BuildVehicleScreen(rt, vehicle, loader);
+
+  auto& halves = rt.CreateObject("SelectionSwitch").AddComponent<selectionScript>();
+  halves.playerSelection = Ref(&hero);
+  halves.vehicleSelection = Ref(&vehicle);
+}
+
+}  // namespace scenes
