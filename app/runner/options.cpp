@@ -56,6 +56,7 @@ spaces; "..." quotes one argument, \" and \\ inside quotes):
   expect-text OBJECT TEXT         the text of the Text, TextMesh or InputField on the object
   expect-scene NAME-OR-INDEX      the active scene
   expect-timescale VALUE          the game time scale (within 1e-4)
+  timescale VALUE                 set the game time scale (as a paused dialog does)
   expect-field TYPE.FIELD[i] VALUE  a bound field of the first such component (enabled ones on
                                   active objects first): numbers, bools and strings as
                                   themselves (floats within 1e-4); a Ref to a GameObject as

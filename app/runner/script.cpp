@@ -194,6 +194,7 @@ const CommandSpec kCommands[] = {
     {"expect-text", 2, 2, "expect-text OBJECT TEXT"},
     {"expect-scene", 1, 1, "expect-scene NAME-OR-INDEX"},
     {"expect-timescale", 1, 1, "expect-timescale VALUE"},
+    {"timescale", 1, 1, "timescale VALUE"},
     {"expect-field", 2, 2, "expect-field TYPE.FIELD[i] VALUE"},
     {"set-field", 2, 2, "set-field TYPE.FIELD VALUE"},
     {"expect-static", 2, 2, "expect-static CLASS.NAME VALUE"},
@@ -341,7 +342,7 @@ void ScriptRunner::Check(const ScriptLine& line) {
     long long f;
     if (!ParseWhole(arg(1), f) || f < 0)
       throw Bad{"frames: " + Quote(arg(1)) + " is not a whole number of frames"};
-  } else if (cmd == "wait" || cmd == "expect-timescale") {
+  } else if (cmd == "wait" || cmd == "expect-timescale" || cmd == "timescale") {
     number(1, true);
   } else if (cmd == "advance-clock") {
     number(1, false);
@@ -602,6 +603,8 @@ void ScriptRunner::Execute(const ScriptLine& line) {
   } else if (cmd == "expect-timescale") {
     if (!Near(rt().timeScale(), num(1)))
       throw Failed{"expected time scale " + arg(1) + " but it is " + Number(rt().timeScale())};
+  } else if (cmd == "timescale") {
+    rt().SetTimeScale(static_cast<float>(num(1)));
   } else if (cmd == "expect-field" || cmd == "set-field") {
     MemberPath p = *ParseMemberPath(arg(1), true);
     const TypeInfo& t = type(p.type);
