@@ -100,9 +100,9 @@ void AudioService::Unlist(AudioSource* source) {
 
 void AudioService::Advance(float seconds) {
   if (seconds <= 0) return;
-  // Sources drop out of the list as they fall silent: walk a copy.
-  std::vector<AudioSource*> now = sources_;
-  for (AudioSource* s : now) {
+  // Sources drop out of the list as they fall silent: walk it from the back.
+  for (size_t i = sources_.size(); i-- > 0;) {
+    AudioSource* s = sources_[i];
     if (Held(*s)) continue;
     const float step = seconds * std::max(0.0f, s->pitch);
     // Volume and mute are plain fields: pass their changes on here.
@@ -124,14 +124,14 @@ void AudioService::Advance(float seconds) {
         }
       }
     }
-    for (size_t i = 0; i < s->oneShots_.size();) {
-      auto& o = s->oneShots_[i];
+    for (size_t k = 0; k < s->oneShots_.size();) {
+      auto& o = s->oneShots_[k];
       o.position += step;
       if (o.position >= (o.clip ? o.clip->length : 0)) {
         backend_->Stop(o.id);
-        s->oneShots_.erase(s->oneShots_.begin() + static_cast<long>(i));
+        s->oneShots_.erase(s->oneShots_.begin() + static_cast<long>(k));
       } else {
-        ++i;
+        ++k;
       }
     }
     if (!s->main_.id && s->oneShots_.empty()) Unlist(s);
