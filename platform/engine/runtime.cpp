@@ -444,6 +444,7 @@ void Runtime::OnComponentAdded(Component& c) {
   updaters_.push_back(b);
   lateUpdaters_.push_back(b);
   fixedUpdaters_.push_back(b);
+  guiUsers_.push_back(b);
   if (constructionDepth_ > 0)
     awakeQueue_.push_back(b);
   else
@@ -639,6 +640,7 @@ void Runtime::DestroyPending() {
     std::erase_if(updaters_, dead);
     std::erase_if(lateUpdaters_, dead);
     std::erase_if(fixedUpdaters_, dead);
+    std::erase_if(guiUsers_, dead);
     std::erase_if(startQueue_, [](Behaviour* b) { return b->destroyPending_; });
     std::erase_if(awakeQueue_, [](Behaviour* b) { return b->destroyPending_; });
     for (auto& t : tasks_)
@@ -738,6 +740,7 @@ void Runtime::Compact() {
   std::erase(updaters_, nullptr);
   std::erase(lateUpdaters_, nullptr);
   std::erase(fixedUpdaters_, nullptr);
+  std::erase(guiUsers_, nullptr);
   std::erase(objects_, nullptr);
 }
 

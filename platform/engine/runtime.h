@@ -220,6 +220,21 @@ class Runtime {
   }
   // Behaviours in creation order (entries may be null after destruction until compaction).
   const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
+  // Calls f(behaviour) for each started, active and enabled behaviour that draws in OnGUI
+  // (those present when the pass begins); ones that turn out not to draw drop out.
+  template <class F>
+  void ForEachOnGuiBehaviour(F&& f) {
+    const size_t n = guiUsers_.size();
+    for (size_t i = 0; i < n; ++i) {
+      Behaviour* b = guiUsers_[i];
+      if (!b || !b->started_ || !b->enabled_ || !b->ownerActive_ || b->destroyPending_) continue;
+      f(*b);
+      if (b->skip_ & Behaviour::kSkipOnGUI) {
+        guiUsers_[i] = nullptr;
+        needsCompaction_ = true;
+      }
+    }
+  }
 
   // ---- Delayed calls ----
   void Invoke(Behaviour& b, const std::string& method, float delay, float rate);
@@ -351,7 +366,7 @@ class Runtime {
   std::vector<GameObject*> objects_;  // owned; creation order; null after free
   std::vector<Behaviour*> behaviours_;
   // Per phase, the behaviours that (still may) override it; others drop out after one call.
-  std::vector<Behaviour*> updaters_, lateUpdaters_, fixedUpdaters_;
+  std::vector<Behaviour*> updaters_, lateUpdaters_, fixedUpdaters_, guiUsers_;
   std::vector<Behaviour*> awakeQueue_;
   std::vector<Behaviour*> startQueue_;
   std::vector<GameObject*> destroyQueue_;

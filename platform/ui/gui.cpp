@@ -51,18 +51,15 @@ GuiService::GuiService() {
 
 void GuiService::RunOnGui(Runtime& rt) {
   gui_.BeginFrame(nullptr);
-  // OnGUI may create objects: walk by index over the behaviours present now.
-  const size_t n = rt.behaviours().size();
-  for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = rt.behaviours()[i];
-    if (!b || b->destroyed() || !b->started() || !b->isActiveAndEnabled()) continue;
-    gui_.SetOwner(&b->type().name);
+  // OnGUI may create objects: the pass walks the behaviours present when it begins.
+  rt.ForEachOnGuiBehaviour([&](Behaviour& b) {
+    gui_.SetOwner(&b.type().name);
     try {
-      b->OnGUI(gui_);
+      b.OnGUI(gui_);
     } catch (const std::exception& e) {
-      rt.ReportGameError(b->type().name.c_str(), e.what());
+      rt.ReportGameError(b.type().name.c_str(), e.what());
     }
-  }
+  });
   gui_.SetOwner(nullptr);
   gui_.EndFrame();
 }
