@@ -82,14 +82,21 @@ TEST(StoreCrashTest, KilledWriterNeverLosesAReturnedWrite) {
       RunWriter(path, fds[1], base);
     }
     close(fds[1]);
+    int32_t last = base - 1;
+    int32_t v;
+    // Three rounds in four wait for the first returned write, so the kill lands while the
+    // writer is busy however loaded the machine is; the others may hit it while it opens.
+    if (round % 4 != 0) {
+      ASSERT_EQ(read(fds[0], &v, sizeof v), static_cast<ssize_t>(sizeof v));
+      ASSERT_EQ(v, last + 1);
+      reported[KeyFor(v)] = last = v;
+    }
     std::this_thread::sleep_for(std::chrono::microseconds(delay_us(rng)));
     kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "writer stopped on its own with " << WEXITSTATUS(status);
 
-    int32_t last = base - 1;
-    int32_t v;
     while (read(fds[0], &v, sizeof v) == sizeof v) {
       ASSERT_EQ(v, last + 1);
       reported[KeyFor(v)] = last = v;
@@ -109,9 +116,8 @@ TEST(StoreCrashTest, KilledWriterNeverLosesAReturnedWrite) {
       ASSERT_LE(stored, ceiling) << key << " holds a value never written, round " << round;
     }
   }
-  // Enough kills must hit a writer that is busy writing, not one still opening the file,
-  // for the rounds to mean something; a loaded machine shifts the share, so the bar is low.
-  EXPECT_GT(kills_mid_write, kKills / 5);
+  // The waiting rounds alone make three in four kills land mid-write.
+  EXPECT_GE(kills_mid_write, kKills * 3 / 4);
   RecordProperty("kills_mid_write", kills_mid_write);
   RecordProperty("writes", base);
 }

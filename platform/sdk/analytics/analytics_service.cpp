@@ -38,20 +38,6 @@ const char* DependencyStatusName(DependencyStatus s) {
   return "UnavailableOther";
 }
 
-std::string FormatUtcTimestamp(std::chrono::system_clock::time_point t) {
-  using namespace std::chrono;
-  auto ms = duration_cast<milliseconds>(t.time_since_epoch()).count();
-  std::time_t secs = static_cast<std::time_t>(ms / 1000);
-  if (ms % 1000 < 0) --secs;
-  std::tm tm{};
-  gmtime_r(&secs, &tm);
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900,
-                tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
-                static_cast<int>(((ms % 1000) + 1000) % 1000));
-  return buffer;
-}
-
 AnalyticsService::AnalyticsService(MainThreadDispatcher& dispatcher, Settings settings)
     : link_(std::make_shared<Link>()), settings_(std::move(settings)) {
   link_->service = this;
@@ -59,12 +45,7 @@ AnalyticsService::AnalyticsService(MainThreadDispatcher& dispatcher, Settings se
   if (!settings_.now) settings_.now = [] { return std::chrono::system_clock::now(); };
   if (!settings_.dependencyProbe)
     settings_.dependencyProbe = [] { return DependencyStatus::Available; };
-  if (!settings_.eventsFile.empty()) {
-    file_ = std::fopen(settings_.eventsFile.c_str(), "a");
-    if (!file_)
-      Debug::LogWarning("Analytics: cannot write " + settings_.eventsFile + " (" +
-                        std::strerror(errno) + "); events stay in memory only");
-  }
+  file_ = std::make_unique<JsonLinesFile>(settings_.eventsFile, "Analytics", "events");
 }
 
 namespace {
@@ -97,7 +78,6 @@ AnalyticsService::~AnalyticsService() {
     link_->service = nullptr;
     link_->dispatcher = nullptr;
   }
-  if (file_) std::fclose(file_);
 }
 
 void AnalyticsService::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) {
@@ -124,7 +104,7 @@ void AnalyticsService::LogEvent(std::string_view name, std::vector<AnalyticsPara
 }
 
 void AnalyticsService::Write(const AnalyticsEvent& event) {
-  if (!file_) return;
+  if (!file_->isOpen()) return;
   nlohmann::ordered_json line;
   line["time"] = FormatUtcTimestamp(event.time);
   line["event"] = event.name;
@@ -132,15 +112,7 @@ void AnalyticsService::Write(const AnalyticsEvent& event) {
   for (const auto& p : event.parameters)
     std::visit([&](const auto& v) { params[p.name] = v; }, p.value);
   line["params"] = std::move(params);
-  // Names and texts come from ad networks: never let bad UTF-8 stop the game.
-  std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-  text.push_back('\n');
-  if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fflush(file_) != 0) {
-    Debug::LogWarning("Analytics: writing " + settings_.eventsFile +
-                      " failed; events stay in memory only");
-    std::fclose(file_);
-    file_ = nullptr;
-  }
+  file_->Append(line);
 }
 
 const AnalyticsEvent* AnalyticsService::Last(std::string_view name) const {

@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/engine/json_lines.h"
 #include "platform/engine/runtime.h"
 
 // What the dependency check on the device can report.
@@ -89,11 +90,9 @@ class AnalyticsService : public RuntimeService {
 
   std::shared_ptr<Link> link_;
   Settings settings_;
-  std::FILE* file_ = nullptr;
+  std::unique_ptr<JsonLinesFile> file_;
   bool collectionEnabled_ = true;
   std::deque<AnalyticsEvent> events_;
   size_t dropped_ = 0;
 };
 
-// "2026-12-22T18:40:00.123Z"
-std::string FormatUtcTimestamp(std::chrono::system_clock::time_point t);

@@ -8,22 +8,6 @@
 #include "platform/engine/facades.h"
 #include "platform/engine/log.h"
 
-namespace {
-std::string UtcTimestamp(std::chrono::system_clock::time_point t) {
-  using namespace std::chrono;
-  auto ms = duration_cast<milliseconds>(t.time_since_epoch()).count();
-  std::time_t secs = static_cast<std::time_t>(ms / 1000);
-  if (ms % 1000 < 0) --secs;
-  std::tm tm{};
-  gmtime_r(&secs, &tm);
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900,
-                tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
-                static_cast<int>(((ms % 1000) + 1000) % 1000));
-  return buffer;
-}
-}  // namespace
-
 const char* MediationNetworkName(MediationNetwork n) {
   switch (n) {
     case MediationNetwork::GoogleAdMob:
@@ -38,12 +22,7 @@ const char* MediationNetworkName(MediationNetwork n) {
 
 AttributionService::AttributionService(Settings settings) : settings_(std::move(settings)) {
   if (!settings_.now) settings_.now = [] { return std::chrono::system_clock::now(); };
-  if (!settings_.recordsFile.empty()) {
-    file_ = std::fopen(settings_.recordsFile.c_str(), "a");
-    if (!file_)
-      Debug::LogWarning("Attribution: cannot write " + settings_.recordsFile + " (" +
-                        std::strerror(errno) + "); records stay in memory only");
-  }
+  file_ = std::make_unique<JsonLinesFile>(settings_.recordsFile, "Attribution", "records");
 }
 
 AttributionService::AttributionService() : AttributionService(Settings{}) {
@@ -67,17 +46,15 @@ AttributionService& AttributionService::Current() {
   return CurrentRuntime().Service<AttributionService>();
 }
 
-AttributionService::~AttributionService() {
-  if (file_) std::fclose(file_);
-}
+AttributionService::~AttributionService() = default;
 
 void AttributionService::LogAdRevenue(
     const AdRevenueData& data,
     std::vector<std::pair<std::string, std::string>> additionalParameters) {
   AdRevenueRecord record{data, std::move(additionalParameters), settings_.now()};
-  if (file_) {
+  if (file_->isOpen()) {
     nlohmann::ordered_json line;
-    line["time"] = UtcTimestamp(record.time);
+    line["time"] = FormatUtcTimestamp(record.time);
     line["monetizationNetwork"] = data.monetizationNetwork;
     line["mediationNetwork"] = MediationNetworkName(data.mediationNetwork);
     line["currency"] = data.currencyIso4217Code;
@@ -85,14 +62,7 @@ void AttributionService::LogAdRevenue(
     nlohmann::ordered_json extra = nlohmann::ordered_json::object();
     for (const auto& [k, v] : record.additionalParameters) extra[k] = v;
     line["additionalParameters"] = std::move(extra);
-    std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-    text.push_back('\n');
-    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fflush(file_) != 0) {
-      Debug::LogWarning("Attribution: writing " + settings_.recordsFile +
-                        " failed; records stay in memory only");
-      std::fclose(file_);
-      file_ = nullptr;
-    }
+    file_->Append(line);
   }
   if (settings_.memoryLimit == 0) return;
   if (records_.size() >= settings_.memoryLimit) records_.pop_front();

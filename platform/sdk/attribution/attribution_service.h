@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/json_lines.h"
 #include "platform/engine/runtime.h"
 
 enum class MediationNetwork { GoogleAdMob, ApplovinMax, Custom };
@@ -57,6 +58,6 @@ class AttributionService : public RuntimeService {
 
  private:
   Settings settings_;
-  std::FILE* file_ = nullptr;
+  std::unique_ptr<JsonLinesFile> file_;
   std::deque<AdRevenueRecord> records_;
 };

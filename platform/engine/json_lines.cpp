@@ -1,0 +1,47 @@
+#include "platform/engine/json_lines.h"
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+
+#include "platform/engine/log.h"
+
+JsonLinesFile::JsonLinesFile(std::string path, std::string who, std::string what)
+    : path_(std::move(path)), who_(std::move(who)), what_(std::move(what)) {
+  if (path_.empty()) return;
+  file_ = std::fopen(path_.c_str(), "a");
+  if (!file_)
+    Debug::LogWarning(who_ + ": cannot write " + path_ + " (" + std::strerror(errno) + "); " +
+                      what_ + " stay in memory only");
+}
+
+JsonLinesFile::~JsonLinesFile() {
+  if (file_) std::fclose(file_);
+}
+
+void JsonLinesFile::Append(const nlohmann::ordered_json& line) {
+  if (!file_) return;
+  // Names and texts come from ad networks: never let bad UTF-8 stop the game.
+  std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  text.push_back('\n');
+  if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fflush(file_) != 0) {
+    Debug::LogWarning(who_ + ": writing " + path_ + " failed; " + what_ +
+                      " stay in memory only");
+    std::fclose(file_);
+    file_ = nullptr;
+  }
+}
+
+std::string FormatUtcTimestamp(std::chrono::system_clock::time_point t) {
+  using namespace std::chrono;
+  auto ms = duration_cast<milliseconds>(t.time_since_epoch()).count();
+  std::time_t secs = static_cast<std::time_t>(ms / 1000);
+  if (ms % 1000 < 0) --secs;
+  std::tm tm{};
+  gmtime_r(&secs, &tm);
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900,
+                tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
+                static_cast<int>(((ms % 1000) + 1000) % 1000));
+  return buffer;
+}
