@@ -55,6 +55,7 @@ spaces; "..." quotes one argument, \" and \\ inside quotes):
   expect-active OBJECT true|false whether an object of that name is active in the hierarchy
   expect-text OBJECT TEXT         the text of the Text, TextMesh or InputField on the object
   expect-scene NAME-OR-INDEX      the active scene
+  load-scene NAME-OR-INDEX        load a scene as the game does (at the end of the next frame)
   expect-timescale VALUE          the game time scale (within 1e-4)
   timescale VALUE                 set the game time scale (as a paused dialog does)
   expect-field TYPE.FIELD[i] VALUE  a bound field of the first such component (enabled ones on

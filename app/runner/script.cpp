@@ -193,6 +193,7 @@ const CommandSpec kCommands[] = {
     {"expect-active", 2, 2, "expect-active OBJECT true|false"},
     {"expect-text", 2, 2, "expect-text OBJECT TEXT"},
     {"expect-scene", 1, 1, "expect-scene NAME-OR-INDEX"},
+    {"load-scene", 1, 1, "load-scene NAME-OR-INDEX"},
     {"expect-timescale", 1, 1, "expect-timescale VALUE"},
     {"timescale", 1, 1, "timescale VALUE"},
     {"expect-field", 2, 2, "expect-field TYPE.FIELD[i] VALUE"},
@@ -349,7 +350,7 @@ void ScriptRunner::Check(const ScriptLine& line) {
   } else if (cmd == "wait-scene" || cmd == "wait-log") {
     if (cmd == "wait-scene") scene(1);
     if (n == 2) number(2, true);
-  } else if (cmd == "expect-scene") {
+  } else if (cmd == "expect-scene" || cmd == "load-scene") {
     scene(1);
   } else if (cmd == "call") {
     if (!ParseMemberPath(arg(1), false))
@@ -603,6 +604,12 @@ void ScriptRunner::Execute(const ScriptLine& line) {
   } else if (cmd == "expect-timescale") {
     if (!Near(rt().timeScale(), num(1)))
       throw Failed{"expected time scale " + arg(1) + " but it is " + Number(rt().timeScale())};
+  } else if (cmd == "load-scene") {
+    // As the game loads a scene: replaced at the end of the next frame played.
+    if (IsIndex(arg(1)))
+      rt().LoadScene(std::atoi(arg(1).c_str()));
+    else
+      rt().LoadScene(arg(1));
   } else if (cmd == "timescale") {
     rt().SetTimeScale(static_cast<float>(num(1)));
   } else if (cmd == "expect-field" || cmd == "set-field") {
