@@ -1,29 +1,9 @@
 // Revenue reports: every paid impression goes to analytics as "ad_impression" and to
 // attribution as an ad-revenue record.
-#include <charconv>
-#include <cmath>
-
 #include "monetization/ad_service.h"
 #include "monetization/remote_ad_flags.h"
+#include "monetization/telemetry_bridge.h"
 #include "monetization/telemetry_sink.h"
-
-namespace {
-
-// revenue_multiplier read with the invariant culture; 1 when it does not parse.
-double RevenueMultiplier() {
-  std::string s = KVT_AdIDs::revenue_multiplier.get();
-  size_t b = s.find_first_not_of(" \t\r\n");
-  size_t e = s.find_last_not_of(" \t\r\n");
-  if (b == std::string::npos) return 1.0;
-  s = s.substr(b, e - b + 1);
-  if (s[0] == '+') s.erase(0, 1);
-  double v = 1.0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || end != s.data() + s.size()) return 1.0;
-  return v;
-}
-
-}  // namespace
 
 void Ads_Manager::OnAdRevenuePaidEventBanner(const std::string& adUnitId,
                                              const MaxAdInfo& impression) {
