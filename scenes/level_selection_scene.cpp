@@ -178,13 +178,7 @@ void BuildLevelSelectionScene(Runtime& rt) {
                "ShopClose");
   manager.ShopPanel = Ref(&shop);
 
-  GameObject& award = Panel(rt, "dialogaward", &canvas, UiRect(0.3f, 0.3f, 0.4f, 0.4f), false);
-  award.GetComponent<UiRect>()->order = 30;
-  Label(rt, "AwardText", &award, UiRect(0.1f, 0.5f, 0.8f, 0.35f), "Next level unlocked!", 24);
-  Button& ok = MethodButton(rt, "AwardOkButton", &award, UiRect(0.3f, 0.1f, 0.4f, 0.25f), "OK",
-                            manager, "ClickSound");
-  ShowOnClick(ok, award, false);
-  manager.dialogaward = Ref(&award);
+  manager.dialogaward = Ref(&AwardDialog(rt, canvas, "Next level unlocked!", manager, "ClickSound"));
 }
 
 }  // namespace scenes

@@ -182,13 +182,8 @@ void BuildMainMenuScene(Runtime& rt) {
   menu.gemsText = Ref(&Label(rt, "gemsText", &top, UiRect(0.32f, 0.1f, 0.12f, 0.8f), "0", 22));
   menu.NameText =
       Ref(&Label(rt, "NameText", &canvas, UiRect(0.35f, 0.78f, 0.3f, 0.07f), "Superhero", 24));
-  GameObject& nameField = Place(rt, "playerName", &canvas, UiRect(0.35f, 0.7f, 0.3f, 0.07f));
-  nameField.AddComponent<Image>().sprite = "InputField";
-  auto& input = nameField.AddComponent<InputField>();
-  input.placeholder = "Enter your hero's name";
-  input.characterLimit = 16;
-  input.onEndEdit.AddPersistentListener(Ref<Component>(&menu), "SuperHeroName");
-  menu.playerName = Ref(&input);
+  menu.playerName = Ref(
+      &NameField(rt, &canvas, UiRect(0.35f, 0.7f, 0.3f, 0.07f), "Enter your hero's name", menu, "SuperHeroName"));
 
   // The main buttons.
   GameObject& column = Place(rt, "MenuButtons", &canvas, UiRect(0.38f, 0.2f, 0.24f, 0.46f));
@@ -233,13 +228,7 @@ void BuildMainMenuScene(Runtime& rt) {
   menu.shopPanel = Ref(&shop);
 
   // Reward received.
-  GameObject& award = Panel(rt, "dialogaward", &canvas, UiRect(0.3f, 0.3f, 0.4f, 0.4f), false);
-  award.GetComponent<UiRect>()->order = 30;
-  Label(rt, "AwardText", &award, UiRect(0.1f, 0.5f, 0.8f, 0.35f), "Reward received!", 24);
-  Button& awardOk = MethodButton(rt, "AwardOkButton", &award, UiRect(0.3f, 0.1f, 0.4f, 0.25f), "OK",
-                                 menu, "ClickSound");
-  ShowOnClick(awardOk, award, false);
-  menu.dialogaward = Ref(&award);
+  menu.dialogaward = Ref(&AwardDialog(rt, canvas, "Reward received!", menu, "ClickSound"));
 
   // Exit confirmation.
   GameObject& exit = Panel(rt, "dialogexit", &canvas, UiRect(0.3f, 0.3f, 0.4f, 0.4f), false);

@@ -84,4 +84,26 @@ void ShowOnClick(Button& button, GameObject& target, bool show) {
   });
 }
 
+InputField& NameField(Runtime& rt, GameObject* parent, UiRect rect, const std::string& placeholder,
+                      Component& target, const std::string& method) {
+  GameObject& field = Place(rt, "playerName", parent, rect);
+  field.AddComponent<Image>().sprite = "InputField";
+  auto& input = field.AddComponent<InputField>();
+  input.placeholder = placeholder;
+  input.characterLimit = 16;
+  input.onEndEdit.AddPersistentListener(Ref<Component>(&target), method);
+  return input;
+}
+
+GameObject& AwardDialog(Runtime& rt, GameObject& canvas, const std::string& message,
+                        Component& target, const std::string& clickMethod) {
+  GameObject& award = Panel(rt, "dialogaward", &canvas, UiRect(0.3f, 0.3f, 0.4f, 0.4f), false);
+  award.GetComponent<UiRect>()->order = 30;
+  Label(rt, "AwardText", &award, UiRect(0.1f, 0.5f, 0.8f, 0.35f), message, 24);
+  Button& ok = MethodButton(rt, "AwardOkButton", &award, UiRect(0.3f, 0.1f, 0.4f, 0.25f), "OK",
+                            target, clickMethod);
+  ShowOnClick(ok, award, false);
+  return award;
+}
+
 }  // namespace scenes::widgets

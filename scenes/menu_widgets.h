@@ -32,5 +32,12 @@ Button& LevelButton(Runtime& rt, const std::string& name, GameObject* parent, Ui
 UiRect Cell(int k, int columns, int rows, float gap = 0.02f);
 // A button that shows or hides an object when clicked (the scene's own wiring).
 void ShowOnClick(Button& button, GameObject& target, bool show);
+// The hero-name field: ending the edit calls `method` on `target`.
+InputField& NameField(Runtime& rt, GameObject* parent, UiRect rect, const std::string& placeholder,
+                      Component& target, const std::string& method);
+// The hidden "dialogaward" panel with its message and an OK button that closes it (and calls
+// `clickMethod` on `target` for the click sound).
+GameObject& AwardDialog(Runtime& rt, GameObject& canvas, const std::string& message,
+                        Component& target, const std::string& clickMethod);
 
 }  // namespace scenes::widgets

@@ -175,13 +175,8 @@ void BuildHeroScreen(Runtime& rt, GameObject& half, GameObject& loading, Load_Sc
   Label(rt, "GemsLabel", &top, UiRect(0.78f, 0, 0.1f, 1), "Gems");
   screen.gemsText = Ref(&Label(rt, "gemsText", &top, UiRect(0.88f, 0, 0.12f, 1), "0", 20));
   screen.NameText = Ref(&Label(rt, "NameText", &top, UiRect(0.2f, 0, 0.3f, 1), "", 22));
-  GameObject& nameField = Place(rt, "playerName", &canvas, UiRect(0.3f, 0.8f, 0.4f, 0.07f));
-  nameField.AddComponent<Image>().sprite = "InputField";
-  auto& input = nameField.AddComponent<InputField>();
-  input.placeholder = "Hero name";
-  input.characterLimit = 16;
-  input.onEndEdit.AddPersistentListener(Ref<Component>(&screen), "SuperHeroName");
-  screen.playerName = Ref(&input);
+  screen.playerName = Ref(
+      &NameField(rt, &canvas, UiRect(0.3f, 0.8f, 0.4f, 0.07f), "Hero name", screen, "SuperHeroName"));
 
   GameObject& tabs = Place(rt, "Categories", &canvas, UiRect(0.02f, 0.83f, 0.4f, 0.05f));
   GameObject& skinItems = ItemPanel(rt, canvas, "SkinItem", "Skin", keys::kSkinCount, screen, true);
