@@ -390,30 +390,25 @@ void Runtime::RunRoutines() {
   });
 }
 
-void Runtime::StopRoutine(const RoutineHandle& handle) {
-  for (auto& t : tasks_) {
-    if (t->id != handle.id || t->done) continue;
-    if (t->running) {
-      t->stopRequested = true;
-    } else {
-      t->done = true;
-      if (t->root) t->root.destroy();
-      t->root = t->leaf = {};
-    }
+// A routine that is running finishes its step first; others end now.
+static void StopTask(RoutineTask& t) {
+  if (t.running) {
+    t.stopRequested = true;
+    return;
   }
+  t.done = true;
+  if (t.root) t.root.destroy();
+  t.root = t.leaf = {};
+}
+
+void Runtime::StopRoutine(const RoutineHandle& handle) {
+  for (auto& t : tasks_)
+    if (t->id == handle.id && !t->done) StopTask(*t);
 }
 
 void Runtime::StopRoutines(const Behaviour& owner) {
-  for (auto& t : tasks_) {
-    if (t->owner != &owner || t->done) continue;
-    if (t->running) {
-      t->stopRequested = true;
-    } else {
-      t->done = true;
-      if (t->root) t->root.destroy();
-      t->root = t->leaf = {};
-    }
-  }
+  for (auto& t : tasks_)
+    if (t->owner == &owner && !t->done) StopTask(*t);
 }
 
 // ---------------------------------------------------------------- objects
@@ -645,13 +640,7 @@ void Runtime::DestroyPending() {
     std::erase_if(awakeQueue_, [](Behaviour* b) { return b->destroyPending_; });
     for (auto& t : tasks_)
       if (t->owner && t->owner->destroyPending_ && !t->done) {
-        if (t->running) {
-          t->stopRequested = true;
-        } else {
-          t->done = true;
-          if (t->root) t->root.destroy();
-          t->root = t->leaf = {};
-        }
+        StopTask(*t);
         t->owner = nullptr;
       }
     for (Component* c : comps) {
