@@ -104,7 +104,7 @@ void AdOverlay::Paint(ImDrawList* dl, AdNetworkSimulation* ads, int width, int h
   Centered(dl, fonts.text, 44 * s, W / 2, H * 0.3f, IM_COL32(255, 255, 255, 255),
            FormatTitle(ad->format));
   Centered(dl, fonts.text, 16 * s, W / 2, H * 0.3f + 60 * s, IM_COL32(200, 200, 220, 255),
-           std::string(AdNetworkName(ad->network)) + " - " + ad->unit);
+           std::string(AdNetworkName(ad->network)) + (ad->unit.empty() ? "" : " - " + ad->unit));
   if (rewarded) {
     std::string line =
         ad->remaining > 0

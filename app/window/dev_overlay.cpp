@@ -65,19 +65,17 @@ void DevOverlay::Draw(Runtime& rt, double frameSeconds, int restarts) {
               restarts);
   ImGui::Separator();
 
-  std::vector<GameObject*> roots;
-  for (GameObject* o : rt.AllObjects())
-    if (o->activeInHierarchy() && !o->transform().parent()) roots.push_back(o);
+  // The loaded scene's roots, then the persistent ones.
+  std::vector<GameObject*> roots, persistent;
+  for (GameObject* o : rt.AllObjects()) {
+    if (!o->activeInHierarchy() || o->transform().parent()) continue;
+    (rt.IsPersistent(*o) ? persistent : roots).push_back(o);
+  }
   float treeHeight = selected_ ? ImGui::GetContentRegionAvail().y * 0.5f : 0;
   if (ImGui::BeginChild("tree", ImVec2(0, treeHeight), true)) {
-    bool persistentShown = false;
-    for (GameObject* o : roots) {
-      if (rt.IsPersistent(*o) && !persistentShown) {
-        ImGui::TextDisabled("persistent");
-        persistentShown = true;
-      }
-      DrawTree(*o);
-    }
+    for (GameObject* o : roots) DrawTree(*o);
+    if (!persistent.empty()) ImGui::TextDisabled("persistent");
+    for (GameObject* o : persistent) DrawTree(*o);
   }
   ImGui::EndChild();
   if (GameObject* o = selected_.get()) {

@@ -352,8 +352,10 @@ void PaintUi(ImDrawList* dl, const UiLayout& layout, const UiPaintState& state,
                  {0.5f, 0.5f, 0.5f, 1}, size, scale, TextAnchor::MiddleLeft);
       } else {
         std::string withCaret = shown + (editing && state.caretOn ? "|" : "");
-        DrawText(dl, fonts.text, inner, e.clip.Intersect(b), withCaret, false,
-                 {0.1f, 0.1f, 0.12f, 1}, size, scale, TextAnchor::MiddleLeft);
+        Color ink = e.image ? Contrast(Multiply(ImageColour(*e.image), tint), 1)
+                            : Color{0.1f, 0.1f, 0.12f, 1};
+        DrawText(dl, fonts.text, inner, e.clip.Intersect(b), withCaret, false, ink, size, scale,
+                 TextAnchor::MiddleLeft);
       }
     }
     if (e.text) {

@@ -105,6 +105,7 @@ class Session {
   float motionX_ = 0, motionY_ = 0;
   double lastFrameSeconds_ = 0;
   std::string noDisplayReason_;
+  std::string driver_;
 };
 
 int Session::Open() {
@@ -114,6 +115,14 @@ int Session::Open() {
     return -1;
   }
   sdlUp_ = true;
+  // SDL falls back to drivers that show nothing; those mean there is no display.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  std::string name = driver ? driver : "";
+  if (name.empty() || name == "offscreen" || name == "dummy" || name == "evdev") {
+    noDisplayReason_ = "no display to open a window on";
+    return -1;
+  }
+  driver_ = name;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -215,6 +224,10 @@ int Session::Play() {
   }
   AttachRuntime();
   ui_.onClick = [this](Button&) { audio_.Click(); };
+  if (!screenshotMode()) {
+    out_ << "superhero: playing in a window (" << driver_ << ", " << width_ << "x" << height_
+         << "); F1 shows the keys" << std::endl;
+  }
 
   using clock = std::chrono::steady_clock;
   auto last = clock::now();
