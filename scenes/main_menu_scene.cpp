@@ -174,12 +174,12 @@ void BuildMainMenuScene(Runtime& rt) {
   menu.privacyPolicyUrl = config.GetUrl("links.privacyPolicy", kPrivacy);
   menu.appStoreDeepLink = config.GetUrl("links.appStoreDeepLink", kDeepLink, {"amzn"});
 
-  // Balances and name.
+  // Balances and name; the balances sit between the two top banners.
   GameObject& top = Place(rt, "TopBar", &canvas, UiRect(0, 0.88f, 1, 0.12f));
-  Label(rt, "CoinsLabel", &top, UiRect(0.02f, 0.1f, 0.08f, 0.8f), "Coins");
-  menu.coinsText = Ref(&Label(rt, "coinsText", &top, UiRect(0.1f, 0.1f, 0.12f, 0.8f), "0", 22));
-  Label(rt, "GemsLabel", &top, UiRect(0.24f, 0.1f, 0.08f, 0.8f), "Gems");
-  menu.gemsText = Ref(&Label(rt, "gemsText", &top, UiRect(0.32f, 0.1f, 0.12f, 0.8f), "0", 22));
+  Label(rt, "CoinsLabel", &top, UiRect(0.28f, 0.1f, 0.08f, 0.8f), "Coins");
+  menu.coinsText = Ref(&Label(rt, "coinsText", &top, UiRect(0.36f, 0.1f, 0.12f, 0.8f), "0", 22));
+  Label(rt, "GemsLabel", &top, UiRect(0.52f, 0.1f, 0.08f, 0.8f), "Gems");
+  menu.gemsText = Ref(&Label(rt, "gemsText", &top, UiRect(0.6f, 0.1f, 0.12f, 0.8f), "0", 22));
   menu.NameText =
       Ref(&Label(rt, "NameText", &canvas, UiRect(0.35f, 0.78f, 0.3f, 0.07f), "Superhero", 24));
   menu.playerName = Ref(

@@ -2,21 +2,6 @@
 
 #include <imgui.h>
 
-// The font packer and rasteriser under ImGui's font atlas. Debian builds ImGui against the
-// system stb headers and leaves their code to the program; it lives here, with the text
-// drawing that needs it, so every program that draws text links it.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#define STB_RECT_PACK_IMPLEMENTATION
-#include <stb/stb_rect_pack.h>
-#define STB_TRUETYPE_IMPLEMENTATION
-#include <stb/stb_truetype.h>
-#pragma GCC diagnostic pop
-
 #include <algorithm>
 #include <cfloat>
 #include <cmath>

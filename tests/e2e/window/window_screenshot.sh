@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The window end to end, on a virtual display with Mesa's software renderer: a returning
-# player's main menu (today's daily reward taken, so no panel covers the menu; no banner
-# fill, so none covers the top bar) is drawn, written as a PNG and checked against the scene.
+# player's main menu (today's daily reward taken, so no panel covers the menu) is drawn,
+# written as a PNG and checked against the scene.
 #   window_screenshot.sh SUPERHERO CHECKER
 set -euo pipefail
 superhero=$1
@@ -20,7 +20,7 @@ for f in "$work"/profile.db-wal "$work"/profile.db-shm; do
   [ -e "$f" ] && cp "$f" "$work/replay.db${f#$work/profile.db}"
 done
 
-shot=(--ads-config "$here/no_banners.json" --at 20)
+shot=(--at 20)
 xvfb-run -a -s "-screen 0 1280x720x24" \
   "$superhero" play --profile "$work/profile.db" "${common[@]}" "${shot[@]}" \
   --screenshot "$work/menu.png"
