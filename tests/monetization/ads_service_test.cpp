@@ -208,6 +208,13 @@ TEST_F(AdsServiceTest, MaxCloseAndRewardedLoadFailureRestoreTimeAndAudio) {
   StepSeconds(3);  // the retry 2 s later fails again
   EXPECT_TRUE(LogContains("Rewarded ad failed to load with error code: NoFill"));
   EXPECT_FLOAT_EQ(rt().timeScale(), 0.0f) << "the back-off waits in game time";
+
+  // A failed load under a pause dialog brings the game and its sound back.
+  AudioListener::SetPause(true);
+  m.LoadRewardedVideo();
+  StepSeconds(2);
+  EXPECT_FLOAT_EQ(rt().timeScale(), 1.0f);
+  EXPECT_FALSE(AudioListener::pause());
 }
 
 TEST_F(AdsServiceTest, AdapterConsentMatchesMobileAdsOnce) {
