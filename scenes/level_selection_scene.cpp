@@ -9,6 +9,7 @@
 #include "scenes/scene_builders.h"
 #include "shell/levels_manager.h"
 #include "shell/load_scene.h"
+#include "shell/menu_effects.h"
 #include "shell/mission_selection.h"
 #include "shell/profile_keys.h"
 
@@ -115,6 +116,9 @@ void BuildLevelSelectionScene(Runtime& rt) {
   Button& ring = ModeIcon(rt, icons, "RingFightModeButton", "Ring fight", 3, manager);
   AlsoCall(ring, manager, "ClickSound");
   AlsoCall(ring, manager, "RingFightBtn");
+  // The chosen mode's icon stands out a little.
+  auto& scaler = icons.AddComponent<ButtonScaler>();
+  scaler.buttons = {Ref(&career), Ref(&parking), Ref(&beu), Ref(&ring)};
 
   const char* highlights[] = {"MissionMode_Sel_Img", "ParkingMode_Sel_Img", "BeatEmUp_Sel_Img"};
   Ref<GameObject>* highlightFields[] = {&manager.MissionMode_Sel_Img, &manager.ParkingMode_Sel_Img,

@@ -10,6 +10,7 @@
 #include "shell/check_daily_reward.h"
 #include "shell/load_scene.h"
 #include "shell/main_menu_script.h"
+#include "shell/menu_effects.h"
 #include "shell/setting_panel.h"
 #include "utilities/quality_settings_adjuster.h"
 
@@ -187,7 +188,9 @@ void BuildMainMenuScene(Runtime& rt) {
 
   // The main buttons.
   GameObject& column = Place(rt, "MenuButtons", &canvas, UiRect(0.38f, 0.2f, 0.24f, 0.46f));
-  MethodButton(rt, "PlayButton", &column, UiRect(0, 0.76f, 1, 0.22f), "Play", menu, "PlayBtn");
+  Button& play =
+      MethodButton(rt, "PlayButton", &column, UiRect(0, 0.76f, 1, 0.22f), "Play", menu, "PlayBtn");
+  play.gameObject().AddComponent<ScaleBtnEffect>();  // springs in when the menu opens
   Button& settingsButton = MethodButton(rt, "SettingsButton", &column, UiRect(0, 0.51f, 1, 0.2f),
                                         "Settings", menu, "settingBtn");
   Button& shopButton = MakeButton(rt, "ShopButton", &column, UiRect(0, 0.27f, 1, 0.2f), "Shop");

@@ -26,6 +26,16 @@ class Walker {
       natural.w = r->w * parent.w;
       natural.h = r->h * parent.h;
       natural.y = parent.y + (1.0f - r->y - r->h) * parent.h;
+      // The object's own scale grows or shrinks its rectangle about the centre (button
+      // effects pulse this way); children are placed in the scaled rectangle.
+      Vector3 s = o.transform().localScale;
+      if (s.x != 1.0f || s.y != 1.0f) {
+        float w = natural.w * std::max(0.0f, s.x), h = natural.h * std::max(0.0f, s.y);
+        natural.x += (natural.w - w) / 2;
+        natural.y += (natural.h - h) / 2;
+        natural.w = w;
+        natural.h = h;
+      }
     }
     if (scroll.scroll && scroll.scroll->content.get() == &o) {
       // The content slides under the view: position 1 shows its top (or left edge 0).
