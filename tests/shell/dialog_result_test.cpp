@@ -3,13 +3,16 @@
 #include <set>
 
 #include "hero/change_skyboxes.h"
+#include "hero/reward_vehicles.h"
 #include "platform/audio/audio.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
 #include "shell/game_dialog.h"
 #include "shell/game_manager.h"
+#include "shell/global_game_settings.h"
 #include "shell/global_script.h"
 #include "shell/main_menu_script.h"
+#include "shell/mission_selection.h"
 #include "shell/profile_keys.h"
 #include "shell/reward_routines.h"
 #include "tests/support/runtime_fixture.h"
@@ -292,6 +295,90 @@ TEST_F(DialogTest, TwoXCreditsTheDrawnTotalOnceAndShowsItDoubled) {
   EXPECT_EQ(d.totalCoins->text, std::to_string(1000 + total));
   EXPECT_FALSE(d.reward2x->activeSelf());
 }
+
+TEST_F(DialogTest, ClaimGrantsTheOfferedVehicleAndShowsTheAward) {
+  Game_Dialog& d = PlayLevel(3, 3);
+  d.Dia_Success();
+  GameObject& offer = rt().CreateObject("VehicleReward");
+  offer.SetActive(false);
+  auto& vehicles = offer.AddComponent<rewardVehicles>();
+  for (int i = 0; i < keys::kVehicleCount; ++i)
+    vehicles.vehicleList.push_back(Ref(&rt().CreateObject("Car" + std::to_string(i))));
+  offer.SetActive(true);
+  int offered = vehicles.randomIndex;
+  d.successBtns->SetActive(false);
+  d.WatchAdRewardClaim();
+  EXPECT_EQ(Prefs::GetInt(keys::Vehicles(offered)), 1);
+  EXPECT_EQ(Prefs::GetInt(keys::enableCars), offered);
+  EXPECT_TRUE(d.dialogaward->activeSelf());
+  EXPECT_TRUE(d.successBtns->activeSelf());
+  EXPECT_FALSE(d.rewardBtns->activeSelf());
+}
+
+// The mode panel's level buttons: the key writes come first, the load only for an open level.
+struct LevelStartCase {
+  const char* button;
+  int level;
+  const char* unlockKey;
+  int unlocked;  // stored before the press
+  int repaired;  // the unlock key after the press
+  int modeSelected;
+  int scene;  // -1: stays
+  const char* line;
+};
+class DialogLevelStartTest : public DialogTest,
+                             public ::testing::WithParamInterface<LevelStartCase> {};
+
+TEST_P(DialogLevelStartTest, ModePanelButtonsWriteTheModeAndLoadOnlyAnOpenLevel) {
+  const LevelStartCase& c = GetParam();
+  Game_Dialog::modeCheck = 2;
+  Game_Dialog& d = PlayLevel(5, 9);
+  Prefs::SetInt(c.unlockKey, c.unlocked);
+  Prefs::SetInt(keys::CareerMode, 7);
+  long long loaded = SceneLoadedFrame();
+  std::string button = c.button;
+  if (button == "LevelLoad") d.LevelLoad(c.level);
+  if (button == "BEULevels") d.BEULevels(c.level);
+  if (button == "parkingLevels") {
+    Prefs::SetInt(keys::CurrentLevel, 0);
+    Prefs::SetInt(keys::CareerSelection, 2);
+    d.parkingLevels(c.level);
+  }
+  EXPECT_EQ(Game_Dialog::modeCheck.get(), 0);
+  EXPECT_EQ(Prefs::GetInt(keys::ModeSelected), c.modeSelected);
+  EXPECT_EQ(Prefs::GetInt(c.unlockKey), c.repaired);
+  bool open = c.scene >= 0;
+  if (button == "LevelLoad") {
+    EXPECT_EQ(Prefs::GetInt(keys::CareerMode), 1);
+    EXPECT_EQ(Prefs::GetInt(keys::CareerLevel), open ? c.level : 0);
+  }
+  if (button == "BEULevels") {
+    EXPECT_EQ(Prefs::GetInt(keys::CareerMode), 2);
+    EXPECT_EQ(BEU_Mission_Selection::levelSelected.get(), open ? c.level : 0);
+    EXPECT_EQ(GlobalGameSettings::currentLevelId.get(), open ? c.level : 0);
+  }
+  if (button == "parkingLevels") {
+    EXPECT_EQ(Prefs::GetInt(keys::CurrentLevel), open ? c.level : 1);
+    EXPECT_EQ(Prefs::GetInt(keys::CareerSelection), open ? 0 : 2);
+    EXPECT_EQ(Global_Script::CurrLevelIndexParking.get(), open ? c.level : 5);
+  }
+  bool logged = false;
+  for (auto& l : LogLines()) logged |= l.level == LogLevel::Error && l.text == c.line;
+  EXPECT_EQ(logged, open && *c.line);
+  EXPECT_EQ(d.loadingPanel->activeSelf(), open);
+  StepFrames(20);
+  EXPECT_EQ(SceneLoadedFrame() != loaded, open);
+  EXPECT_EQ(ActiveScene(), open ? c.scene : 7);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, DialogLevelStartTest,
+    ::testing::Values(
+        LevelStartCase{"LevelLoad", 2, keys::UnlockLevel, 1, 1, 0, -1, ""},
+        LevelStartCase{"LevelLoad", 1, keys::UnlockLevel, 1, 1, 0, 5, ""},
+        LevelStartCase{"BEULevels", 3, keys::LevelUnlocked, 0, 1, 2, -1, ""},
+        LevelStartCase{"BEULevels", 3, keys::LevelUnlocked, 5, 5, 2, 8, "Beat'em Up Level"},
+        LevelStartCase{"parkingLevels", 4, keys::LevelLock, 0, 1, 1, -1, ""},
+        LevelStartCase{"parkingLevels", 4, keys::LevelLock, 6, 6, 1, 7, "Parking Level"}));
 
 TEST_F(DialogTest, CoinBonusCreditsThroughTheDialogsCoinText) {
   Prefs::SetInt(keys::Coins, 5);
