@@ -5,6 +5,7 @@
 
 #include "platform/animation/animator.h"
 #include "platform/audio/audio.h"
+#include "hero/shop_script.h"
 #include "scenes/menu_widgets.h"
 #include "scenes/scene_builders.h"
 #include "shell/levels_manager.h"
@@ -181,6 +182,14 @@ void BuildLevelSelectionScene(Runtime& rt) {
   MethodButton(rt, "ShopCloseButton", &shop, UiRect(0.3f, 0.05f, 0.4f, 0.15f), "Close", manager,
                "ShopClose");
   manager.ShopPanel = Ref(&shop);
+  // The shop's one offer: 100 coins for an advert.
+  auto& offer = shop.AddComponent<ShopScript>();
+  Button& watch = MethodButton(rt, "WatchAdCoinsButton", &shop, UiRect(0.2f, 0.45f, 0.6f, 0.2f),
+                               "+100 coins (advert)", offer, "WatchAdCoins");
+  AlsoCall(watch, manager, "ClickSound");
+  GameObject& congrats = Panel(rt, "CongratsPanel", &shop, UiRect(0.1f, 0.25f, 0.8f, 0.15f), false);
+  Label(rt, "CongratsText", &congrats, UiRect(0, 0, 1, 1), "+100 coins!", 22);
+  offer.CongratsPanel = Ref(&congrats);
 
   manager.dialogaward = Ref(&AwardDialog(rt, canvas, "Next level unlocked!", manager, "ClickSound"));
 }
