@@ -156,6 +156,7 @@ class Behaviour : public Component {
   bool ownerActive_ = true;  // mirrors the object's activeInHierarchy for the frame loop
   unsigned skip_ = 0;
   uint32_t invokeGeneration_ = 0;
+  uint32_t pendingInvokes_ = 0;  // delayed calls in flight; their slots are dropped on destroy
 };
 
 class GameObject : public Object {

@@ -236,8 +236,16 @@ void Runtime::PushInvoke(double due, InvokeEntry entry) {
     invokeSlots_.push_back(std::move(entry));
   }
   invokeSlots_[slot].used = true;
+  ++invokeSlots_[slot].target->pendingInvokes_;
   invokeHeap_.push_back(InvokeKey{due, invokeSeq_++, slot});
   std::push_heap(invokeHeap_.begin(), invokeHeap_.end(), InvokeLater{});
+}
+
+void Runtime::ReleaseInvokeSlot(uint32_t slot) {
+  InvokeEntry& e = invokeSlots_[slot];
+  if (!e.targetGone) --e.target->pendingInvokes_;
+  e.used = false;
+  freeInvokeSlots_.push_back(slot);
 }
 
 void Runtime::Invoke(Behaviour& b, const std::string& method, float delay, float rate) {
@@ -246,19 +254,19 @@ void Runtime::Invoke(Behaviour& b, const std::string& method, float delay, float
     return;
   }
   PushInvoke(time_ + std::max(0.0f, delay),
-             InvokeEntry{rate, b.invokeGeneration_, &b, b.aliveBlock(), method});
+             InvokeEntry{rate, b.invokeGeneration_, &b, method});
 }
 
 void Runtime::CancelInvoke(Behaviour& b) { ++b.invokeGeneration_; }
 
 void Runtime::CancelInvoke(Behaviour& b, const std::string& method) {
   for (auto& e : invokeSlots_)
-    if (e.used && e.target == &b && e.alive->ptr && e.method == method) e.cancelled = true;
+    if (e.used && !e.targetGone && e.target == &b && e.method == method) e.cancelled = true;
 }
 
 bool Runtime::IsInvoking(const Behaviour& b, const std::string* method) const {
   for (auto& e : invokeSlots_) {
-    if (!e.used || e.cancelled || e.target != &b || !e.alive->ptr ||
+    if (!e.used || e.cancelled || e.targetGone || e.target != &b ||
         e.generation != b.invokeGeneration_)
       continue;
     if (!method || e.method == *method) return true;
@@ -275,13 +283,11 @@ void Runtime::RunInvokes() {
     invokeHeap_.pop_back();
     InvokeEntry& e = invokeSlots_[top.slot];
     Behaviour* target = e.target;
-    bool live = !e.cancelled && e.alive->ptr && e.generation == target->invokeGeneration_ &&
+    bool live = !e.cancelled && !e.targetGone && e.generation == target->invokeGeneration_ &&
                 !target->destroyPending_;
     if (!live || e.rate <= 0) {
-      // The slot is free again; keep what the call needs.
-      e.used = false;
-      e.alive.reset();
-      freeInvokeSlots_.push_back(top.slot);
+      // The slot is free again; what the call needs is copied below first.
+      ReleaseInvokeSlot(top.slot);
       if (!live) continue;
     } else {
       // Repeating: reschedule first so the call may cancel itself.
@@ -630,6 +636,16 @@ void Runtime::DestroyPending() {
       }
 
     // Unlink: queues, routines, lists, parents and scenes.
+    // Delayed calls of dying behaviours stay in the heap until due, with a stale target.
+    bool dropInvokes = false;
+    for (Behaviour* b : behaviours_)
+      if (b && b->destroyPending_ && b->pendingInvokes_) dropInvokes = true;
+    if (dropInvokes)
+      for (auto& e : invokeSlots_)
+        if (e.used && !e.targetGone && e.target->destroyPending_) {
+          --e.target->pendingInvokes_;
+          e.targetGone = true;
+        }
     auto dead = [](Behaviour* b) { return b && b->destroyPending_; };
     std::erase_if(behaviours_, dead);
     std::erase_if(updaters_, dead);

@@ -289,9 +289,9 @@ class Runtime {
     float rate = 0;
     uint32_t generation = 0;
     Behaviour* target = nullptr;
-    std::shared_ptr<AliveBlock> alive;
     std::string method;
     bool cancelled = false;
+    bool targetGone = false;  // set when the target is destroyed; the pointer is then stale
     bool used = false;
   };
   struct InvokeKey {
@@ -380,6 +380,7 @@ class Runtime {
   std::vector<uint32_t> freeInvokeSlots_;
   uint64_t invokeSeq_ = 0;
   void PushInvoke(double due, InvokeEntry entry);
+  void ReleaseInvokeSlot(uint32_t slot);
 
   std::vector<std::unique_ptr<RoutineTask>> tasks_;
   uint64_t nextTaskId_ = 1;
