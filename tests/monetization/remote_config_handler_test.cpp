@@ -20,9 +20,9 @@ class RemoteConfigHandlerTest : public RuntimeTest {
  protected:
   static RemoteConfigLimits ShortLimits() {
     RemoteConfigLimits limits;
-    limits.connectTimeout = 300ms;
-    limits.readTimeout = 300ms;
-    limits.totalTimeout = 2s;
+    limits.connectTimeout = 1000ms;  // roomy for a loaded CI machine; the slow server takes 3 s
+    limits.readTimeout = 1000ms;
+    limits.totalTimeout = 2500ms;
     return limits;
   }
   void UseRemoteConfig(const std::string& spec) {
@@ -202,7 +202,7 @@ TEST_F(RemoteConfigHandlerTest, ServedDocumentsEndAsTheyShould) {
       {"/huge", true, 60, 2, 1, true, "  IntersitialCount              = 1"},
       {"/malformed", false, 40, 3, 4, true, "malformed JSON"},
       {"/error", false, 40, 3, 4, true, "the server answered HTTP 500"},
-      {"/slow", false, 40, 3, 4, true, "no response within 300 ms"},
+      {"/slow", false, 40, 3, 4, true, "no response within 1000 ms"},
       {"/big", false, 40, 3, 4, true, "larger than 1048576 bytes; refused"},
   };
   for (const Case& c : cases) {

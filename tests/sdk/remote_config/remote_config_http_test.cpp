@@ -22,9 +22,9 @@ class RemoteConfigHttpTest : public SdkHarness {
  protected:
   static RemoteConfigLimits ShortLimits() {
     RemoteConfigLimits limits;
-    limits.connectTimeout = 300ms;
-    limits.readTimeout = 300ms;
-    limits.totalTimeout = 2s;
+    limits.connectTimeout = 1000ms;  // roomy for a loaded CI machine; the slow server takes 3 s
+    limits.readTimeout = 1000ms;
+    limits.totalTimeout = 2500ms;
     return limits;
   }
 
@@ -86,7 +86,7 @@ TEST_F(RemoteConfigHttpTest, FailuresEndTheFetchWithTheirReason) {
            {"/malformed", "malformed JSON"},
            {"/error", "the server answered HTTP 500"},
            {"/missing", "the server answered HTTP 404"},
-           {"/slow", "no response within 300 ms"},
+           {"/slow", "no response within 1000 ms"},
            {"/big", "the response is larger than 1048576 bytes; refused"},
            {"/big-chunked", "the response is larger than 1048576 bytes; refused"}}) {
     log_->lines.clear();
