@@ -3,8 +3,8 @@
 #include <string>
 
 namespace {
-// A load that has finished loading reports 0.9; allow for the last bit of float rounding.
-constexpr float kLoaded = 0.9f - 1e-4f;
+// A load that has finished loading reports exactly 0.9 until it is let in.
+constexpr float kLoaded = 0.9f;
 }  // namespace
 
 Routine RunLoadingScreen(int sceneIndex, LoadingScreenParts parts) {
