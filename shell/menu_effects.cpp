@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/animation/animator.h"
+#include "platform/tween/tween.h"
 #include "platform/ui/ui.h"
 
 // ---- ButtonScaler ----
@@ -42,12 +43,7 @@ void ScaleBtnEffect::Bind(MethodTable<ScaleBtnEffect>& m) {
   m.Field("targetScale", &ScaleBtnEffect::targetScale);
 }
 
-float ScaleBtnEffect::EaseOutElastic(float t) {
-  if (t <= 0) return 0;
-  if (t >= 1) return 1;
-  constexpr float kPeriod = 2.0f * Mathf::PI / 3.0f;
-  return std::pow(2.0f, -10.0f * t) * std::sin((t * 10.0f - 0.75f) * kPeriod) + 1.0f;
-}
+float ScaleBtnEffect::EaseOutElastic(float t) { return EaseValue(Ease::OutElastic, t); }
 
 void ScaleBtnEffect::OnEnable() {
   // The scale it rests at is the one it had the first time it was switched on.
