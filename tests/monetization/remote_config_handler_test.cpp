@@ -18,15 +18,8 @@ using namespace std::chrono_literals;
 
 class RemoteConfigHandlerTest : public RuntimeTest {
  protected:
-  static RemoteConfigLimits ShortLimits() {
-    RemoteConfigLimits limits;
-    limits.connectTimeout = 1000ms;  // roomy for a loaded CI machine; the slow server takes 3 s
-    limits.readTimeout = 1000ms;
-    limits.totalTimeout = 2500ms;
-    return limits;
-  }
   void UseRemoteConfig(const std::string& spec) {
-    ASSERT_EQ(InstallRemoteConfig(rt(), spec, ShortLimits()), "");
+    ASSERT_EQ(InstallRemoteConfig(rt(), spec, LoopbackServer::ClientLimits()), "");
   }
   std::string WriteDocument(const std::string& text) {
     std::string path =
@@ -225,7 +218,7 @@ TEST_F(RemoteConfigHandlerTest, ServedDocumentsEndAsTheyShould) {
 
 TEST_F(RemoteConfigHandlerTest, TheFetchNeverHoldsUpTheFrameLoop) {
   LoopbackServer server;
-  RemoteConfigLimits patient = ShortLimits();
+  RemoteConfigLimits patient = LoopbackServer::ClientLimits();
   patient.readTimeout = 2500ms;
   patient.totalTimeout = 2000ms;
   ASSERT_EQ(InstallRemoteConfig(rt(), server.Url("/slow"), patient), "");

@@ -8,8 +8,21 @@
 #include <string>
 #include <thread>
 
+#include "platform/sdk/remote_config/remote_config_backend.h"
+
 class LoopbackServer {
  public:
+  // Client timeouts for fetching from this server: well under its 3-second slow answer, yet
+  // roomy enough for the quick answers on a loaded machine.
+  static RemoteConfigLimits ClientLimits() {
+    using namespace std::chrono_literals;
+    RemoteConfigLimits limits;
+    limits.connectTimeout = 1000ms;
+    limits.readTimeout = 1000ms;
+    limits.totalTimeout = 2500ms;
+    return limits;
+  }
+
   LoopbackServer() {
     using namespace std::chrono_literals;
     Json("/good", R"({"idle_ad_time": 75, "IfneedBanner": false, "revenue_multiplier": "1.5"})");

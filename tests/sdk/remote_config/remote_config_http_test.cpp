@@ -20,16 +20,9 @@ using namespace std::chrono_literals;
 
 class RemoteConfigHttpTest : public SdkHarness {
  protected:
-  static RemoteConfigLimits ShortLimits() {
-    RemoteConfigLimits limits;
-    limits.connectTimeout = 1000ms;  // roomy for a loaded CI machine; the slow server takes 3 s
-    limits.readTimeout = 1000ms;
-    limits.totalTimeout = 2500ms;
-    return limits;
-  }
 
   // Registers defaults, fetches `path` and activates when the fetch succeeds.
-  TaskOutcome FetchFrom(const std::string& path, RemoteConfigLimits limits = ShortLimits()) {
+  TaskOutcome FetchFrom(const std::string& path, RemoteConfigLimits limits = LoopbackServer::ClientLimits()) {
     auto choice = MakeRemoteConfigBackend(server_.Url(path), limits);
     EXPECT_TRUE(choice.backend) << choice.error;
     rc_ = std::make_unique<RemoteConfigService>(dispatcher_, std::move(choice.backend));
@@ -104,7 +97,7 @@ TEST_F(RemoteConfigHttpTest, FailuresEndTheFetchWithTheirReason) {
 }
 
 TEST_F(RemoteConfigHttpTest, TheWholeRequestIsBoundedAndNeverBlocksTheCaller) {
-  RemoteConfigLimits limits = ShortLimits();
+  RemoteConfigLimits limits = LoopbackServer::ClientLimits();
   limits.readTimeout = 5s;
   limits.totalTimeout = 400ms;
   auto choice = MakeRemoteConfigBackend(server_.Url("/slow"), limits);
@@ -131,7 +124,7 @@ TEST_F(RemoteConfigHttpTest, NobodyListening) {
     ::close(fd);
     return "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/x";
   }();
-  auto choice = MakeRemoteConfigBackend(port_gone, ShortLimits());
+  auto choice = MakeRemoteConfigBackend(port_gone, LoopbackServer::ClientLimits());
   rc_ = std::make_unique<RemoteConfigService>(dispatcher_, std::move(choice.backend));
   std::optional<TaskOutcome> got;
   rc_->FetchAsync(0s, [&](const TaskOutcome& t) { got = t; });
