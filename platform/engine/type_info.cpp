@@ -45,54 +45,22 @@ std::vector<const TypeInfo*> TypeRegistry::All() {
 }
 
 namespace field_detail {
-FieldValue ToValue(int v) {
+// A value of one kind with one member set.
+template <class M, class V>
+static FieldValue Of(FieldValue::Kind kind, M FieldValue::*member, const V& v) {
   FieldValue f;
-  f.kind = FieldValue::Kind::Int;
-  f.i = v;
+  f.kind = kind;
+  f.*member = v;
   return f;
 }
-FieldValue ToValue(long long v) {
-  FieldValue f;
-  f.kind = FieldValue::Kind::Int;
-  f.i = v;
-  return f;
-}
-FieldValue ToValue(float v) {
-  FieldValue f;
-  f.kind = FieldValue::Kind::Float;
-  f.f = v;
-  return f;
-}
-FieldValue ToValue(double v) {
-  FieldValue f;
-  f.kind = FieldValue::Kind::Float;
-  f.f = v;
-  return f;
-}
-FieldValue ToValue(bool v) {
-  FieldValue f;
-  f.kind = FieldValue::Kind::Bool;
-  f.b = v;
-  return f;
-}
-FieldValue ToValue(const std::string& v) {
-  FieldValue f;
-  f.kind = FieldValue::Kind::String;
-  f.s = v;
-  return f;
-}
-FieldValue ToValue(const Vector3& v) {
-  FieldValue f;
-  f.kind = FieldValue::Kind::Vector3;
-  f.v = v;
-  return f;
-}
-FieldValue ToValue(const Color& v) {
-  FieldValue f;
-  f.kind = FieldValue::Kind::Color;
-  f.c = v;
-  return f;
-}
+FieldValue ToValue(int v) { return Of(FieldValue::Kind::Int, &FieldValue::i, v); }
+FieldValue ToValue(long long v) { return Of(FieldValue::Kind::Int, &FieldValue::i, v); }
+FieldValue ToValue(float v) { return Of(FieldValue::Kind::Float, &FieldValue::f, v); }
+FieldValue ToValue(double v) { return Of(FieldValue::Kind::Float, &FieldValue::f, v); }
+FieldValue ToValue(bool v) { return Of(FieldValue::Kind::Bool, &FieldValue::b, v); }
+FieldValue ToValue(const std::string& v) { return Of(FieldValue::Kind::String, &FieldValue::s, v); }
+FieldValue ToValue(const Vector3& v) { return Of(FieldValue::Kind::Vector3, &FieldValue::v, v); }
+FieldValue ToValue(const Color& v) { return Of(FieldValue::Kind::Color, &FieldValue::c, v); }
 FieldValue ObjectValue(Object* o) {
   FieldValue f;
   f.kind = FieldValue::Kind::Object;
