@@ -230,18 +230,18 @@ TweenHandle Tween::Move(Transform& t, Vector3 to, float seconds) {
 TweenHandle Tween::MoveLocal(Transform& t, Vector3 to, float seconds) {
   GameObject& go = t.gameObject();
   return Service().Add(go.aliveBlock(), seconds, [&go, to] {
-    Vector3 from = go.transform().localPosition;
+    Vector3 from = go.transform().localPosition();
     return std::function<void(float)>(
-        [&go, from, to](float k) { go.transform().localPosition = LerpUnclamped(from, to, k); });
+        [&go, from, to](float k) { go.transform().SetLocalPosition(LerpUnclamped(from, to, k)); });
   });
 }
 
 TweenHandle Tween::Scale(Transform& t, Vector3 to, float seconds) {
   GameObject& go = t.gameObject();
   return Service().Add(go.aliveBlock(), seconds, [&go, to] {
-    Vector3 from = go.transform().localScale;
+    Vector3 from = go.transform().localScale();
     return std::function<void(float)>(
-        [&go, from, to](float k) { go.transform().localScale = LerpUnclamped(from, to, k); });
+        [&go, from, to](float k) { go.transform().SetLocalScale(LerpUnclamped(from, to, k)); });
   });
 }
 
