@@ -51,6 +51,8 @@ int64_t MachineUtcOffset() {
 std::optional<int64_t> ParseLocalDate(const std::string& text) {
   DateTime d;
   if (!DateTime::Parse(text, d)) return std::nullopt;
+  // The wall clock runs from 1970 to the end of 9999; outside that dates mean nothing.
+  if (d.seconds < 0 || d.seconds > 253402300799LL) return std::nullopt;
   return d.seconds;
 }
 

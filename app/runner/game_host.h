@@ -113,7 +113,8 @@ class GameHost {
   bool closed_ = false;
 };
 
-// Local seconds since 1970 for "YYYY-MM-DD" or "YYYY-MM-DDTHH:MM:SS"; nullopt otherwise.
+// Local seconds since 1970 for "YYYY-MM-DD" or "YYYY-MM-DDTHH:MM:SS" from 1970 to 9999;
+// nullopt otherwise.
 std::optional<int64_t> ParseLocalDate(const std::string& text);
 
 }  // namespace runner

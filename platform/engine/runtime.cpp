@@ -73,6 +73,7 @@ Runtime::~Runtime() {
 }
 
 void Runtime::ReportGameError(const char* what, const char* message) {
+  ++gameErrors_;
   logger_.Write(LogLevel::Error, std::string(what) + ": " + message);
 }
 

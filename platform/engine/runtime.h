@@ -277,6 +277,8 @@ class Runtime {
     }
   }
   void ReportGameError(const char* what, const char* message);
+  // Errors escaped from game callbacks so far (what a monkey test watches for).
+  uint64_t gameErrorCount() const { return gameErrors_; }
 
  private:
   friend class GameObject;
@@ -358,6 +360,7 @@ class Runtime {
   double wallJump_ = 0;
 
   bool quitRequested_ = false, paused_ = false;
+  uint64_t gameErrors_ = 0;
   std::string version_;
   NetworkReachability reachability_;
   int screenWidth_, screenHeight_, systemMemoryMB_, qualityLevel_ = 2;
