@@ -11,6 +11,7 @@
 #include "platform/sdk/remote_config/remote_config_service.h"
 #include "platform/store/memory_store.h"
 #include "platform/store/profile_store.h"
+#include "scenes/game_setup.h"
 #include "scenes/scene_builders.h"
 
 namespace runner {
@@ -112,6 +113,8 @@ void GameHost::StartRuntime(int64_t wallClockUtc, int64_t utcOffset) {
   else
     rt.ReplaceStore(OpenProfileStore(profilePath_));
 
+  scenes::RegisterComponentTypes();
+  scenes::InstallPlatformServices(rt);
   AdNetworks& ads = rt.Service<AdNetworks>();
   if (AdNetworkSimulation* sim = ads.simulation()) {
     if (!options_.adsConfig.empty()) {
