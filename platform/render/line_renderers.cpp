@@ -114,15 +114,11 @@ void TrailRenderer::Sample(float now) {
 
 // ---------------------------------------------------------------- service
 
-LineService::LineService() {
-  if (Runtime* rt = Runtime::Current())
-    rt->AddFrameHook(FramePhase::Render, [this, rt] {
-      // A replaced service leaves its hook behind: it then does nothing.
-      if (rt->FindService<LineService>() != this) return;
-      const float now = static_cast<float>(rt->time());
-      for (size_t i = 0; i < trails_.size(); ++i) {
-        TrailRenderer* t = trails_[i];
-        if (t && !t->destroyed() && t->isActiveAndEnabled()) t->Sample(now);
-      }
-    });
+void LineService::Render(Runtime& rt) {
+  const float now = static_cast<float>(rt.time());
+  // By index: an auto-destructing trail is only marked here, its object goes at frame end.
+  for (size_t i = 0; i < trails_.size(); ++i) {
+    TrailRenderer* t = trails_[i];
+    if (t && !t->destroyed() && t->isActiveAndEnabled()) t->Sample(now);
+  }
 }

@@ -75,9 +75,9 @@ class TrailRenderer : public Behaviour {
 };
 
 // Every line and trail of the runtime; trails are sampled once a frame after LateUpdate.
-class LineService : public RuntimeService {
+class LineService : public FrameService {
  public:
-  LineService();
+  void Render(Runtime& rt) override;
   const std::vector<LineRenderer*>& lines() const { return lines_; }
   const std::vector<TrailRenderer*>& trails() const { return trails_; }
 

@@ -237,14 +237,6 @@ void ParticleSystem::Simulate(float dt) {
 
 // ---------------------------------------------------------------- service
 
-ParticleService::ParticleService() {
-  if (Runtime* rt = Runtime::Current())
-    rt->AddFrameHook(FramePhase::Render, [this, rt] {
-      // A replaced service leaves its hook behind: it then does nothing.
-      if (rt->FindService<ParticleService>() == this) Step(rt->deltaTime());
-    });
-}
-
 void ParticleService::Step(float dt) {
   // Index walk: a system may be made or destroyed by nothing here, but stay safe anyway.
   for (size_t i = 0; i < systems_.size(); ++i) {

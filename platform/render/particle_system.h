@@ -110,9 +110,9 @@ class ParticleSystem : public Behaviour {
 };
 
 // Every particle system of the runtime, stepped once a frame after LateUpdate.
-class ParticleService : public RuntimeService {
+class ParticleService : public FrameService {
  public:
-  ParticleService();
+  void Render(Runtime& rt) override { Step(rt.deltaTime()); }
   const std::vector<ParticleSystem*>& systems() const { return systems_; }
   void Step(float dt);
   uint32_t NextSerial() { return ++serial_; }
