@@ -136,6 +136,8 @@ class NavMeshService : public RuntimeService {
   void Tick(float seconds);
 
   struct Detail;  // Detour's side (nav_mesh_detail.h)
+  // For tools and benchmarks that call Detour directly; null without a mesh.
+  Detail* detail() { return detail_.get(); }
 
  private:
   friend class NavMeshAgent;

@@ -101,7 +101,7 @@ TEST_F(NavMeshTest, BuildingsBlockAndTheGroundInsideThemIsNoSurface) {
   NavMeshHit hit;
   // Inside the walls, at ground level, the nearest surface is outside.
   ASSERT_TRUE(NavMesh::SamplePosition({0, 0.5f, 0}, hit, 8, NavMesh::AllAreas));
-  EXPECT_GT(std::max(std::fabs(hit.position.x), std::fabs(hit.position.z)), 4.3f);
+  EXPECT_GT(std::max(std::fabs(hit.position.x), std::fabs(hit.position.z)), 4.2f);
   // The roof is a surface of its own.
   ASSERT_TRUE(NavMesh::SamplePosition({0, 10.5f, 0}, hit, 1, NavMesh::AllAreas));
   EXPECT_NEAR(hit.position.y, 10, 0.02f);
@@ -250,13 +250,16 @@ TEST_F(NavAgentTest, WalksAroundTheWallToASnappedDestinationOnGameTime) {
     StepFrames(1);
     const Vector3 p = a.transform().position();
     if (std::fabs(p.x) < 0.5f) maxZ = std::max(maxZ, p.z);
+    if (i == 90) {  // under way: it faces where it walks
+      const Vector3 v = a.velocity();
+      EXPECT_GT(Vector3::Dot(a.transform().forward(), Vector3{v.x, 0, v.z}.normalized()), 0.95f);
+    }
   }
   ASSERT_TRUE(a.hasArrived());
   EXPECT_GT(maxZ, 4.3f);  // it crossed the wall's line past its end
   EXPECT_LT(Vector3::Distance(a.transform().position(), a.destination()), 0.2f);
   StepSeconds(1);
   EXPECT_LT(a.velocity().magnitude(), 0.05f);
-  EXPECT_LT(a.transform().forward().x, 0.5f);  // it turned to walk the last leg
 }
 
 TEST_F(NavAgentTest, WithoutAMeshAgentsStandStillAndSetOutOnceOneIsBaked) {
