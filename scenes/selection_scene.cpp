@@ -62,8 +62,8 @@ std::vector<std::string> SkinTextures(const GameConfig& config) {
 GameObject& Part(Runtime& rt, const std::string& name, GameObject& parent, PrimitiveType shape,
                  Vector3 position, Vector3 scale, MaterialPtr material, bool active = true) {
   GameObject& go = rt.CreateObject(name, &parent.transform());
-  go.transform().localPosition = position;
-  go.transform().localScale = scale;
+  go.transform().SetLocalPosition(position);
+  go.transform().SetLocalScale(scale);
   auto& renderer = go.AddComponent<Renderer>();
   renderer.shape = shape;
   renderer.SetSharedMaterial(std::move(material));
@@ -117,7 +117,7 @@ void BuildHeroScreen(Runtime& rt, GameObject& half, GameObject& loading, Load_Sc
   Part(rt, "PlayerMesh", player, PrimitiveType::Capsule, {0, 1, 0}, {0.8f, 1, 0.8f},
        screen.PlayerMesh);
   GameObject& head = rt.CreateObject("Head", &player.transform());
-  head.transform().localPosition = {0, 1.8f, 0};
+  head.transform().SetLocalPosition({0, 1.8f, 0});
   for (int i = 0; i < keys::kGlassesCount; ++i)
     screen.glassesList.push_back(
         Ref(&Part(rt, "Glasses" + std::to_string(i), head, PrimitiveType::Box, {0, 0, 0.2f},
@@ -146,9 +146,9 @@ void BuildHeroScreen(Runtime& rt, GameObject& half, GameObject& loading, Load_Sc
     screen.pos.push_back(Triple(config, view + ".position", positions[c]));
     screen.rot.push_back(Triple(config, view + ".rotation", rotations[c]));
   }
-  camera.transform().localPosition = screen.pos[0];
+  camera.transform().SetLocalPosition(screen.pos[0]);
   camera.transform().SetLocalEulerAngles(screen.rot[0]);
-  screen.camMoveSeconds = config.GetFloat("hero.camera.moveSeconds", 1.0f);
+  screen.camMoveSeconds = config.GetFloat("hero.camera.moveSeconds", 1.0f, 0, 10);
 
   // ---- Environments ----
   GameObject& environments = rt.CreateObject("Environments", &stage.transform());

@@ -94,16 +94,10 @@ void TweenHandle::Kill(bool complete) {
 
 // ---------------------------------------------------------------- service
 
+void InstallTween(Runtime& rt) { rt.Service<TweenService>(); }
+
 TweenService::TweenService() {
-  if (Runtime* rt = Runtime::Current()) {
-    frame_ = rt->frameCount();
-    rt->AddFrameHook(FramePhase::Animation, [this, rt] {
-      // A replaced service leaves its hook behind: it then does nothing.
-      if (rt->FindService<TweenService>() != this) return;
-      frame_ = rt->frameCount();
-      Tick(rt->deltaTime(), rt->unscaledDeltaTime());
-    });
-  }
+  if (Runtime* rt = Runtime::Current()) frame_ = rt->frameCount();
 }
 
 TweenService::Entry* TweenService::Find(uint64_t id) {
@@ -230,18 +224,18 @@ TweenHandle Tween::Move(Transform& t, Vector3 to, float seconds) {
 TweenHandle Tween::MoveLocal(Transform& t, Vector3 to, float seconds) {
   GameObject& go = t.gameObject();
   return Service().Add(go.aliveBlock(), seconds, [&go, to] {
-    Vector3 from = go.transform().localPosition;
+    Vector3 from = go.transform().localPosition();
     return std::function<void(float)>(
-        [&go, from, to](float k) { go.transform().localPosition = LerpUnclamped(from, to, k); });
+        [&go, from, to](float k) { go.transform().SetLocalPosition(LerpUnclamped(from, to, k)); });
   });
 }
 
 TweenHandle Tween::Scale(Transform& t, Vector3 to, float seconds) {
   GameObject& go = t.gameObject();
   return Service().Add(go.aliveBlock(), seconds, [&go, to] {
-    Vector3 from = go.transform().localScale;
+    Vector3 from = go.transform().localScale();
     return std::function<void(float)>(
-        [&go, from, to](float k) { go.transform().localScale = LerpUnclamped(from, to, k); });
+        [&go, from, to](float k) { go.transform().SetLocalScale(LerpUnclamped(from, to, k)); });
   });
 }
 

@@ -61,12 +61,12 @@ TEST_F(TweenTest, PingPongGoesThereAndBackForItsCycles) {
   for (const auto& p : points) {
     StepSeconds(p.at - now);
     now = p.at;
-    EXPECT_NEAR(go.transform().localScale.x, p.scale, 1e-3f) << p.at;
+    EXPECT_NEAR(go.transform().localScale().x, p.scale, 1e-3f) << p.at;
   }
   EXPECT_TRUE(h.active());
   StepSeconds(0.3);
   EXPECT_TRUE(finished);
-  EXPECT_FLOAT_EQ(go.transform().localScale.x, 1.0f);  // four cycles end where they began
+  EXPECT_FLOAT_EQ(go.transform().localScale().x, 1.0f);  // four cycles end where they began
 
   // Endless restart loops until killed.
   TweenHandle spin = Tween::Rotate(go.transform(), {0, 90, 0}, 0.2f).SetLoops(-1);
@@ -112,6 +112,6 @@ TEST_F(TweenTest, TweensEndQuietlyWithTheirTarget) {
   EXPECT_EQ(Tween::Kill(box, true), 2);
   EXPECT_TRUE(called);
   EXPECT_FLOAT_EQ(img.color.a, 0.25f);
-  EXPECT_FLOAT_EQ(box.transform().localScale.y, 3.0f);
+  EXPECT_FLOAT_EQ(box.transform().localScale().y, 3.0f);
 }
 }  // namespace
