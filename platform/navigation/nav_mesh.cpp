@@ -157,19 +157,11 @@ int NavMesh::GetAreaFromName(const std::string& name) {
 
 // ---------------------------------------------------------------- service
 
+void InstallNavigation(Runtime& rt) { rt.Service<NavMeshService>(); }
+
 NavMeshService::NavMeshService() : runtime_(Runtime::Current()) {
   for (float& c : areaCost_) c = 1;
   areaCost_[NavMesh::Jump] = 2;
-  AttachToFrame();
-}
-
-void NavMeshService::AttachToFrame() {
-  // After Update and routines (where destinations are set), before LateUpdate (cameras).
-  if (Runtime* rt = runtime_)
-    rt->AddFrameHook(FramePhase::Animation, [this, rt] {
-      // A replaced service leaves its hook behind: it then does nothing.
-      if (rt->FindService<NavMeshService>() == this) Tick(rt->deltaTime());
-    });
 }
 
 NavMeshService::~NavMeshService() {

@@ -106,10 +106,18 @@ struct NavMeshBuildSettings {
   bool Validate(std::string* error) const;
 };
 
-class NavMeshService : public RuntimeService {
+// Installs the service in the frame (after the other animating services, before LateUpdate).
+void InstallNavigation(Runtime& rt);
+
+class NavMeshService : public FrameService {
  public:
   NavMeshService();
   ~NavMeshService() override;
+
+  // After Update and routines (where destinations are set), before LateUpdate (cameras).
+  void Animate(Runtime& rt) override { Tick(rt.deltaTime()); }
+  // A scene that went this frame takes its mesh with it.
+  void EndFrame(Runtime&) override { CheckScene(); }
 
   // Bakes the mesh of the active scene, replacing the one there was (a failed bake leaves
   // none). Baking the same geometry and settings again reuses the last bake.
@@ -141,7 +149,6 @@ class NavMeshService : public RuntimeService {
 
  private:
   friend class NavMeshAgent;
-  void AttachToFrame();
   // Drops the mesh once the scene it was baked for is gone.
   void CheckScene();
   void DropMesh();
