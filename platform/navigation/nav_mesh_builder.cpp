@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <system_error>
 #include <thread>
 
 #include "platform/navigation/nav_mesh_detail.h"
@@ -413,13 +414,26 @@ bool BuildNavMeshTiles(const NavMeshGeometry& g, const NavMeshBuildSettings& s, 
         failed = true;
     }
   };
-  if (workers == 1) {
-    work(0);
-  } else {
-    std::vector<std::thread> pool;
-    for (int w = 0; w < workers; ++w) pool.emplace_back(work, w);
-    for (auto& t : pool) t.join();
+  auto guarded = [&](int w) {
+    try {
+      work(w);
+    } catch (const std::exception& e) {  // out of memory, most likely
+      errors[static_cast<size_t>(w)] = std::string("navigation mesh bake failed: ") + e.what();
+      failed = true;
+    }
+  };
+  // The calling thread works too; tiles go to whoever is free, so fewer threads than asked
+  // (the system refusing one) only take longer.
+  std::vector<std::thread> pool;
+  for (int w = 1; w < workers; ++w) {
+    try {
+      pool.emplace_back(guarded, w);
+    } catch (const std::system_error&) {
+      break;
+    }
   }
+  guarded(0);
+  for (auto& t : pool) t.join();
   if (failed) {
     for (auto& e : errors)
       if (!e.empty()) return Fail(error, e);
