@@ -219,15 +219,25 @@ bool NavMeshService::Bake(const NavMeshGeometry& geometry, const NavMeshBuildSet
     tiles = lastBake_;
   } else {
     auto built = std::make_shared<NavMeshTileSet>();
-    if (!BuildNavMeshTiles(geometry, settings, *built, &message)) {
-      Debug::LogError(message);
-      if (error) *error = message;
-      return false;
+    std::string why;
+    if (!settings.cacheFile.empty() && LoadNavMeshCache(settings.cacheFile, key, *built, &why)) {
+      tiles = built;
+    } else {
+      if (!why.empty())
+        Debug::LogWarning(fmt::format("navigation mesh cache {0} {1}; baking the level again",
+                                      settings.cacheFile, why));
+      if (!BuildNavMeshTiles(geometry, settings, *built, &message)) {
+        Debug::LogError(message);
+        if (error) *error = message;
+        return false;
+      }
+      built->key = key;
+      ++bakes_;
+      if (!settings.cacheFile.empty() && !SaveNavMeshCache(settings.cacheFile, *built, &why))
+        Debug::LogWarning("navigation mesh cache: " + why);
+      tiles = built;
     }
-    built->key = key;
-    tiles = built;
     lastBake_ = tiles;
-    ++bakes_;
   }
 
   auto d = std::make_unique<Detail>();

@@ -102,6 +102,8 @@ struct NavMeshBuildSettings {
   float minRegionArea = 2;  // m²; smaller islands are dropped
   int tileSize = 128;       // cells a tile side
   int threads = 0;          // bake workers; 0: the machine's cores, at most 8
+  // A file beside the level data that keeps the bake for the next load; empty: none.
+  std::string cacheFile;
 
   bool Validate(std::string* error) const;
 };
@@ -120,7 +122,8 @@ class NavMeshService : public FrameService {
   void EndFrame(Runtime&) override { CheckScene(); }
 
   // Bakes the mesh of the active scene, replacing the one there was (a failed bake leaves
-  // none). Baking the same geometry and settings again reuses the last bake.
+  // none). Baking the same geometry and settings again reuses the last bake, or the one in
+  // settings.cacheFile (which a fresh bake writes).
   bool Bake(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings,
             std::string* error = nullptr);
   void Clear();
@@ -128,7 +131,7 @@ class NavMeshService : public FrameService {
   const NavMeshBuildSettings& settings() const { return settings_; }
   int tileCount() const;
   int polygonCount() const;
-  // Bakes done since start (reuses of a cached bake not counted).
+  // Bakes done since start (meshes reused or read from a cache file not counted).
   int bakeCount() const { return bakes_; }
 
   bool SamplePosition(Vector3 source, NavMeshHit& hit, float maxDistance, int areaMask);

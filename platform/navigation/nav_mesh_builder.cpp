@@ -247,11 +247,20 @@ uint64_t NavMeshBakeKey(const NavMeshGeometry& g, const NavMeshBuildSettings& s)
   h = Fnv(h, g.vertices.data(), g.vertices.size() * sizeof(Vector3));
   h = Fnv(h, g.triangles.data(), g.triangles.size() * sizeof(int));
   h = Fnv(h, g.areas.data(), g.areas.size() * sizeof(int));
+  for (const auto& solid : g.solids) {
+    const float box[] = {solid.center.x,   solid.center.y,  solid.center.z,   solid.size.x,
+                         solid.size.y,     solid.size.z,    solid.rotation.x, solid.rotation.y,
+                         solid.rotation.z, solid.rotation.w};
+    h = Fnv(h, box, sizeof(box));
+  }
+  // Raised whenever the bake itself changes, so older cache files are baked again.
+  constexpr uint32_t kBakeVersion = 1;
+  h = Fnv(h, &kBakeVersion, sizeof(kBakeVersion));
   const float values[] = {
       s.agentRadius, s.agentHeight, s.agentMaxClimb, s.agentMaxSlope,
       s.cellSize,    s.cellHeight,  s.minRegionArea, static_cast<float>(s.tileSize)};
   h = Fnv(h, values, sizeof(values));
-  const size_t counts[] = {g.vertices.size(), g.triangles.size(), g.areas.size()};
+  const size_t counts[] = {g.vertices.size(), g.triangles.size(), g.areas.size(), g.solids.size()};
   return Fnv(h, counts, sizeof(counts));
 }
 

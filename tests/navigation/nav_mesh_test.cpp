@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "platform/navigation/nav_mesh_agent.h"
 #include "tests/support/runtime_fixture.h"
@@ -169,6 +171,55 @@ TEST_F(NavMeshTest, TheSameLevelBakesOnceAndTheMeshGoesWithItsScene) {
   EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 0}, hit, 5, NavMesh::AllAreas));
   EXPECT_FALSE(nav().hasMesh());
   EXPECT_TRUE(NavMesh::CalculateTriangulation().indices.empty());
+}
+
+TEST_F(NavMeshTest, ACacheFileBesideTheLevelSkipsTheBakeAndADamagedOneIsBakedAgain) {
+  const std::string file = ::testing::TempDir() + "nav_cache_test.navmesh";
+  std::filesystem::remove(file);
+  NavMeshBuildSettings settings;
+  settings.cacheFile = file;
+  NavMeshGeometry yard = Yard();
+  yard.AddBox({0, 1.5f, -3}, {1, 3, 14});
+  auto bakeAndCount = [&](const NavMeshGeometry& g) {
+    std::string error;
+    EXPECT_TRUE(nav().Bake(g, settings, &error)) << error;
+    NavMeshPath path;  // the mesh works, whichever way it came
+    EXPECT_TRUE(NavMesh::CalculatePath({-10, 0, -5}, {10, 0, -5}, NavMesh::AllAreas, path));
+    EXPECT_GT(path.corners.size(), 2u);
+    return nav().bakeCount();
+  };
+  EXPECT_EQ(bakeAndCount(yard), 1);
+  ASSERT_TRUE(std::filesystem::exists(file));
+  RestartRuntime();
+  EXPECT_EQ(bakeAndCount(yard), 0);  // read back
+  EXPECT_FALSE(LogContains("navigation mesh cache"));
+
+  {  // a flipped byte half-way through
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekg(static_cast<std::streamoff>(std::filesystem::file_size(file) / 2));
+    char c = 0;
+    f.read(&c, 1);
+    f.seekp(static_cast<std::streamoff>(std::filesystem::file_size(file) / 2));
+    c = static_cast<char>(c ^ 0x40);
+    f.write(&c, 1);
+  }
+  RestartRuntime();
+  EXPECT_EQ(bakeAndCount(yard), 1);
+  EXPECT_TRUE(LogContains("navigation mesh cache " + file + " is damaged (checksum); baking"));
+  RestartRuntime();
+  EXPECT_EQ(bakeAndCount(yard), 0);  // the fresh bake was written
+
+  NavMeshGeometry moved = yard;
+  moved.solids.back().center.x = 0.5f;  // the level changed
+  RestartRuntime();
+  EXPECT_EQ(bakeAndCount(moved), 1);
+  EXPECT_TRUE(LogContains("was baked from other level geometry or settings"));
+
+  settings.cacheFile = ::testing::TempDir() + "no such folder/level.navmesh";
+  RestartRuntime();
+  EXPECT_EQ(bakeAndCount(yard), 1);
+  EXPECT_TRUE(LogContains("navigation mesh cache: cannot write"));
+  std::filesystem::remove(file);
 }
 
 // ---------------------------------------------------------------- agents
