@@ -24,6 +24,7 @@ void InstallPlatformServices(Runtime& rt) {
   rt.Service<AdNetworks>();
   InstallAnimation(rt);
   InstallTween(rt);
+  InstallRender(rt);
   InstallUi(rt);
 }
 
