@@ -24,6 +24,9 @@ Button& MakeButton(Runtime& rt, const char* name, const char* label, Transform* 
 }
 }  // namespace
 
+// A start-up screen that stays up longer than this is a typing error, not a design.
+constexpr float kMaxScreenSeconds = 60;
+
 void BuildStartScene(Runtime& rt) {
   BuildPersistentServices(rt);
   const GameConfig& config = GameConfig::Get();
@@ -62,10 +65,14 @@ void BuildStartScene(Runtime& rt) {
   controller.gameLogo = Ref(&gameLogo);
   controller.GameImg = gameLogoSprite;
   controller.privacyPolicyUrl = config.GetUrl("links.privacyPolicy", kPrivacyPolicy);
-  controller.companyLogoSeconds = config.GetFloat("shell.start.companyLogoSeconds", 5);
-  controller.gameLogoDelaySeconds = config.GetFloat("shell.start.gameLogoDelaySeconds", 1);
-  controller.gameLogoSeconds = config.GetFloat("shell.start.gameLogoSeconds", 3);
-  controller.consentDelaySeconds = config.GetFloat("shell.start.consentDelaySeconds", 3);
+  controller.companyLogoSeconds =
+      config.GetFloat("shell.start.companyLogoSeconds", 5, 0, kMaxScreenSeconds);
+  controller.gameLogoDelaySeconds =
+      config.GetFloat("shell.start.gameLogoDelaySeconds", 1, 0, kMaxScreenSeconds);
+  controller.gameLogoSeconds =
+      config.GetFloat("shell.start.gameLogoSeconds", 3, 0, kMaxScreenSeconds);
+  controller.consentDelaySeconds =
+      config.GetFloat("shell.start.consentDelaySeconds", 3, 0, kMaxScreenSeconds);
 
   agree.onClick.AddPersistentListener(Ref<Component>(&controller), "AgreeBtn");
   policy.onClick.AddPersistentListener(Ref<Component>(&controller), "PrivacyBtn");

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
+
+#include "platform/engine/datetime.h"
 
 #include "platform/engine/run_static.h"
 
@@ -36,8 +39,12 @@ Runtime::Runtime(RuntimeConfig config)
   seed_ = config.seed ? config.seed : std::random_device{}();
   random_.seed(seed_);
   clockStart_ = lastFrameClock_ = clock_->Now();
-  wallStart_ = config.wallClockStart ? config.wallClockStart
-                                     : static_cast<int64_t>(std::time(nullptr));
+  wallStartMs_ = config.wallClockStart
+                     ? config.wallClockStart * 1000 + config.wallClockStartMilliseconds
+                     : std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::system_clock::now().time_since_epoch())
+                           .count();
+  wallStartMs_ = std::clamp<int64_t>(wallStartMs_, 0, DateTime::kMaxMilliseconds);
   utcOffset_ = config.utcOffsetSeconds;
   activeScene_ = std::make_unique<Scene>();
   activeScene_->isLoaded = true;
@@ -70,18 +77,43 @@ Runtime::~Runtime() {
 }
 
 void Runtime::ReportGameError(const char* what, const char* message) {
+  ++gameErrors_;
   logger_.Write(LogLevel::Error, std::string(what) + ": " + message);
 }
 
 // ---------------------------------------------------------------- time
 
-int64_t Runtime::utcNowSeconds() const {
-  return wallStart_ + static_cast<int64_t>(realtimeSinceStartup() + wallJump_);
+namespace {
+// Milliseconds of clock time since start; a run lasting past 9999 is not a concern, but a
+// clock that says so must not overflow.
+int64_t ElapsedMs(double seconds) {
+  double ms = std::floor(seconds * 1000.0);
+  if (!(ms > 0)) return 0;
+  return ms < static_cast<double>(DateTime::kMaxMilliseconds) ? static_cast<int64_t>(ms)
+                                                              : DateTime::kMaxMilliseconds;
+}
+}  // namespace
+
+int64_t Runtime::utcNowMilliseconds() const {
+  // Each term is within the range, so the sum cannot overflow.
+  return std::clamp<int64_t>(wallStartMs_ + ElapsedMs(realtimeSinceStartup()) + wallJumpMs_, 0,
+                             DateTime::kMaxMilliseconds);
 }
 
+int64_t Runtime::utcNowSeconds() const { return utcNowMilliseconds() / 1000; }
+
 void Runtime::SetWallClock(int64_t utcSeconds) {
-  wallStart_ = utcSeconds - static_cast<int64_t>(realtimeSinceStartup());
-  wallJump_ = 0;
+  int64_t target = std::clamp<int64_t>(utcSeconds, 0, DateTime::kMaxSeconds) * 1000;
+  wallStartMs_ = target - ElapsedMs(realtimeSinceStartup());
+  wallJumpMs_ = 0;
+}
+
+void Runtime::AdvanceWallClock(double seconds) {
+  if (!std::isfinite(seconds)) return;
+  int64_t now = utcNowMilliseconds();
+  double target = static_cast<double>(now) + std::round(seconds * 1000.0);
+  target = std::clamp(target, 0.0, static_cast<double>(DateTime::kMaxMilliseconds));
+  wallJumpMs_ += static_cast<int64_t>(target) - now;
 }
 
 void Runtime::SetResolution(int w, int h, bool full) {

@@ -91,6 +91,7 @@ struct RuntimeConfig {
   std::unique_ptr<Clock> clock;          // default: a virtual clock
   uint32_t seed = 0;                     // 0: seeded from the machine
   int64_t wallClockStart = 0;            // UTC seconds at start; 0: the machine's now
+  int wallClockStartMilliseconds = 0;    // and the milliseconds past it
   int64_t utcOffsetSeconds = 0;          // local = UTC + offset
   std::string version = "1.0";
   NetworkReachability network = NetworkReachability::ReachableViaLocalAreaNetwork;
@@ -123,14 +124,20 @@ class Runtime {
   float fixedDeltaTime() const { return fixedDeltaTime_; }
   void SetFixedDeltaTime(float dt) { fixedDeltaTime_ = dt > 1e-4f ? dt : 1e-4f; }
   float timeScale() const { return timeScale_; }
-  void SetTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+  // 0 to 100, as engines clamp it; NaN is ignored.
+  void SetTimeScale(float s) {
+    if (s == s) timeScale_ = s < 0 ? 0 : s > kMaxTimeScale ? kMaxTimeScale : s;
+  }
+  static constexpr float kMaxTimeScale = 100.0f;
   bool inFixedStep() const { return inFixedStep_; }
   Clock& clock() { return *clock_; }
-  // Wall clock: start + elapsed + jumps.
+  // Wall clock: start + elapsed + jumps, kept within DateTime's range (1970 to 9999).
   int64_t utcNowSeconds() const;
+  int64_t utcNowMilliseconds() const;
   int64_t utcOffsetSeconds() const { return utcOffset_; }
   void SetWallClock(int64_t utcSeconds);
-  void AdvanceWallClock(double seconds) { wallJump_ += seconds; }
+  // A jump that would leave the range stops at its edge; a non-finite one is ignored.
+  void AdvanceWallClock(double seconds);
 
   // ---- Services ----
   SettingsStore& store() { return *store_; }
@@ -315,6 +322,8 @@ class Runtime {
     }
   }
   void ReportGameError(const char* what, const char* message);
+  // Errors escaped from game callbacks so far (what a monkey test watches for).
+  uint64_t gameErrorCount() const { return gameErrors_; }
 
  private:
   friend class GameObject;
@@ -396,10 +405,10 @@ class Runtime {
   float deltaTime_ = 0, unscaledDeltaTime_ = 0, fixedDeltaTime_ = 0.02f, timeScale_ = 1;
   bool inFixedStep_ = false;
   long long frameCount_ = 0;
-  int64_t wallStart_ = 0, utcOffset_ = 0;
-  double wallJump_ = 0;
+  int64_t wallStartMs_ = 0, wallJumpMs_ = 0, utcOffset_ = 0;
 
   bool quitRequested_ = false, paused_ = false;
+  uint64_t gameErrors_ = 0;
   std::string version_;
   NetworkReachability reachability_;
   int screenWidth_, screenHeight_, systemMemoryMB_, qualityLevel_ = 2;

@@ -48,6 +48,8 @@ struct FieldInfo {
   std::function<FieldValue(Component&)> get;
   // Sets the field from script text; empty string on success, else the reason.
   std::function<std::string(Component&, const std::string&)> set;
+  // Sets element i of a list field the same way; empty on success, else the reason.
+  std::function<std::string(Component&, size_t, const std::string&)> setElement;
 };
 
 // One address per C++ type, to tell types apart without RTTI on the hot path.
@@ -168,6 +170,24 @@ std::string AnyFromText(const std::string& t, M& m) {
   }
 }
 
+template <class M>
+std::string AnyElementFromText(const std::string& t, M& m, size_t i) {
+  if constexpr (requires { m.begin(); m.end(); m.size(); m[i]; } &&
+                !std::is_same_v<M, std::string>) {
+    if (i >= m.size()) return "it has " + std::to_string(m.size()) + " elements";
+    if constexpr (std::is_same_v<M, std::vector<bool>>) {
+      bool b = false;  // vector<bool> hands out proxies, not bool&
+      std::string err = FromText(t, b);
+      if (err.empty()) m[i] = b;
+      return err;
+    } else {
+      return AnyFromText(t, m[i]);
+    }
+  } else {
+    return "it is not a list";
+  }
+}
+
 template <class A>
 ArgKind KindOf() {
   using D = std::decay_t<A>;
@@ -218,6 +238,9 @@ class MethodTable {
         [member](Component& c) { return field_detail::AnyToValue(static_cast<T&>(c).*member); },
         [member](Component& c, const std::string& t) {
           return field_detail::AnyFromText(t, static_cast<T&>(c).*member);
+        },
+        [member](Component& c, size_t i, const std::string& t) {
+          return field_detail::AnyElementFromText(t, static_cast<T&>(c).*member, i);
         }});
   }
   // Brings in the methods and fields a base component publishes.
