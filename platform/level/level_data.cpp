@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "platform/engine/data_files.h"
 #include "platform/engine/facades.h"
 #include "platform/render/model_library.h"
 
@@ -318,5 +319,5 @@ std::string LevelFile(const std::string& name) {
                      std::all_of(name.begin(), name.end(), [](char c) {
                        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
                      });
-  return plain ? "data/levels/" + name + ".json" : std::string();
+  return plain ? DataPath("levels/" + name + ".json") : std::string();
 }

@@ -106,5 +106,6 @@ LevelData ParseLevelText(const std::string& text, const std::string& origin,
                          const std::vector<LevelSection>& sections = {});
 // The fallback: a bare ground a character can stand on.
 LevelData FallbackLevel(const std::string& origin, const std::string& error);
-// A level of data/levels by its name ("sandbox"); the name must be a plain file stem.
+// A level of the data folder's levels/ by its name ("sandbox"); empty unless the name is a
+// plain file stem (letters, digits, "_", "-"), so no outside text picks another path.
 std::string LevelFile(const std::string& name);

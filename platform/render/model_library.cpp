@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <tuple>
 
+#include "platform/engine/data_files.h"
 #include "platform/engine/facades.h"
 #include "platform/render/data_node.h"
 
@@ -36,7 +37,7 @@ void Report(const std::string& origin, const std::string& what) {
 
 ModelLibrary& ModelLibrary::Get() {
   ModelLibrary& lib = CurrentRuntime().Service<ModelLibrary>();
-  if (!lib.loaded_) lib.LoadDirectory(kDefaultDirectory);
+  if (!lib.loaded_) lib.LoadDirectory(DataPath("models"));
   return lib;
 }
 

@@ -31,9 +31,8 @@ struct ModelDef {
 
 class ModelLibrary : public RuntimeService {
  public:
-  static constexpr const char* kDefaultDirectory = "data/models";
-
-  // The current runtime's library; the first use reads every .json of kDefaultDirectory.
+  // The current runtime's library; the first use reads every .json of the data folder's
+  // models/.
   static ModelLibrary& Get();
 
   // Adds the materials and models of one file; later definitions of a name replace earlier

@@ -1,6 +1,7 @@
 // Level files: what a good one gives, and what a bad one is reported as.
 #include <gtest/gtest.h>
 
+#include "platform/engine/data_files.h"
 #include "platform/level/level_builder.h"
 #include "platform/level/level_data.h"
 #include "tests/support/runtime_fixture.h"
@@ -128,8 +129,8 @@ TEST_F(LevelDataTest, BadFilesNameTheFileThePathAndWhatWasExpected) {
 }
 
 TEST(LevelFiles, OnlyPlainNamesMakeAPath) {
-  EXPECT_EQ(LevelFile("sandbox"), "data/levels/sandbox.json");
-  EXPECT_EQ(LevelFile("fight_01"), "data/levels/fight_01.json");
+  EXPECT_EQ(LevelFile("sandbox"), DataPath("levels/sandbox.json"));
+  EXPECT_EQ(LevelFile("fight_01"), DataPath("levels/fight_01.json"));
   for (const char* bad : {"", "../secrets", "a/b", "x.json", "with space", "/etc/passwd"})
     EXPECT_EQ(LevelFile(bad), "") << bad;
 }
