@@ -204,6 +204,7 @@ void NavMeshService::Clear() {
 
 void NavMeshService::DropMesh() {
   for (NavMeshAgent* a : agents_) a->crowdIndex_ = -1;
+  if (detail_) ++meshVersion_;
   detail_.reset();
   bakedScene_ = nullptr;
 }
@@ -294,6 +295,7 @@ bool NavMeshService::Bake(const NavMeshGeometry& geometry, const NavMeshBuildSet
 
   settings_ = settings;
   detail_ = std::move(d);
+  ++meshVersion_;
   if (runtime_) {
     bakedScene_ = &runtime_->activeScene();
     bakedSceneFrame_ = runtime_->sceneLoadedFrame();

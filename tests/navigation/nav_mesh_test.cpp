@@ -166,7 +166,10 @@ TEST_F(NavMeshTest, TheSameLevelBakesOnceAndTheMeshGoesWithItsScene) {
   EXPECT_EQ(nav().bakeCount(), 1);  // reloaded: the last bake is reused
   EXPECT_TRUE(nav().hasMesh());
 
+  const uint64_t version = nav().meshVersion();
   rt().LoadSceneWith("Menu", 2, [](Runtime&) {});
+  StepFrames(1);
+  EXPECT_NE(nav().meshVersion(), version);  // dropped by the frame's end
   NavMeshHit hit;
   EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 0}, hit, 5, NavMesh::AllAreas));
   EXPECT_FALSE(nav().hasMesh());
