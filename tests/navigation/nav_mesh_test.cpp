@@ -367,18 +367,23 @@ TEST_F(NavAgentTest, PlacedOrWarpedAgentsWalkOnFromThereAndStoppedOnesBrake) {
 }
 
 TEST_F(NavAgentTest, SceneChangesAndDestroysDropAgentsCleanly) {
-  NavMeshAgent* walker = nullptr;
+  NavMeshAgent *first = nullptr, *walker = nullptr;
   rt().LoadSceneWith("City", 5, [&](Runtime&) {
     Bake(Yard());
     for (int i = 0; i < 70; ++i) {  // past the crowd's first capacity
       NavMeshAgent& a = Agent("Pedestrian", {static_cast<float>(i % 10) * 2 - 9, 0,
                                              static_cast<float>(i / 10) * 2 - 7});
+      if (!first) first = &a;
       walker = &a;
     }
   });
   EXPECT_EQ(nav().agentCount(), 70);
-  ASSERT_TRUE(walker->SetDestination({0, 0, 0}));
-  StepFrames(10);
+  // The first, moved to the grown crowd, walks as well as the last.
+  ASSERT_TRUE(first->SetDestination({-18, 0, -9}));
+  ASSERT_TRUE(walker->SetDestination({18, 0, 9}));
+  StepSeconds(1);
+  EXPECT_LT(first->transform().position().x, -10);
+  EXPECT_GT(walker->transform().position().x, 10);
   rt().Destroy(&walker->gameObject());
   StepFrames(2);
   EXPECT_EQ(nav().agentCount(), 69);
