@@ -525,7 +525,7 @@ void ExpectLogCount(LineContext& c) {
   size_t n = c.log().Count(c.arg(1));
   if (n != want)
     throw LineFailed{"expected " + std::to_string(want) + " log lines containing " +
-                     Quote(c.arg(1)) + " but " + std::to_string(n) + " were written"};
+                     Quote(c.arg(1)) + " since the mark but there were " + std::to_string(n)};
 }
 void Mark(LineContext& c) {
   c.log().Mark();
