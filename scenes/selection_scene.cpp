@@ -148,7 +148,7 @@ void BuildHeroScreen(Runtime& rt, GameObject& half, GameObject& loading, Load_Sc
   }
   camera.transform().SetLocalPosition(screen.pos[0]);
   camera.transform().SetLocalEulerAngles(screen.rot[0]);
-  screen.camMoveSeconds = config.GetFloat("hero.camera.moveSeconds", 1.0f);
+  screen.camMoveSeconds = config.GetFloat("hero.camera.moveSeconds", 1.0f, 0, 10);
 
   // ---- Environments ----
   GameObject& environments = rt.CreateObject("Environments", &stage.transform());

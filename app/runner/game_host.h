@@ -38,7 +38,8 @@ struct HostOptions {
   int fps = 60;
   bool realClock = false;  // the window; the runner plays a virtual clock
   NetworkReachability network = NetworkReachability::ReachableViaLocalAreaNetwork;
-  std::string adsConfig;     // empty: data/ads_sim.json when present
+  std::string dataDir;       // empty: found as data_files.h says
+  std::string adsConfig;     // empty: ads_sim.json of the data folder when present
   std::string remoteConfig;  // empty: the bundled document
   std::string logFile;
   bool quiet = false;     // no game log on standard output
@@ -94,7 +95,7 @@ class GameHost {
   const std::string& telemetryDirectory() const { return telemetryDir_; }
 
  private:
-  void StartRuntime(int64_t wallClockUtc, int64_t utcOffset);
+  void StartRuntime(int64_t wallClockUtcMs, int64_t utcOffset);
   void StopRuntime();
 
   HostOptions options_;

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace runner {
 namespace {
@@ -23,9 +25,12 @@ options:
                                   0, so it repeats on every machine)
   --fps N                         frames per second of the virtual clock, 1 to 1000 (default 60)
   --network none|carrier|lan      reachability at start (default lan)
-  --ads-config FILE               the ad simulation's settings (default data/ads_sim.json)
+  --data DIR                      the data folder (default: data next to the executable, else
+                                  the install prefix's share/superhero/data, else ./data)
+  --ads-config FILE               the ad simulation's settings (default ads_sim.json in the
+                                  data folder)
   --remote-config FILE|URL|offline  where remote configuration comes from (default the bundled
-                                  data/remote_config.json)
+                                  remote_config.json in the data folder)
   --log FILE                      also append the game log to FILE
   --quiet                         no game log on standard output; only script output and
                                   failures
@@ -167,6 +172,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         r.error = "--network needs none, carrier or lan, not \"" + v + "\"";
         return r;
       }
+    } else if (name == "--data") {
+      if (!value(v)) return r;
+      std::error_code ec;
+      if (v.empty() || !std::filesystem::is_directory(v, ec)) {
+        r.error = "--data needs a folder, and \"" + v + "\" is not one";
+        return r;
+      }
+      cl.host.dataDir = v;
     } else if (name == "--ads-config") {
       if (!value(v)) return r;
       cl.host.adsConfig = v;

@@ -2,9 +2,11 @@
 // Every component type publishes, once, its name, its callable methods and its fields.
 // Buttons, delayed calls, animation events and scripts call methods by name; the runner and
 // the window's inspector read and set fields by name.
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -50,10 +52,38 @@ struct FieldInfo {
   std::function<std::string(Component&, size_t, const std::string&)> setElement;
 };
 
+// One address per C++ type, to tell types apart without RTTI on the hot path.
+template <class T>
+const void* TypeKey() {
+  static const char key = 0;
+  return &key;
+}
+
 struct TypeInfo {
   std::string name;
   std::unordered_map<std::string, MethodInfo> methods;
   std::vector<FieldInfo> fields;
+  const void* key = nullptr;  // TypeKey of the concrete type
+  // Registered by its folder before any instance exists (see RegisterType).
+  mutable std::atomic<bool> declared{false};
+
+  // Whether this type derives from the type of `base`: 1 yes, 0 no, -1 not learnt yet.
+  // Learnt once per pair by whoever holds an instance (see IsA), then read without locks.
+  int KnownBase(const void* base) const {
+    const int n = baseCount_.load(std::memory_order_acquire);
+    for (int i = 0; i < n; ++i)
+      if (bases_[i].key == base) return bases_[i].yes ? 1 : 0;
+    return -1;
+  }
+  void LearnBase(const void* base, bool yes) const {
+    std::lock_guard lock(baseWrite_);
+    const int n = baseCount_.load(std::memory_order_relaxed);
+    if (n >= kBaseSlots) return;  // a type asked about this often just keeps casting
+    for (int i = 0; i < n; ++i)
+      if (bases_[i].key == base) return;
+    bases_[n] = {base, yes};
+    baseCount_.store(n + 1, std::memory_order_release);
+  }
 
   const MethodInfo* FindMethod(const std::string& method) const {
     auto it = methods.find(method);
@@ -64,6 +94,16 @@ struct TypeInfo {
       if (f.name == field) return &f;
     return nullptr;
   }
+
+ private:
+  static constexpr int kBaseSlots = 16;
+  struct Base {
+    const void* key;
+    bool yes;
+  };
+  mutable Base bases_[kBaseSlots] = {};
+  mutable std::atomic<int> baseCount_{0};
+  mutable std::mutex baseWrite_;
 };
 
 // Type name without namespaces or template arguments ("DoorBell").
@@ -225,6 +265,7 @@ const TypeInfo& TypeOf() {
   static const TypeInfo* info = [] {
     auto* ti = new TypeInfo;  // lives for the process, like the type itself
     ti->name = ShortTypeName(typeid(T));
+    ti->key = TypeKey<T>();
     if constexpr (requires(MethodTable<T>& m) { T::Bind(m); }) {
       MethodTable<T> table(*ti);
       T::Bind(table);
@@ -233,4 +274,12 @@ const TypeInfo& TypeOf() {
     return ti;
   }();
   return *info;
+}
+
+// Registers T by its folder, up front, so scripts and the inspector know its name, methods
+// and fields before the first instance exists. Each folder has one function that calls this
+// for every component type it defines; the host calls those functions at start-up.
+template <class T>
+void RegisterType() {
+  TypeOf<T>().declared.store(true, std::memory_order_relaxed);
 }

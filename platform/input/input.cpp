@@ -34,12 +34,9 @@ InputService::InputService() {
   for (const char* a : {"Horizontal", "Vertical"}) axes_[a].digital = true;
   for (const char* a : {"Mouse X", "Mouse Y", "Mouse ScrollWheel"}) axes_[a];
   for (const char* b : {"Fire1", "Fire2", "Fire3", "Jump", "Submit", "Cancel"}) buttons_[b];
-  if (Runtime* rt = Runtime::Current())
-    rt->AddFrameHook(FramePhase::BeginFrame, [this, rt] {
-      // A replaced service leaves its hook behind: it then does nothing.
-      if (rt->FindService<InputService>() == this) Latch(rt->unscaledDeltaTime());
-    });
 }
+
+void InstallInput(Runtime& rt) { rt.Service<InputService>(); }
 
 void InputService::DeclareAxis(const std::string& name) { axes_[name]; }
 void InputService::DeclareButton(const std::string& name) { buttons_[name]; }

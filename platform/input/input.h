@@ -110,9 +110,13 @@ class LatchedButton {
   bool held_ = false, down_ = false, up_ = false;
 };
 
-class InputService : public RuntimeService {
+// Latches input from the first frame on.
+void InstallInput(Runtime& rt);
+
+class InputService : public FrameService {
  public:
   InputService();
+  void BeginFrame(Runtime& rt) override { Latch(rt.unscaledDeltaTime()); }
 
   // ---- Feeding (front end, runner) ----
   void SetButton(const std::string& name, bool down);

@@ -94,16 +94,10 @@ void TweenHandle::Kill(bool complete) {
 
 // ---------------------------------------------------------------- service
 
+void InstallTween(Runtime& rt) { rt.Service<TweenService>(); }
+
 TweenService::TweenService() {
-  if (Runtime* rt = Runtime::Current()) {
-    frame_ = rt->frameCount();
-    rt->AddFrameHook(FramePhase::Animation, [this, rt] {
-      // A replaced service leaves its hook behind: it then does nothing.
-      if (rt->FindService<TweenService>() != this) return;
-      frame_ = rt->frameCount();
-      Tick(rt->deltaTime(), rt->unscaledDeltaTime());
-    });
-  }
+  if (Runtime* rt = Runtime::Current()) frame_ = rt->frameCount();
 }
 
 TweenService::Entry* TweenService::Find(uint64_t id) {

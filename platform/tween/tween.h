@@ -84,9 +84,16 @@ struct Tween {
   static void KillAll();
 };
 
-class TweenService : public RuntimeService {
+// Runs tweens from the first frame on.
+void InstallTween(Runtime& rt);
+
+class TweenService : public FrameService {
  public:
   TweenService();
+  void Animate(Runtime& rt) override {
+    frame_ = rt.frameCount();
+    Tick(rt.deltaTime(), rt.unscaledDeltaTime());
+  }
   // One step of the given scaled and unscaled seconds.
   void Tick(float deltaTime, float unscaledDeltaTime);
   int count() const;

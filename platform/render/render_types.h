@@ -1,0 +1,3 @@
+#pragma once
+// The render components, registered up front (see RegisterType).
+void RegisterRenderTypes();

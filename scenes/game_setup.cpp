@@ -1,0 +1,42 @@
+#include "scenes/game_setup.h"
+
+#include "hero/hero_types.h"
+#include "monetization/monetization_types.h"
+#include "platform/animation/animation_types.h"
+#include "platform/animation/animator.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_types.h"
+#include "platform/input/input.h"
+#include "platform/input/input_types.h"
+#include "platform/render/render_types.h"
+#include "platform/sdk/ads/ad_networks.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/gui.h"
+#include "platform/ui/ui_types.h"
+#include "shell/shell_types.h"
+#include "utilities/utilities_types.h"
+
+namespace scenes {
+
+void InstallPlatformServices(Runtime& rt) {
+  InstallInput(rt);
+  InstallAudio(rt);
+  rt.Service<AdNetworks>();
+  InstallAnimation(rt);
+  InstallTween(rt);
+  InstallUi(rt);
+}
+
+void RegisterComponentTypes() {
+  RegisterUiTypes();
+  RegisterAudioTypes();
+  RegisterInputTypes();
+  RegisterAnimationTypes();
+  RegisterRenderTypes();
+  RegisterMonetizationTypes();
+  RegisterShellTypes();
+  RegisterHeroTypes();
+  RegisterUtilitiesTypes();
+}
+
+}  // namespace scenes
