@@ -440,11 +440,13 @@ TEST(RunControls, KeepGoingFailOnErrorLogTimeoutAndTrace) {
 
   RunControls quick;
   quick.timeoutSeconds = 0.3;
+  quick.keepGoing = true;  // the limit ends the run all the same
   Outcome slow = Play("frames 1\nwait 86400\nprint never", quick);
   EXPECT_EQ(slow.code, kFailed);
   EXPECT_NE(slow.err.find("g.script:2: the run went past its --timeout of 0.3 s"),
             std::string::npos)
       << slow.err;
+  EXPECT_EQ(slow.out, "");
 
   auto path = std::filesystem::temp_directory_path() / "superhero_runner_trace.jsonl";
   RunControls traced;
