@@ -34,6 +34,7 @@ class Walker : public Behaviour {
   int jumps = 0;
   bool jumping = false;
   bool boosting = false;
+  bool touchJumping = false;
   float steer = 0;
   bool ready = false;
   std::vector<int> scores{1, 2, 3};
@@ -49,6 +50,7 @@ class Walker : public Behaviour {
     m.Field("jumps", &Walker::jumps);
     m.Field("jumping", &Walker::jumping);
     m.Field("boosting", &Walker::boosting);
+    m.Field("touchJumping", &Walker::touchJumping);
     m.Field("steer", &Walker::steer);
     m.Field("ready", &Walker::ready);
     m.Field("scores", &Walker::scores);
@@ -58,6 +60,7 @@ class Walker : public Behaviour {
     if (Input::GetButtonDown("Jump")) ++jumps;
     jumping = Input::GetButton("Jump");
     boosting = TouchInput::GetButton("Boost");
+    touchJumping = TouchInput::GetButton("Jump");
     steer = TouchInput::GetAxis("MoveX");
     if (Time::time() > 1.0 && !ready) {
       ready = true;
@@ -95,6 +98,8 @@ void BuildField(Runtime& rt, bool brokenButtonShown) {
   stick.horizontalAxisName = "MoveX";
   stick.verticalAxisName = "MoveY";
   rt.CreateObject("BoostButton").AddComponent<TouchButton>().buttonName = "Boost";
+  // An on-screen jump button shares its name with the engine's: a press reaches both readers.
+  rt.CreateObject("JumpButton").AddComponent<TouchButton>().buttonName = "Jump";
   for (const char* n : {"Crate 1", "Crate 2", "Crate 3", "Barrel"}) rt.CreateObject(n);
   rt.CreateObject("Crate 4").SetActive(false);
   GameObject& radio = rt.CreateObject("Radio");
@@ -161,8 +166,10 @@ expect-field Walker.x 0.5
 press Jump 0.25
 frames 1
 expect-field Walker.jumping true
+expect-field Walker.touchJumping true
 wait 0.5
 expect-field Walker.jumping false
+expect-field Walker.touchJumping false
 expect-field Walker.jumps 1
 press Jump
 frames 1
