@@ -324,6 +324,14 @@ int ScriptRunner::Run(const Script& script) {
       return kBadScript;
     }
   }
+  // What the start-up logged counts too, even for a script with no lines.
+  if (controls_.failOnErrorLog) {
+    if (auto error = log_->NewError(errorsSeen_)) {
+      err_ << script.file << ": an error was logged while the game started (--fail-on-error-log): "
+           << Quote(*error) << std::endl;
+      return kFailed;
+    }
+  }
   std::vector<int> failed;
   for (const ScriptLine& line : script.lines) {
     LineOutcome o = RunLine(script.file, line);

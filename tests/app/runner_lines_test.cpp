@@ -492,6 +492,19 @@ TEST(RunControls, FailOnErrorLogFailsTheLineThatLogged) {
       << r.err;
   EXPECT_EQ(Play("frames 1\ntap BrokenButton\nprint after", {}, o).code, kPassed)
       << "without the option an error is only logged";
+  HostOptions noisy = FieldOptions();
+  noisy.registerBuildList = [](Runtime& rt) {
+    rt.buildList().Add(0, "Field", [](Runtime& r) {
+      BuildField(r, false);
+      Debug::LogError("building scene Field: something is missing");
+    });
+  };
+  Outcome start = Play("", strict, noisy);
+  EXPECT_EQ(start.code, kFailed);
+  EXPECT_NE(start.err.find("g.script: an error was logged while the game started "
+                           "(--fail-on-error-log): \"building scene Field: something is missing\""),
+            std::string::npos)
+      << start.err;
 }
 
 TEST(Monkey, RepeatsBySeedAndFailsOnlyOnGameErrors) {
