@@ -199,8 +199,7 @@ std::optional<MemberPath> ParseMemberPath(const std::string& t, bool allowIndex)
 const TypeInfo& FindType(const std::string& name) {
   const TypeInfo* t = TypeRegistry::Find(name);
   if (!t) {
-    throw LineBad{"unknown component type " + Quote(name) +
-                  " (no component of that type has been created in this run)"};
+    throw LineBad{"unknown component type " + Quote(name) + " (no such type is registered)"};
   }
   return *t;
 }
