@@ -399,14 +399,12 @@ void CheckWaitScene(LineContext& c) {
 }
 void WaitScene(LineContext& c) {
   double timeout = c.Timeout(2);
-  Runtime& rt = c.rt();
   bool ok = c.PlayUntil(
       [&] {
         return SceneMatches(c.rt().activeScene(), c.arg(1)) &&
                c.rt().frameCount() > c.rt().sceneLoadedFrame();
       },
       timeout);
-  (void)rt;
   if (!ok) {
     throw LineFailed{"expected scene " + Quote(c.arg(1)) + " within " + Number(timeout) +
                      " s but the active scene is " + SceneLabel(c.rt().activeScene())};
