@@ -495,6 +495,7 @@ NavMeshTriangulation NavMeshService::CalculateTriangulation() {
 
 namespace {
 constexpr float kArriveSlack = 0.05f;  // Detour eases into the goal; this close is there
+constexpr float kNudge = 1.0f;         // a move by others up to this far is a push, not a warp
 
 float Sane(float v, float fallback, float lo, float hi) {
   return std::isfinite(v) ? std::clamp(v, lo, hi) : fallback;
@@ -693,15 +694,32 @@ bool NavMeshService::RequestMove(NavMeshAgent& agent) {
 
 void NavMeshService::SyncIn(NavMeshAgent& agent) {
   const Vector3 at = agent.transform().position();
-  // Moved by someone else (placed, teleported, carried by its parent): it joins from there.
-  if ((agent.updatePosition || agent.crowdIndex_ < 0) &&
-      (at - agent.placedAt_).sqrMagnitude() > 1e-6f) {
-    Place(agent, at);
-    return;
+  const float moved = (at - agent.placedAt_).sqrMagnitude();
+  if ((agent.updatePosition || agent.crowdIndex_ < 0) && moved > 1e-6f) {
+    // Nudged by someone else (a push, a script): it slides there along the mesh and walks
+    // on, path and speed kept. Placed or teleported farther: it joins from there.
+    if (agent.crowdIndex_ >= 0 && moved < kNudge * kNudge)
+      Nudge(agent, at);
+    else
+      Place(agent, at);
   }
   if (agent.crowdIndex_ < 0) return;
   const dtCrowdAgentParams params = ParamsOf(agent, FilterFor(agent.areaMask));
   detail_->crowd->updateAgentParameters(agent.crowdIndex_, &params);
+}
+
+void NavMeshService::Nudge(NavMeshAgent& agent, Vector3 at) {
+  dtCrowdAgent* ag = detail_->crowd->getEditableAgent(agent.crowdIndex_);
+  float p[3];
+  ToDt(at - Vector3{0, agent.baseOffset, 0}, p);
+  if (!ag || !ag->active || ag->state != DT_CROWDAGENT_STATE_WALKING ||
+      !ag->corridor.movePosition(p, detail_->query.get(),
+                                 detail_->crowd->getFilter(ag->params.queryFilterType))) {
+    Place(agent, at);
+    return;
+  }
+  dtVcopy(ag->npos, ag->corridor.getPos());
+  agent.placedAt_ = at;
 }
 
 void NavMeshService::SyncOut(NavMeshAgent& agent, float seconds) {

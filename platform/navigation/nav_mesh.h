@@ -165,6 +165,7 @@ class NavMeshService : public FrameService {
   int FilterFor(int areaMask);
   void GrowCrowd();
   void SyncIn(NavMeshAgent& agent);
+  void Nudge(NavMeshAgent& agent, Vector3 at);
   void SyncOut(NavMeshAgent& agent, float seconds);
 
   Runtime* runtime_ = nullptr;

@@ -366,6 +366,30 @@ TEST_F(NavAgentTest, PlacedOrWarpedAgentsWalkOnFromThereAndStoppedOnesBrake) {
   EXPECT_NEAR(a.transform().position().x, 15 - 0.4f, 0.5f);  // the yard's edge, less a radius
 }
 
+// Pushes its object sideways a little every frame for its first two seconds, as a passing
+// crowd would.
+struct Pusher : Behaviour {
+  int frames = 120;
+  void Update() override {
+    if (frames-- <= 0) return;
+    Transform& t = transform();
+    t.SetPosition(t.position() + Vector3{0, 0, 0.01f});
+  }
+};
+
+TEST_F(NavAgentTest, PushedAgentsKeepTheirSpeedAndPath) {
+  Bake(Yard());
+  NavMeshAgent& a = Agent("Pedestrian", {-15, 0, -5});
+  a.gameObject().AddComponent<Pusher>();
+  ASSERT_TRUE(a.SetDestination({15, 0, -5}));
+  StepSeconds(2);
+  EXPECT_GT(a.velocity().magnitude(), 3.0f);     // up to speed, not warped to a stop each frame
+  EXPECT_GT(a.transform().position().z, -4.5f);  // and pushed
+  EXPECT_TRUE(a.hasPath());
+  StepSeconds(8);
+  EXPECT_TRUE(a.hasArrived());
+}
+
 TEST_F(NavAgentTest, SceneChangesAndDestroysDropAgentsCleanly) {
   NavMeshAgent *first = nullptr, *walker = nullptr;
   rt().LoadSceneWith("City", 5, [&](Runtime&) {
