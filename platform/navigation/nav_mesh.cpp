@@ -542,6 +542,13 @@ float CornerDistance(const dtCrowdAgent& ag, bool& exact) {
   return total;
 }
 
+// Detour clips an unreachable target into the path's last polygon and keeps asking for the
+// one it could not reach.
+bool PartialPath(const dtCrowdAgent& ag) {
+  return ag.targetState == DT_CROWDAGENT_TARGET_VALID &&
+         (ag.partial || ag.corridor.getLastPoly() != ag.targetRef);
+}
+
 float WrapDegrees(float d) {
   d = std::fmod(d + 180.0f, 360.0f);
   if (d < 0) d += 360.0f;
@@ -749,6 +756,7 @@ void NavMeshService::SyncOut(NavMeshAgent& agent, float seconds) {
     if (exact && (left <= std::max(agent.stoppingDistance, kArriveSlack) ||
                   (left <= ag->params.radius && speed2 < 0.01f))) {
       agent.arrived_ = true;
+      agent.arrivedPartial_ = PartialPath(*ag);
       // Brakes at its acceleration from here.
       detail_->crowd->resetMoveTarget(agent.crowdIndex_);
       arrivals_.push_back(&agent);
@@ -862,7 +870,8 @@ NavMeshPathStatus NavMeshAgent::pathStatus() const {
   const dtCrowdAgent* ag = crowdAgent();
   if (!ag || !hasDestination_ || ag->targetState == DT_CROWDAGENT_TARGET_FAILED)
     return NavMeshPathStatus::PathInvalid;
-  return ag->partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
+  const bool partial = arrived_ ? arrivedPartial_ : PartialPath(*ag);
+  return partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
 }
 
 float NavMeshAgent::remainingDistance() const {

@@ -366,6 +366,19 @@ TEST_F(NavAgentTest, PlacedOrWarpedAgentsWalkOnFromThereAndStoppedOnesBrake) {
   EXPECT_NEAR(a.transform().position().x, 15 - 0.4f, 0.5f);  // the yard's edge, less a radius
 }
 
+TEST_F(NavAgentTest, AnUnreachableDestinationEndsWhereThePathDoes) {
+  NavMeshGeometry g = Yard();
+  g.AddQuad({0, 0, 40}, {6, 6});  // an island
+  Bake(g);
+  NavMeshAgent& a = Agent("Pedestrian", {0, 0, -5});
+  ASSERT_TRUE(a.SetDestination({0, 0, 40}));
+  StepSeconds(8);
+  EXPECT_EQ(a.pathStatus(), NavMeshPathStatus::PathPartial);
+  EXPECT_TRUE(a.hasArrived());
+  // The yard's edge nearest the island (the agent is a little wider than the mesh's margin).
+  EXPECT_NEAR(a.transform().position().z, 9.6f, 0.5f);
+}
+
 // Pushes its object sideways a little every frame for its first two seconds, as a passing
 // crowd would.
 struct Pusher : Behaviour {
