@@ -100,7 +100,7 @@ LevelObject ReadGround(const DataNode& n, std::vector<std::string>& warnings) {
 }
 
 void ReadNavigation(const DataNode& n, LevelData& level, std::vector<std::string>& warnings) {
-  n.CheckKeys({"bake", "agentRadius", "agentHeight", "agentMaxClimb", "agentMaxSlope",
+  n.CheckKeys({"bake", "cache", "agentRadius", "agentHeight", "agentMaxClimb", "agentMaxSlope",
                "cellSize", "cellHeight", "minRegionArea", "comment"},
               warnings);
   level.bakeNavMesh = n["bake"].Bool(true);
@@ -112,6 +112,15 @@ void ReadNavigation(const DataNode& n, LevelData& level, std::vector<std::string
   s.cellSize = n["cellSize"].Positive(s.cellSize);
   s.cellHeight = n["cellHeight"].Positive(s.cellHeight);
   s.minRegionArea = n["minRegionArea"].NonNegative(s.minRegionArea);
+  // The bake kept beside the level ("city.json" -> "city.navmesh") for the next load; a
+  // changed level or changed settings bake afresh and replace it.
+  if (n["cache"].Bool(false)) {
+    const std::string& f = level.file;
+    const size_t dot = f.rfind('.');
+    const size_t slash = f.find_last_of('/');
+    const bool hasExt = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    s.cacheFile = (hasExt ? f.substr(0, dot) : f) + ".navmesh";
+  }
   std::string why;
   if (!s.Validate(&why)) throw DataError(n.path(), "expected settings the nav mesh can be baked with (" + why + ")");
 }

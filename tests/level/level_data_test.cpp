@@ -51,6 +51,10 @@ TEST_F(LevelDataTest, AGoodFileGivesEveryPartOfTheLevel) {
   EXPECT_EQ(level.roadNodes[1].width, 4);
   EXPECT_EQ(level.roadNodes[1].next, std::vector<std::string>{"A"});
   EXPECT_FLOAT_EQ(level.navigation.agentRadius, 0.3f);
+  EXPECT_EQ(level.navigation.cacheFile, "");  // only when the level asks for one
+  EXPECT_EQ(ParseLevelText(R"({"navigation": {"cache": true}})", "data/levels/city.json")
+                .navigation.cacheFile,
+            "data/levels/city.navmesh");
   EXPECT_EQ(level.Section("waves")[1]["count"].Int(), 5);
   EXPECT_EQ(level.Section("waves")[1]["count"].path(), "waves[1].count");
   // An unknown key is a warning that names where it is, and nothing else.
