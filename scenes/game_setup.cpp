@@ -15,6 +15,7 @@
 #include "platform/ui/ui_types.h"
 #include "shell/shell_types.h"
 #include "utilities/utilities_types.h"
+#include "world/world_types.h"
 
 namespace scenes {
 
@@ -24,6 +25,7 @@ void InstallPlatformServices(Runtime& rt) {
   rt.Service<AdNetworks>();
   InstallAnimation(rt);
   InstallTween(rt);
+  InstallRender(rt);
   InstallUi(rt);
 }
 
@@ -36,6 +38,7 @@ void RegisterComponentTypes() {
   RegisterMonetizationTypes();
   RegisterShellTypes();
   RegisterHeroTypes();
+  RegisterWorldTypes();
   RegisterUtilitiesTypes();
 }
 

@@ -125,6 +125,7 @@ FieldValue ToValue(double v);
 FieldValue ToValue(bool v);
 FieldValue ToValue(const std::string& v);
 FieldValue ToValue(const Vector3& v);
+FieldValue ToValue(const Vector2& v);  // as a Vector3 with z = 0
 FieldValue ToValue(const Color& v);
 FieldValue ObjectValue(Object* o);
 std::string FromText(const std::string& t, int& v);
@@ -134,6 +135,7 @@ std::string FromText(const std::string& t, double& v);
 std::string FromText(const std::string& t, bool& v);
 std::string FromText(const std::string& t, std::string& v);
 std::string FromText(const std::string& t, Vector3& v);
+std::string FromText(const std::string& t, Vector2& v);
 
 template <class M>
 FieldValue AnyToValue(const M& m) {
