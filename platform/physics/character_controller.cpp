@@ -42,11 +42,25 @@ struct Mover {
   int mask;
   float gap;       // kept between the capsule and what it touches
   float cosLimit;  // of the slope limit
+  float stepTop;   // contacts higher than this (a step offset above the feet) are walls
   CollisionFlags flags;
   bool landedSteep = false;
   bool landed = false;
 
   bool Walkable(Vector3 n) const { return n.y >= cosLimit - 1e-4f; }
+
+  // The rounded bottom touching an edge reports a tilted normal; what counts is the face
+  // beyond the edge (the top of a step, no higher than a step offset above the feet), found
+  // by a short ray just past the contact.
+  bool StandsOn(const RaycastHit& hit) const {
+    if (Walkable(hit.normal)) return true;
+    Vector3 away{hit.normal.x, 0, hit.normal.z};
+    if (away.sqrMagnitude() < 1e-8f || !hit.collider) return false;
+    Vector3 origin = hit.point - away.normalized() * 0.02f + Vector3{0, 0.1f, 0};
+    RaycastHit face;
+    return world.RaycastCollider(*hit.collider, origin, Vector3::down(), 0.2f, &face) &&
+           Walkable(face.normal) && face.point.y <= stepTop;
+  }
 
   // Sweeps from `p` by `move`, sliding along up to four surfaces. Returns where it ends.
   Vector3 Slide(Vector3 p, Vector3 move, Pass pass) {
@@ -72,11 +86,11 @@ struct Mover {
       if (pass == Pass::Down) {
         flags = flags | CollisionFlags::Below;
         landed = true;
-        if (Walkable(n)) break;  // stands on it
+        if (StandsOn(hit)) break;  // stands on it
         landedSteep = true;      // too steep to stand on: slides down it
       } else {
         flags = flags | (n.y < -0.7f ? CollisionFlags::Above : CollisionFlags::Sides);
-        if (!Walkable(n) && n.y > -0.7f) {
+        if ((!Walkable(n) || hit.point.y > stepTop) && n.y > -0.7f) {
           // Too steep to walk up: it is a wall, whatever its tilt.
           Vector3 flat{n.x, 0, n.z};
           if (flat.sqrMagnitude() > 1e-8f) n = flat.normalized();
@@ -133,7 +147,8 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
   const float up = std::max(0.0f, motion.y), down = std::max(0.0f, -motion.y);
   const float cosLimit = std::cos(Mathf::Clamp(slopeLimit, 0.0f, 90.0f) * Mathf::Deg2Rad);
   auto attempt = [&](float lift, bool& rejected) {
-    Mover m{*w, *self, t, *capsule, mask, gap, cosLimit, CollisionFlags::None};
+    const float feet = from.y - capsule->getHalfHeight() - capsule->getRadius();
+    Mover m{*w, *self, t, *capsule, mask, gap, cosLimit, feet + stepOffset + gap, CollisionFlags::None};
     Vector3 p = from;
     float rise = up + lift;
     float climbed = 0;

@@ -38,6 +38,8 @@ class ContactLog : public Behaviour {
 class PhysicsTest : public RuntimeTest {
  protected:
   static constexpr float kStep = 0.02f;
+  // The runtime goes first: its last callbacks write to `lines`.
+  ~PhysicsTest() override { runtime_.reset(); }
 
   GameObject& At(const std::string& name, Vector3 p) {
     GameObject& o = MakeObject(name);
