@@ -728,6 +728,10 @@ void PhysicsWorld::Step(float dt) {
     }
     b.wasActive = active;
   }
+  DeliverContacts();
+}
+
+void PhysicsWorld::DeliverContacts() {
   CollectPairs();
   DiffAndDeliver();
 }
@@ -899,27 +903,50 @@ void PhysicsWorld::DiffAndDeliver() {
   delivering_ = false;
 }
 
+const std::vector<Behaviour*>& PhysicsWorld::ReceiversOf(Receivers& r, const GameObject& g) {
+  const auto& comps = g.components();
+  bool valid = r.object == &g && r.count == comps.size();
+  for (size_t i = 0; valid && i < r.alive.size(); ++i) valid = r.alive[i]->ptr != nullptr;
+  if (!valid) {
+    r.object = &g;
+    r.count = comps.size();
+    r.alive.clear();
+    r.behaviours.clear();
+    for (auto& c : comps) {
+      r.alive.push_back(c->aliveBlock());
+      auto* b = dynamic_cast<Behaviour*>(c.get());
+      if (b && !dynamic_cast<Collider*>(b) && !dynamic_cast<Rigidbody*>(b)) r.behaviours.push_back(b);
+    }
+  }
+  return r.behaviours;
+}
+
 template <class F>
-void PhysicsWorld::CallReceivers(Collider& self, F&& call) {
-  GameObject& own = self.gameObject();
-  auto run = [&](GameObject& g) {
-    const auto& comps = g.components();
-    for (size_t i = 0; i < comps.size(); ++i) {  // callbacks may add components
-      auto* b = dynamic_cast<Behaviour*>(comps[i].get());
-      if (!b || !b->isActiveAndEnabled()) continue;
+void PhysicsWorld::CallReceivers(int slot, F&& call) {
+  Collider& self = *colliders_[static_cast<size_t>(slot)].collider;
+  const GameObject* bodyObject = nullptr;
+  if (int body = colliders_[static_cast<size_t>(slot)].body; body >= 0)
+    if (Rigidbody* rb = bodies_[static_cast<size_t>(body)].rb; rb && &rb->gameObject() != &self.gameObject())
+      bodyObject = &rb->gameObject();
+  for (int side = 0; side < 2; ++side) {
+    const GameObject* g = side == 0 ? &self.gameObject() : bodyObject;
+    if (!g) break;
+    // A copy: callbacks may add components, and slots may move as colliders come and go.
+    Receivers& r = colliders_[static_cast<size_t>(slot)].receivers[side];
+    const std::vector<Behaviour*>& list = ReceiversOf(r, *g);
+    if (list.empty()) continue;
+    receiverScratch_.assign(list.begin(), list.end());
+    std::vector<Behaviour*> calls;
+    calls.swap(receiverScratch_);
+    for (Behaviour* b : calls) {
+      if (b->destroyed() || !b->isActiveAndEnabled()) continue;
       try {
         call(*b);
       } catch (const std::exception& ex) {
         if (runtime_) runtime_->ReportGameError(b->type().name.c_str(), ex.what());
       }
     }
-  };
-  run(own);
-  if (self.slot_ < 0) return;
-  int body = colliders_[static_cast<size_t>(self.slot_)].body;
-  if (body >= 0) {
-    Rigidbody* rb = bodies_[static_cast<size_t>(body)].rb;
-    if (rb && &rb->gameObject() != &own) run(rb->gameObject());
+    calls.swap(receiverScratch_);
   }
 }
 
@@ -961,10 +988,9 @@ void PhysicsWorld::Deliver(Pair& p, Event::Kind kind, const std::vector<ContactP
       p.entered &= static_cast<uint8_t>(~bit);
     }
     if (kind == Event::Stay && !(p.entered & bit)) continue;
-    Collider* self = colliders_[static_cast<size_t>(selfIsA ? p.a : p.b)].collider;
     Collider* other = colliders_[static_cast<size_t>(selfIsA ? p.b : p.a)].collider;
     if (p.trigger) {
-      CallReceivers(*self, [&](Behaviour& r) {
+      CallReceivers(selfIsA ? p.a : p.b, [&](Behaviour& r) {
         if (kind == Event::Enter) r.OnTriggerEnter(*other);
         else if (kind == Event::Stay) r.OnTriggerStay(*other);
         else r.OnTriggerExit(*other);
@@ -974,7 +1000,7 @@ void PhysicsWorld::Deliver(Pair& p, Event::Kind kind, const std::vector<ContactP
       Collision local;
       Collision& c = delivering_ && contacts ? collision_ : local;
       FillCollision(c, p, selfIsA, contacts);
-      CallReceivers(*self, [&](Behaviour& r) {
+      CallReceivers(selfIsA ? p.a : p.b, [&](Behaviour& r) {
         if (kind == Event::Enter) r.OnCollisionEnter(c);
         else if (kind == Event::Stay) r.OnCollisionStay(c);
         else r.OnCollisionExit(c);

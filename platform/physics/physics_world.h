@@ -42,6 +42,9 @@ class PhysicsWorld : public RuntimeService {
 
   // ---- The step ----
   void Step(float dt);
+  // The contact part of a step on its own: pairs from Bullet's manifolds, diffed with the
+  // last step's, callbacks delivered (the benchmark times it).
+  void DeliverContacts();
   long long stepCount() const { return steps_; }
 
   // ---- Settings ----
@@ -93,8 +96,17 @@ class PhysicsWorld : public RuntimeService {
   // Role bits kept in each Bullet object's user index 2, read by the pair filter.
   enum Role : int { kMoving = 1, kDynamic = 2, kTrigger = 4, kController = 8 };
 
+  // The behaviours a collider's callbacks go to, on one object, kept until a component of
+  // that object comes or goes (the alive blocks tell a removal; the count an addition).
+  struct Receivers {
+    const GameObject* object = nullptr;
+    size_t count = 0;
+    std::vector<std::shared_ptr<AliveBlock>> alive;
+    std::vector<Behaviour*> behaviours;  // game behaviours only: ours have no callbacks
+  };
   struct ColliderSlot {
     Collider* collider = nullptr;  // null: a free slot
+    Receivers receivers[2];  // its object's, and its body's object's
     uint32_t generation = 0;
     bool pending = true;    // not in Bullet yet (or its attachment must be looked at again)
     int body = -1;          // the body it moves with
@@ -188,6 +200,7 @@ class PhysicsWorld : public RuntimeService {
   std::vector<uint32_t> queryStamp_;
   uint32_t stamp_ = 0;
   Collision collision_;  // reused for each delivery
+  std::vector<Behaviour*> receiverScratch_;
 
   // Slot helpers.
   ColliderSlot* SlotOf(const Collider& c);
@@ -229,7 +242,8 @@ class PhysicsWorld : public RuntimeService {
   void Deliver(Pair& p, Event::Kind kind, const std::vector<ContactPoint>* contacts);
   void DeliverExitsOf(int slot);
   template <class F>
-  void CallReceivers(Collider& self, F&& call);
+  void CallReceivers(int slot, F&& call);
+  static const std::vector<Behaviour*>& ReceiversOf(Receivers& r, const GameObject& g);
   void FillCollision(Collision& c, const Pair& p, bool selfIsA,
                      const std::vector<ContactPoint>* contacts);
   bool AcceptObject(const btCollisionObject* o, int mask, bool triggers) const;
