@@ -86,7 +86,9 @@ spaces; "..." quotes one argument, \" and \\ inside quotes):
   print TEXT...                   print the rest of the line
 
 exit status: 0 every line held; 1 the first failed expectation (FILE:LINE: expected ... but
-...); 2 a bad script or command line (FILE:LINE: and the reason).
+...); 2 a bad script or command line (FILE:LINE: and the reason), or a profile that cannot
+be used (in use by another copy of the game, or not openable); 3 every line held but values
+could not be saved to the profile.
 )";
 
 bool ParseInt(const std::string& text, long long& out) {

@@ -776,7 +776,13 @@ int RunScript(const Script& script, HostOptions options, std::ostream& out, std:
     return kBadScript;
   }
   ScriptRunner runner(*host, log, out, err);
-  return runner.Run(script);
+  int status = runner.Run(script);
+  if (size_t unsaved = host->FlushProfile(); unsaved > 0) {
+    err << "superhero: " << unsaved << " value(s) could not be saved to the profile "
+        << host->profileDescription() << std::endl;
+    if (status == kPassed) status = kUnsaved;
+  }
+  return status;
 }
 
 }  // namespace runner

@@ -32,7 +32,8 @@ struct ScriptIssue {
 // words are split on spaces and tabs, "..." quotes one word (\" and \\ inside).
 std::optional<ScriptIssue> ParseScript(const std::string& file, std::string_view text, Script& out);
 
-enum ExitCode { kPassed = 0, kFailed = 1, kBadScript = 2 };
+// kUnsaved: the run ended with values its profile could not save.
+enum ExitCode { kPassed = 0, kFailed = 1, kBadScript = 2, kUnsaved = 3 };
 
 // Keeps the log lines written since the last mark, for expect-log and wait-log. SDK worker
 // threads may log, hence the lock.
