@@ -151,7 +151,10 @@ void Runtime::Frame() {
 void Runtime::Frame(double seconds) {
   g_current = this;
   SetCurrentLogger(&logger_);
-  if (auto* v = dynamic_cast<VirtualClock*>(clock_.get())) v->Advance(seconds);
+  if (auto* v = dynamic_cast<VirtualClock*>(clock_.get())) {
+    realIo_.Pace(v->Now(), seconds);
+    v->Advance(seconds);
+  }
   lastFrameClock_ = clock_->Now();
 
   unscaledDeltaTime_ = static_cast<float>(std::min<double>(seconds, kMaxFrame));

@@ -16,6 +16,7 @@
 #include "app/runner/script.h"
 #include "platform/engine/data_files.h"
 #include "platform/store/profile_store.h"
+#include "tests/sdk/remote_config/loopback_server.h"
 
 using namespace runner;
 namespace fs = std::filesystem;
@@ -193,6 +194,18 @@ TEST_F(EdgesTest, ARunThatCouldNotSaveExitsNonZero) {
   EXPECT_NE(r.err.find("superhero: 1 value(s) could not be saved to the profile " + profile),
             std::string::npos)
       << r.err;
+}
+
+// A headless run plays the start-up in milliseconds; a real fetch that takes 300 ms still
+// lands 300 ms into the game, so its values are there when the main menu opens.
+TEST_F(EdgesTest, RemoteValuesFromARealServerAreThereWhenTheMenuOpens) {
+  LoopbackServer server;
+  const std::string script = Write("t.script",
+                                   "wait-scene MainMenu 60\n"
+                                   "expect-static KVT_AdIDs.idleAdTime 77\n");
+  Outcome r = Run({"run", "--memory-profile", "--seed", "1", "--quiet", "--remote-config",
+                   server.Url("/after-300ms"), "--script", script});
+  EXPECT_EQ(r.code, kPassed) << r.out << r.err;
 }
 
 }  // namespace
