@@ -156,14 +156,10 @@ void Runtime::Frame() {
 void Runtime::Frame(double seconds) {
   g_current = this;
   SetCurrentLogger(&logger_);
-<<<<<<< HEAD
-  if (virtualClock_) virtualClock_->Advance(seconds);
-=======
-  if (auto* v = dynamic_cast<VirtualClock*>(clock_.get())) {
-    realIo_.Pace(v->Now(), seconds);
-    v->Advance(seconds);
+  if (virtualClock_) {
+    realIo_.Pace(virtualClock_->Now(), seconds);
+    virtualClock_->Advance(seconds);
   }
->>>>>>> robust
   lastFrameClock_ = clock_->Now();
 
   unscaledDeltaTime_ = static_cast<float>(std::min<double>(seconds, kMaxFrame));
