@@ -538,10 +538,10 @@ void Runtime::PropagateActive(GameObject& o, bool parentActive) {
   if (now == o.activeInHierarchy_) return;
   o.activeInHierarchy_ = now;
   for (auto& c : o.components_)
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->ownerActive_ = now;
+    if (auto* b = ComponentAs<Behaviour>(c.get())) b->ownerActive_ = now;
   // Components may add components or children while we walk: iterate by index.
   for (size_t i = 0; i < o.components_.size(); ++i) {
-    auto* b = dynamic_cast<Behaviour*>(o.components_[i].get());
+    auto* b = ComponentAs<Behaviour>(o.components_[i].get());
     if (!b || b->destroyPending_) continue;
     if (now) {
       if (constructionDepth_ > 0 && !b->awoken_) continue;  // awakened when construction ends
@@ -667,7 +667,7 @@ void Runtime::DestroyPending() {
     };
     for (GameObject* o : dying)
       for (size_t i = 0; i < o->components_.size(); ++i)
-        if (auto* b = dynamic_cast<Behaviour*>(o->components_[i].get()); b && !b->destroyPending_) {
+        if (auto* b = ComponentAs<Behaviour>(o->components_[i].get()); b && !b->destroyPending_) {
           b->destroyPending_ = true;
           farewell(*b);
         }
