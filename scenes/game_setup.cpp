@@ -25,6 +25,7 @@ void InstallPlatformServices(Runtime& rt) {
   rt.Service<AdNetworks>();
   InstallAnimation(rt);
   InstallTween(rt);
+  InstallRender(rt);
   InstallUi(rt);
 }
 

@@ -26,6 +26,7 @@ void ToDt(Vector3 v, float* out) {
   out[2] = v.z;
 }
 Vector3 FromDt(const float* p) { return {p[0], p[1], p[2]}; }
+bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 NavMeshService* FindNav() {
   Runtime* rt = Runtime::Current();
@@ -143,8 +144,8 @@ void NavMesh::SetAreaCost(int area, float cost) {
 }
 
 float NavMesh::GetAreaCost(int area) {
-  Runtime* rt = Runtime::Current();
-  return rt ? rt->Service<NavMeshService>().GetAreaCost(area) : 1.0f;
+  if (NavMeshService* s = FindNav()) return s->GetAreaCost(area);
+  return area == Jump ? 2.0f : 1.0f;
 }
 
 int NavMesh::GetAreaFromName(const std::string& name) {
@@ -156,19 +157,11 @@ int NavMesh::GetAreaFromName(const std::string& name) {
 
 // ---------------------------------------------------------------- service
 
+void InstallNavigation(Runtime& rt) { rt.Service<NavMeshService>(); }
+
 NavMeshService::NavMeshService() : runtime_(Runtime::Current()) {
   for (float& c : areaCost_) c = 1;
   areaCost_[NavMesh::Jump] = 2;
-  AttachToFrame();
-}
-
-void NavMeshService::AttachToFrame() {
-  // After Update and routines (where destinations are set), before LateUpdate (cameras).
-  if (Runtime* rt = runtime_)
-    rt->AddFrameHook(FramePhase::Animation, [this, rt] {
-      // A replaced service leaves its hook behind: it then does nothing.
-      if (rt->FindService<NavMeshService>() == this) Tick(rt->deltaTime());
-    });
 }
 
 NavMeshService::~NavMeshService() {
@@ -226,15 +219,25 @@ bool NavMeshService::Bake(const NavMeshGeometry& geometry, const NavMeshBuildSet
     tiles = lastBake_;
   } else {
     auto built = std::make_shared<NavMeshTileSet>();
-    if (!BuildNavMeshTiles(geometry, settings, *built, &message)) {
-      Debug::LogError(message);
-      if (error) *error = message;
-      return false;
+    std::string why;
+    if (!settings.cacheFile.empty() && LoadNavMeshCache(settings.cacheFile, key, *built, &why)) {
+      tiles = built;
+    } else {
+      if (!why.empty())
+        Debug::LogWarning(fmt::format("navigation mesh cache {0} {1}; baking the level again",
+                                      settings.cacheFile, why));
+      if (!BuildNavMeshTiles(geometry, settings, *built, &message)) {
+        Debug::LogError(message);
+        if (error) *error = message;
+        return false;
+      }
+      built->key = key;
+      ++bakes_;
+      if (!settings.cacheFile.empty() && !SaveNavMeshCache(settings.cacheFile, *built, &why))
+        Debug::LogWarning("navigation mesh cache: " + why);
+      tiles = built;
     }
-    built->key = key;
-    tiles = built;
     lastBake_ = tiles;
-    ++bakes_;
   }
 
   auto d = std::make_unique<Detail>();
@@ -321,8 +324,15 @@ float NavMeshService::GetAreaCost(int area) const {
 namespace {
 // The nearest polygon within maxDistance. Growing boxes keep the common case (a point on or
 // just off the mesh) to a handful of polygons even when maxDistance is large.
-bool Nearest(const dtNavMeshQuery& query, const dtQueryFilter& filter, Vector3 source,
-             float maxDistance, dtPolyRef& ref, Vector3& point) {
+bool Nearest(const NavMeshService::Detail& d, Vector3 source, float maxDistance, dtPolyRef& ref,
+             Vector3& point) {
+  if (!Finite(source) || !(maxDistance >= 0)) return false;
+  // No farther than the far side of the mesh (Detour's tile lookups need finite boxes).
+  const Vector3 lo = FromDt(d.tiles->bmin), hi = FromDt(d.tiles->bmax);
+  maxDistance = std::min(maxDistance, Vector3::Distance(source, (lo + hi) * 0.5f) +
+                                          Vector3::Distance(lo, hi) * 0.5f + 1.0f);
+  const dtNavMeshQuery& query = *d.query;
+  const dtQueryFilter& filter = d.filter;
   float center[3], extents[3], nearest[3];
   ToDt(source, center);
   float reach = std::min(maxDistance, 1.0f);
@@ -361,13 +371,11 @@ bool NavMeshService::SamplePosition(Vector3 source, NavMeshHit& hit, float maxDi
                                     int areaMask) {
   CheckScene();
   Miss(hit);
-  if (!detail_ || !(maxDistance >= 0) || !std::isfinite(source.x) || !std::isfinite(source.y) ||
-      !std::isfinite(source.z))
-    return false;
+  if (!detail_) return false;
   detail_->filter.setIncludeFlags(IncludeFlags(areaMask));
   dtPolyRef ref = 0;
   Vector3 point;
-  if (!Nearest(*detail_->query, detail_->filter, source, maxDistance, ref, point)) return false;
+  if (!Nearest(*detail_, source, maxDistance, ref, point)) return false;
   hit.position = point;
   hit.distance = Vector3::Distance(point, source);
   hit.hit = true;
@@ -386,8 +394,7 @@ bool NavMeshService::CalculatePath(Vector3 source, Vector3 target, int areaMask,
   const float reach = std::max(settings_.agentHeight, settings_.agentRadius * 4);
   dtPolyRef startRef = 0, endRef = 0;
   Vector3 start, end;
-  if (!Nearest(*d.query, d.filter, source, reach, startRef, start) ||
-      !Nearest(*d.query, d.filter, target, reach, endRef, end))
+  if (!Nearest(d, source, reach, startRef, start) || !Nearest(d, target, reach, endRef, end))
     return false;
   float s[3], e[3];
   ToDt(start, s);
@@ -426,7 +433,7 @@ bool NavMeshService::Raycast(Vector3 source, Vector3 target, NavMeshHit& hit, in
   const float reach = std::max(settings_.agentHeight, settings_.agentRadius * 4);
   dtPolyRef startRef = 0;
   Vector3 start;
-  if (!Nearest(*d.query, d.filter, source, reach, startRef, start)) return false;
+  if (!Finite(target) || !Nearest(d, source, reach, startRef, start)) return false;
   float s[3], e[3], normal[3] = {0, 0, 0}, t = 0;
   ToDt(start, s);
   ToDt(target, e);
@@ -586,6 +593,7 @@ void NavMeshService::GrowCrowd() {
   FilterFor(NavMesh::AllAreas);
   for (int i = 0; i < used; ++i) FilterFor(d.filterMasks[i]);
   // Agents move over where they stand, and set out again for where they were going.
+  d.placed = 0;
   for (NavMeshAgent* a : agents_) {
     if (a->crowdIndex_ < 0 || !old) continue;
     const dtCrowdAgent* ag = old->getAgent(a->crowdIndex_);
@@ -593,7 +601,9 @@ void NavMeshService::GrowCrowd() {
     if (!ag) continue;
     const dtCrowdAgentParams params = ParamsOf(*a, FilterFor(a->areaMask));
     a->crowdIndex_ = d.crowd->addAgent(ag->npos, &params);
-    if (a->crowdIndex_ >= 0 && a->hasDestination_ && !a->arrived_) RequestMove(*a);
+    if (a->crowdIndex_ < 0) continue;
+    ++d.placed;
+    if (a->hasDestination_ && !a->arrived_) RequestMove(*a);
   }
 }
 
@@ -627,7 +637,7 @@ bool NavMeshService::Place(NavMeshAgent& agent, Vector3 position) {
   dtPolyRef ref = 0;
   Vector3 point;
   const float reach = std::max(2.0f, std::isfinite(agent.height) ? agent.height : 2.0f);
-  if (!Nearest(*d.query, d.filter, position - Vector3{0, agent.baseOffset, 0}, reach, ref, point)) {
+  if (!Nearest(d, position - Vector3{0, agent.baseOffset, 0}, reach, ref, point)) {
     if (!agent.warnedOffMesh_)
       Debug::LogWarning("Failed to create agent because it is not close enough to the NavMesh");
     agent.warnedOffMesh_ = true;
@@ -662,13 +672,9 @@ bool NavMeshService::RequestMove(NavMeshAgent& agent) {
   Detail& d = *detail_;
   d.filter.setIncludeFlags(IncludeFlags(agent.areaMask));
   // A destination off the mesh is the nearest mesh point, however far.
-  const Vector3 lo = FromDt(d.tiles->bmin), hi = FromDt(d.tiles->bmax);
-  const float reach =
-      Vector3::Distance(agent.destination_, (lo + hi) * 0.5f) + Vector3::Distance(lo, hi) * 0.5f;
   dtPolyRef ref = 0;
   Vector3 point;
-  if (!std::isfinite(reach) ||
-      !Nearest(*d.query, d.filter, agent.destination_, reach, ref, point)) {
+  if (!Nearest(d, agent.destination_, kInf, ref, point)) {
     agent.hasDestination_ = false;
     return false;
   }

@@ -102,17 +102,28 @@ struct NavMeshBuildSettings {
   float minRegionArea = 2;  // m²; smaller islands are dropped
   int tileSize = 128;       // cells a tile side
   int threads = 0;          // bake workers; 0: the machine's cores, at most 8
+  // A file beside the level data that keeps the bake for the next load; empty: none.
+  std::string cacheFile;
 
   bool Validate(std::string* error) const;
 };
 
-class NavMeshService : public RuntimeService {
+// Installs the service in the frame (after the other animating services, before LateUpdate).
+void InstallNavigation(Runtime& rt);
+
+class NavMeshService : public FrameService {
  public:
   NavMeshService();
   ~NavMeshService() override;
 
+  // After Update and routines (where destinations are set), before LateUpdate (cameras).
+  void Animate(Runtime& rt) override { Tick(rt.deltaTime()); }
+  // A scene that went this frame takes its mesh with it.
+  void EndFrame(Runtime&) override { CheckScene(); }
+
   // Bakes the mesh of the active scene, replacing the one there was (a failed bake leaves
-  // none). Baking the same geometry and settings again reuses the last bake.
+  // none). Baking the same geometry and settings again reuses the last bake, or the one in
+  // settings.cacheFile (which a fresh bake writes).
   bool Bake(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings,
             std::string* error = nullptr);
   void Clear();
@@ -120,7 +131,7 @@ class NavMeshService : public RuntimeService {
   const NavMeshBuildSettings& settings() const { return settings_; }
   int tileCount() const;
   int polygonCount() const;
-  // Bakes done since start (reuses of a cached bake not counted).
+  // Bakes done since start (meshes reused or read from a cache file not counted).
   int bakeCount() const { return bakes_; }
 
   bool SamplePosition(Vector3 source, NavMeshHit& hit, float maxDistance, int areaMask);
@@ -136,10 +147,11 @@ class NavMeshService : public RuntimeService {
   void Tick(float seconds);
 
   struct Detail;  // Detour's side (nav_mesh_detail.h)
+  // For tools and benchmarks that call Detour directly; null without a mesh.
+  Detail* detail() { return detail_.get(); }
 
  private:
   friend class NavMeshAgent;
-  void AttachToFrame();
   // Drops the mesh once the scene it was baked for is gone.
   void CheckScene();
   void DropMesh();

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <system_error>
 #include <thread>
 
 #include "platform/navigation/nav_mesh_detail.h"
@@ -143,8 +144,9 @@ bool BuildTile(const Job& job, int tx, int tz, const std::vector<int>& indices,
   for (const auto& solid : job.solids) MarkSolid(ctx, solid, job.agentClimb, *chf);
   if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf))
     return Fail(error, where("eroding by the agent radius"));
-  if (!rcBuildDistanceField(&ctx, *chf)) return Fail(error, where("building the distance field"));
-  if (!rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
+  // Layer partitioning: a quarter faster than watershed on a city, without monotone's long
+  // slivers; tiles keep its regions small anyway.
+  if (!rcBuildLayerRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea))
     return Fail(error, where("building regions"));
 
   Owned<rcContourSet, rcFreeContourSet> cset(rcAllocContourSet());
@@ -245,11 +247,20 @@ uint64_t NavMeshBakeKey(const NavMeshGeometry& g, const NavMeshBuildSettings& s)
   h = Fnv(h, g.vertices.data(), g.vertices.size() * sizeof(Vector3));
   h = Fnv(h, g.triangles.data(), g.triangles.size() * sizeof(int));
   h = Fnv(h, g.areas.data(), g.areas.size() * sizeof(int));
+  for (const auto& solid : g.solids) {
+    const float box[] = {solid.center.x,   solid.center.y,  solid.center.z,   solid.size.x,
+                         solid.size.y,     solid.size.z,    solid.rotation.x, solid.rotation.y,
+                         solid.rotation.z, solid.rotation.w};
+    h = Fnv(h, box, sizeof(box));
+  }
+  // Raised whenever the bake itself changes, so older cache files are baked again.
+  constexpr uint32_t kBakeVersion = 1;
+  h = Fnv(h, &kBakeVersion, sizeof(kBakeVersion));
   const float values[] = {
       s.agentRadius, s.agentHeight, s.agentMaxClimb, s.agentMaxSlope,
       s.cellSize,    s.cellHeight,  s.minRegionArea, static_cast<float>(s.tileSize)};
   h = Fnv(h, values, sizeof(values));
-  const size_t counts[] = {g.vertices.size(), g.triangles.size(), g.areas.size()};
+  const size_t counts[] = {g.vertices.size(), g.triangles.size(), g.areas.size(), g.solids.size()};
   return Fnv(h, counts, sizeof(counts));
 }
 
@@ -412,13 +423,26 @@ bool BuildNavMeshTiles(const NavMeshGeometry& g, const NavMeshBuildSettings& s, 
         failed = true;
     }
   };
-  if (workers == 1) {
-    work(0);
-  } else {
-    std::vector<std::thread> pool;
-    for (int w = 0; w < workers; ++w) pool.emplace_back(work, w);
-    for (auto& t : pool) t.join();
+  auto guarded = [&](int w) {
+    try {
+      work(w);
+    } catch (const std::exception& e) {  // out of memory, most likely
+      errors[static_cast<size_t>(w)] = std::string("navigation mesh bake failed: ") + e.what();
+      failed = true;
+    }
+  };
+  // The calling thread works too; tiles go to whoever is free, so fewer threads than asked
+  // (the system refusing one) only take longer.
+  std::vector<std::thread> pool;
+  for (int w = 1; w < workers; ++w) {
+    try {
+      pool.emplace_back(guarded, w);
+    } catch (const std::system_error&) {
+      break;
+    }
   }
+  guarded(0);
+  for (auto& t : pool) t.join();
   if (failed) {
     for (auto& e : errors)
       if (!e.empty()) return Fail(error, e);

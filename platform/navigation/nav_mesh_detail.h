@@ -31,6 +31,10 @@ struct NavMeshTileSet {
 bool BuildNavMeshTiles(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings,
                        NavMeshTileSet& out, std::string* error);
 uint64_t NavMeshBakeKey(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings);
+// The cache file beside the level data. Loading refuses a file of other geometry, another
+// version or damaged, saying why in `why` (empty when there is no file).
+bool SaveNavMeshCache(const std::string& path, const NavMeshTileSet& set, std::string* error);
+bool LoadNavMeshCache(const std::string& path, uint64_t key, NavMeshTileSet& set, std::string* why);
 
 struct NavMeshService::Detail {
   struct FreeMesh {
