@@ -8,6 +8,8 @@
 #include "platform/audio/audio_types.h"
 #include "platform/input/input.h"
 #include "platform/input/input_types.h"
+#include "platform/navigation/nav_mesh.h"
+#include "platform/navigation/navigation_types.h"
 #include "platform/render/render_types.h"
 #include "platform/sdk/ads/ad_networks.h"
 #include "platform/tween/tween.h"
@@ -26,6 +28,7 @@ void InstallPlatformServices(Runtime& rt) {
   InstallAnimation(rt);
   InstallTween(rt);
   InstallRender(rt);
+  InstallNavigation(rt);
   InstallUi(rt);
 }
 
@@ -35,6 +38,7 @@ void RegisterComponentTypes() {
   RegisterInputTypes();
   RegisterAnimationTypes();
   RegisterRenderTypes();
+  RegisterNavigationTypes();
   RegisterMonetizationTypes();
   RegisterShellTypes();
   RegisterHeroTypes();
