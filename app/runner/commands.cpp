@@ -199,8 +199,7 @@ std::optional<MemberPath> ParseMemberPath(const std::string& t, bool allowIndex)
 const TypeInfo& FindType(const std::string& name) {
   const TypeInfo* t = TypeRegistry::Find(name);
   if (!t) {
-    throw LineBad{"unknown component type " + Quote(name) +
-                  " (no component of that type has been created in this run)"};
+    throw LineBad{"unknown component type " + Quote(name) + " (no such type is registered)"};
   }
   return *t;
 }
@@ -400,14 +399,12 @@ void CheckWaitScene(LineContext& c) {
 }
 void WaitScene(LineContext& c) {
   double timeout = c.Timeout(2);
-  Runtime& rt = c.rt();
   bool ok = c.PlayUntil(
       [&] {
         return SceneMatches(c.rt().activeScene(), c.arg(1)) &&
                c.rt().frameCount() > c.rt().sceneLoadedFrame();
       },
       timeout);
-  (void)rt;
   if (!ok) {
     throw LineFailed{"expected scene " + Quote(c.arg(1)) + " within " + Number(timeout) +
                      " s but the active scene is " + SceneLabel(c.rt().activeScene())};
@@ -525,7 +522,7 @@ void ExpectLogCount(LineContext& c) {
   size_t n = c.log().Count(c.arg(1));
   if (n != want)
     throw LineFailed{"expected " + std::to_string(want) + " log lines containing " +
-                     Quote(c.arg(1)) + " but " + std::to_string(n) + " were written"};
+                     Quote(c.arg(1)) + " since the mark but there were " + std::to_string(n)};
 }
 void Mark(LineContext& c) {
   c.log().Mark();

@@ -31,7 +31,6 @@ class LineContext {
   Runtime& rt() { return r_.host_.runtime(); }
   ScriptLog& log() { return *r_.log_; }
   std::ostream& out() { return r_.out_; }
-  ScriptRunner& runner() { return r_; }
 
   // One frame, with the runner's per-frame work (held input, timeout, error watch).
   void Frame() { r_.Frame(); }

@@ -21,8 +21,8 @@ options:
                                   else ~/.local/share/superhero/profile.db)
   --memory-profile                a throw-away profile kept in memory
   --seed N                        seed of the random sources (default: from the machine)
-  --date YYYY-MM-DD[THH:MM:SS]    local wall-clock time at start (the run then uses UTC offset
-                                  0, so it repeats on every machine)
+  --date YYYY-MM-DD[THH:MM:SS]    local wall-clock time at start, 1970 to 9999 (the run then
+                                  uses UTC offset 0, so it repeats on every machine)
   --fps N                         frames per second of the virtual clock, 1 to 1000 (default 60)
   --network none|carrier|lan      reachability at start (default lan)
   --data DIR                      the data folder (default: data next to the executable, else

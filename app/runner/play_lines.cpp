@@ -26,9 +26,10 @@ void CheckFloats(LineContext& c, size_t from, size_t to) {
 // Which kind of button a name is, from what exists right now.
 enum class ButtonKind { None, Virtual, Engine };
 ButtonKind KindOf(Runtime& rt, const std::string& name) {
-  // A touch-kit button of that name wins: on a phone that is what the player presses.
-  if (TouchInput::ButtonExists(name)) return ButtonKind::Virtual;
+  // The engine's button first: the touch kit falls back to it, so both kinds of readers see
+  // it; a name only the touch kit knows is its virtual button.
   if (rt.Service<InputService>().FindButton(name)) return ButtonKind::Engine;
+  if (TouchInput::ButtonExists(name)) return ButtonKind::Virtual;
   return ButtonKind::None;
 }
 

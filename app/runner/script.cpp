@@ -220,9 +220,11 @@ void ScriptRunner::Frame() {
   if (controls_.timeoutSeconds > 0) {
     double elapsed =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
-    if (elapsed > controls_.timeoutSeconds)
+    if (elapsed > controls_.timeoutSeconds) {
+      timedOut_ = true;
       throw LineFailed{"the run went past its --timeout of " + Number(controls_.timeoutSeconds) +
                        " s"};
+    }
   }
   lines::BeforeFrame(rt(), heldButtons_, heldAxes_);
   watchdog_->FrameStarts();
@@ -297,6 +299,9 @@ LineOutcome ScriptRunner::RunLine(const std::string& file, const ScriptLine& lin
     o = {kBadScript, where_ + ": " + b.message};
   } catch (const HostError& e) {
     o = {kBadScript, where_ + ": " + e.what()};
+  } catch (const std::exception& e) {
+    // Game code is guarded where it is called; anything else is the runtime's own fault.
+    o = {kFailed, where_ + ": an exception escaped the frame loop: " + e.what()};
   }
   Trace(file, line, o, wallStart);
   return o;
@@ -319,12 +324,21 @@ int ScriptRunner::Run(const Script& script) {
       return kBadScript;
     }
   }
+  // What the start-up logged counts too, even for a script with no lines.
+  if (controls_.failOnErrorLog) {
+    if (auto error = log_->NewError(errorsSeen_)) {
+      err_ << script.file << ": an error was logged while the game started (--fail-on-error-log): "
+           << Quote(*error) << std::endl;
+      return kFailed;
+    }
+  }
   std::vector<int> failed;
   for (const ScriptLine& line : script.lines) {
     LineOutcome o = RunLine(script.file, line);
     if (o.code == kPassed) continue;
     err_ << o.message << std::endl;
-    if (o.code == kBadScript || !controls_.keepGoing || host_.closed()) return o.code;
+    // Past the time limit or with the window gone, nothing more can play.
+    if (o.code == kBadScript || !controls_.keepGoing || host_.closed() || timedOut_) return o.code;
     failed.push_back(line.number);
   }
   if (failed.empty()) return kPassed;
@@ -366,7 +380,7 @@ int ScriptRunner::RunInteractive(std::istream& in, const std::string& file) {
   int number = 0;
   std::string text;
   bool tooLong = false;
-  while (!host_.closed() && ReadLiveLine(in, text, tooLong)) {
+  while (!host_.closed() && !timedOut_ && ReadLiveLine(in, text, tooLong)) {
     ++number;
     LineOutcome o;
     Script one;

@@ -135,6 +135,7 @@ class ScriptRunner {
   std::chrono::steady_clock::time_point started_;
   std::unique_ptr<Watchdog> watchdog_;
   std::string where_;  // "FILE:LINE" of the line playing
+  bool timedOut_ = false;
   size_t errorsSeen_ = 0;
   uint64_t gameErrorsSeen_ = 0;
 
