@@ -292,8 +292,9 @@ void Runtime::Invoke(Behaviour& b, const std::string& method, float delay, float
   if (buildingScene_) {
     const MethodInfo* m = b.type_->FindMethod(method);
     if (!m || m->kind != ArgKind::None) {
+      const char* why = m ? ", which takes an argument" : ", which is not bound";
       wiringProblems_.push_back("'" + b.owner_->name + "' schedules " + b.type_->name + "." +
-                                method + (m ? ", which takes an argument" : ", which is not bound"));
+                                method + why);
     }
   }
   PushInvoke(time_ + std::max(0.0f, delay),
