@@ -8,6 +8,7 @@
 #include "platform/audio/audio_types.h"
 #include "platform/input/input.h"
 #include "platform/input/input_types.h"
+#include "platform/level/level_types.h"
 #include "platform/navigation/nav_mesh.h"
 #include "platform/navigation/navigation_types.h"
 #include "platform/render/render_types.h"
@@ -39,6 +40,7 @@ void RegisterComponentTypes() {
   RegisterAnimationTypes();
   RegisterRenderTypes();
   RegisterNavigationTypes();
+  RegisterLevelTypes();
   RegisterMonetizationTypes();
   RegisterShellTypes();
   RegisterHeroTypes();

@@ -204,6 +204,7 @@ void NavMeshService::Clear() {
 
 void NavMeshService::DropMesh() {
   for (NavMeshAgent* a : agents_) a->crowdIndex_ = -1;
+  if (detail_) ++meshVersion_;
   detail_.reset();
   bakedScene_ = nullptr;
 }
@@ -294,6 +295,7 @@ bool NavMeshService::Bake(const NavMeshGeometry& geometry, const NavMeshBuildSet
 
   settings_ = settings;
   detail_ = std::move(d);
+  ++meshVersion_;
   if (runtime_) {
     bakedScene_ = &runtime_->activeScene();
     bakedSceneFrame_ = runtime_->sceneLoadedFrame();
@@ -493,6 +495,7 @@ NavMeshTriangulation NavMeshService::CalculateTriangulation() {
 
 namespace {
 constexpr float kArriveSlack = 0.05f;  // Detour eases into the goal; this close is there
+constexpr float kNudge = 1.0f;         // a move by others up to this far is a push, not a warp
 
 float Sane(float v, float fallback, float lo, float hi) {
   return std::isfinite(v) ? std::clamp(v, lo, hi) : fallback;
@@ -537,6 +540,13 @@ float CornerDistance(const dtCrowdAgent& ag, bool& exact) {
   exact = ag.ncorners == 0 || (ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END);
   if (!exact) total += dtVdist(from, ag.corridor.getTarget());
   return total;
+}
+
+// Detour clips an unreachable target into the path's last polygon and keeps asking for the
+// one it could not reach.
+bool PartialPath(const dtCrowdAgent& ag) {
+  return ag.targetState == DT_CROWDAGENT_TARGET_VALID &&
+         (ag.partial || ag.corridor.getLastPoly() != ag.targetRef);
 }
 
 float WrapDegrees(float d) {
@@ -691,15 +701,32 @@ bool NavMeshService::RequestMove(NavMeshAgent& agent) {
 
 void NavMeshService::SyncIn(NavMeshAgent& agent) {
   const Vector3 at = agent.transform().position();
-  // Moved by someone else (placed, teleported, carried by its parent): it joins from there.
-  if ((agent.updatePosition || agent.crowdIndex_ < 0) &&
-      (at - agent.placedAt_).sqrMagnitude() > 1e-6f) {
-    Place(agent, at);
-    return;
+  const float moved = (at - agent.placedAt_).sqrMagnitude();
+  if ((agent.updatePosition || agent.crowdIndex_ < 0) && moved > 1e-6f) {
+    // Nudged by someone else (a push, a script): it slides there along the mesh and walks
+    // on, path and speed kept. Placed or teleported farther: it joins from there.
+    if (agent.crowdIndex_ >= 0 && moved < kNudge * kNudge)
+      Nudge(agent, at);
+    else
+      Place(agent, at);
   }
   if (agent.crowdIndex_ < 0) return;
   const dtCrowdAgentParams params = ParamsOf(agent, FilterFor(agent.areaMask));
   detail_->crowd->updateAgentParameters(agent.crowdIndex_, &params);
+}
+
+void NavMeshService::Nudge(NavMeshAgent& agent, Vector3 at) {
+  dtCrowdAgent* ag = detail_->crowd->getEditableAgent(agent.crowdIndex_);
+  float p[3];
+  ToDt(at - Vector3{0, agent.baseOffset, 0}, p);
+  if (!ag || !ag->active || ag->state != DT_CROWDAGENT_STATE_WALKING ||
+      !ag->corridor.movePosition(p, detail_->query.get(),
+                                 detail_->crowd->getFilter(ag->params.queryFilterType))) {
+    Place(agent, at);
+    return;
+  }
+  dtVcopy(ag->npos, ag->corridor.getPos());
+  agent.placedAt_ = at;
 }
 
 void NavMeshService::SyncOut(NavMeshAgent& agent, float seconds) {
@@ -729,6 +756,7 @@ void NavMeshService::SyncOut(NavMeshAgent& agent, float seconds) {
     if (exact && (left <= std::max(agent.stoppingDistance, kArriveSlack) ||
                   (left <= ag->params.radius && speed2 < 0.01f))) {
       agent.arrived_ = true;
+      agent.arrivedPartial_ = PartialPath(*ag);
       // Brakes at its acceleration from here.
       detail_->crowd->resetMoveTarget(agent.crowdIndex_);
       arrivals_.push_back(&agent);
@@ -842,7 +870,8 @@ NavMeshPathStatus NavMeshAgent::pathStatus() const {
   const dtCrowdAgent* ag = crowdAgent();
   if (!ag || !hasDestination_ || ag->targetState == DT_CROWDAGENT_TARGET_FAILED)
     return NavMeshPathStatus::PathInvalid;
-  return ag->partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
+  const bool partial = arrived_ ? arrivedPartial_ : PartialPath(*ag);
+  return partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
 }
 
 float NavMeshAgent::remainingDistance() const {

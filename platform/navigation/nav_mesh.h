@@ -138,6 +138,8 @@ class NavMeshService : public FrameService {
   bool CalculatePath(Vector3 source, Vector3 target, int areaMask, NavMeshPath& path);
   bool Raycast(Vector3 source, Vector3 target, NavMeshHit& hit, int areaMask);
   NavMeshTriangulation CalculateTriangulation();
+  // Changes whenever the mesh is baked or dropped (the overlay redraws its triangles then).
+  uint64_t meshVersion() const { return meshVersion_; }
   void SetAreaCost(int area, float cost);
   float GetAreaCost(int area) const;
 
@@ -163,6 +165,7 @@ class NavMeshService : public FrameService {
   int FilterFor(int areaMask);
   void GrowCrowd();
   void SyncIn(NavMeshAgent& agent);
+  void Nudge(NavMeshAgent& agent, Vector3 at);
   void SyncOut(NavMeshAgent& agent, float seconds);
 
   Runtime* runtime_ = nullptr;
@@ -175,4 +178,5 @@ class NavMeshService : public FrameService {
   std::vector<NavMeshAgent*> arrivals_;  // reused each step
   float areaCost_[NavMesh::kMaxAreas];
   int bakes_ = 0;
+  uint64_t meshVersion_ = 0;
 };

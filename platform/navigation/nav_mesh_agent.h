@@ -73,6 +73,7 @@ class NavMeshAgent : public Behaviour {
   Vector3 destination_;
   bool hasDestination_ = false;
   bool arrived_ = false;
+  bool arrivedPartial_ = false;  // at the end of a path that fell short of the destination
   bool warnedOffMesh_ = false;
   Vector3 placedAt_;  // the transform's position the crowd last set (or the agent joined at)
 };

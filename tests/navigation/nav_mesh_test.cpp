@@ -166,7 +166,10 @@ TEST_F(NavMeshTest, TheSameLevelBakesOnceAndTheMeshGoesWithItsScene) {
   EXPECT_EQ(nav().bakeCount(), 1);  // reloaded: the last bake is reused
   EXPECT_TRUE(nav().hasMesh());
 
+  const uint64_t version = nav().meshVersion();
   rt().LoadSceneWith("Menu", 2, [](Runtime&) {});
+  StepFrames(1);
+  EXPECT_NE(nav().meshVersion(), version);  // dropped by the frame's end
   NavMeshHit hit;
   EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 0}, hit, 5, NavMesh::AllAreas));
   EXPECT_FALSE(nav().hasMesh());
@@ -363,19 +366,61 @@ TEST_F(NavAgentTest, PlacedOrWarpedAgentsWalkOnFromThereAndStoppedOnesBrake) {
   EXPECT_NEAR(a.transform().position().x, 15 - 0.4f, 0.5f);  // the yard's edge, less a radius
 }
 
+TEST_F(NavAgentTest, AnUnreachableDestinationEndsWhereThePathDoes) {
+  NavMeshGeometry g = Yard();
+  g.AddQuad({0, 0, 40}, {6, 6});  // an island
+  Bake(g);
+  NavMeshAgent& a = Agent("Pedestrian", {0, 0, -5});
+  ASSERT_TRUE(a.SetDestination({0, 0, 40}));
+  StepSeconds(8);
+  EXPECT_EQ(a.pathStatus(), NavMeshPathStatus::PathPartial);
+  EXPECT_TRUE(a.hasArrived());
+  // The yard's edge nearest the island (the agent is a little wider than the mesh's margin).
+  EXPECT_NEAR(a.transform().position().z, 9.6f, 0.5f);
+}
+
+// Pushes its object sideways a little every frame for its first two seconds, as a passing
+// crowd would.
+struct Pusher : Behaviour {
+  int frames = 120;
+  void Update() override {
+    if (frames-- <= 0) return;
+    Transform& t = transform();
+    t.SetPosition(t.position() + Vector3{0, 0, 0.01f});
+  }
+};
+
+TEST_F(NavAgentTest, PushedAgentsKeepTheirSpeedAndPath) {
+  Bake(Yard());
+  NavMeshAgent& a = Agent("Pedestrian", {-15, 0, -5});
+  a.gameObject().AddComponent<Pusher>();
+  ASSERT_TRUE(a.SetDestination({15, 0, -5}));
+  StepSeconds(2);
+  EXPECT_GT(a.velocity().magnitude(), 3.0f);     // up to speed, not warped to a stop each frame
+  EXPECT_GT(a.transform().position().z, -4.5f);  // and pushed
+  EXPECT_TRUE(a.hasPath());
+  StepSeconds(8);
+  EXPECT_TRUE(a.hasArrived());
+}
+
 TEST_F(NavAgentTest, SceneChangesAndDestroysDropAgentsCleanly) {
-  NavMeshAgent* walker = nullptr;
+  NavMeshAgent *first = nullptr, *walker = nullptr;
   rt().LoadSceneWith("City", 5, [&](Runtime&) {
     Bake(Yard());
     for (int i = 0; i < 70; ++i) {  // past the crowd's first capacity
       NavMeshAgent& a = Agent("Pedestrian", {static_cast<float>(i % 10) * 2 - 9, 0,
                                              static_cast<float>(i / 10) * 2 - 7});
+      if (!first) first = &a;
       walker = &a;
     }
   });
   EXPECT_EQ(nav().agentCount(), 70);
-  ASSERT_TRUE(walker->SetDestination({0, 0, 0}));
-  StepFrames(10);
+  // The first, moved to the grown crowd, walks as well as the last.
+  ASSERT_TRUE(first->SetDestination({-18, 0, -9}));
+  ASSERT_TRUE(walker->SetDestination({18, 0, 9}));
+  StepSeconds(1);
+  EXPECT_LT(first->transform().position().x, -10);
+  EXPECT_GT(walker->transform().position().x, 10);
   rt().Destroy(&walker->gameObject());
   StepFrames(2);
   EXPECT_EQ(nav().agentCount(), 69);
