@@ -1,5 +1,6 @@
 #include "scenes/game_setup.h"
 
+#include "fight/fight_types.h"
 #include "hero/hero_types.h"
 #include "monetization/monetization_types.h"
 #include "platform/animation/animation_types.h"
@@ -8,6 +9,7 @@
 #include "platform/audio/audio_types.h"
 #include "platform/input/input.h"
 #include "platform/input/input_types.h"
+#include "platform/kits/combat/combat_kit_types.h"
 #include "platform/render/render_types.h"
 #include "platform/sdk/ads/ad_networks.h"
 #include "platform/tween/tween.h"
@@ -33,9 +35,11 @@ void RegisterComponentTypes() {
   RegisterInputTypes();
   RegisterAnimationTypes();
   RegisterRenderTypes();
+  RegisterCombatKitTypes();
   RegisterMonetizationTypes();
   RegisterShellTypes();
   RegisterHeroTypes();
+  RegisterFightTypes();
   RegisterUtilitiesTypes();
 }
 
