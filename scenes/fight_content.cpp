@@ -140,6 +140,7 @@ FighterKind ReadKind(const json& j, const std::string& path, const std::string& 
   r.Number("attackInterval", k.attackInterval, 0.1f, 30);
   r.Colour("color", k.color);
   r.Vec3("hurtBoxSize", k.hurtBoxSize, 0.1f, 10);
+  r.Bool("armored", k.armored);
   if (r.Has("attacks")) k.attacks = ReadMoves(r["attacks"], r.Path("attacks"), k.attacks, problems);
   if (r.Has("gun")) {
     const json& g = r["gun"];

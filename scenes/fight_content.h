@@ -23,6 +23,7 @@ struct FighterKind {
   Color color{0.5f, 0.5f, 0.5f, 1};
   Vector3 hurtBoxSize{0.8f, 2.0f, 0.8f};
   std::vector<AttackData> attacks;
+  bool armored = false;
   bool gun = false;
   float shootDelay = 3.5f;
   float bulletSpeed = 10.0f;

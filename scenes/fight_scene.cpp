@@ -83,6 +83,7 @@ PrefabRef FighterPrefab(const FighterKind& kind, int level, bool ringOpponent) {
     ai.attackRange = kind.attackRange;
     ai.attackInterval = kind.attackInterval * c.IntervalScale(level);
     ai.hurtBoxSize = kind.hurtBoxSize;
+    ai.armored = kind.armored;
     ai.hurtBoxCenter = {0, kind.hurtBoxSize.y * 0.5f, 0};
     // A ring opponent waits for the round's introduction; a wave's enemy fights at once.
     ai.enableAI = !ringOpponent;
@@ -159,7 +160,8 @@ void BuildUi(GameObject& ui) {
   auto menu = [&](const std::string& name, bool panel) -> GameObject& {
     GameObject& root = panel ? Panel(rt, name, &canvas, UiRect(0.2f, 0.15f, 0.6f, 0.7f), false)
                              : Place(rt, name, &canvas, UiRect(0, 0, 1, 1));
-    root.SetActive(false);
+    // The HUD starts shown: its bars must be awake before the first fight reads them.
+    root.SetActive(name == "HUD");
     manager.menus.push_back({name, Ref(&root)});
     return root;
   };
@@ -302,7 +304,7 @@ void SkinPanel(Runtime& rt, GameObject& canvas, BEU_PanelsManager& panels, Ring_
     }
   }
   panels.PlayerTextureFillPanel = Ref(&panel);
-  Button& claim = MethodButton(rt, "ClaimButton", &canvas, UiRect(0.4f, 0.08f, 0.2f, 0.1f), "Claim", panels, "ClaimSkin");
+  Button& claim = MethodButton(rt, "ClaimSkinButton", &canvas, UiRect(0.4f, 0.08f, 0.2f, 0.1f), "Claim", panels, "ClaimSkin");
   claim.gameObject().SetActive(false);
   panels.claimBtn = Ref(&claim.gameObject());
   GameObject& congrats = Panel(rt, "CongratsPanel", &canvas, UiRect(0.3f, 0.3f, 0.4f, 0.4f), false);

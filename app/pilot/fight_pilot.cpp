@@ -36,7 +36,7 @@ class FightPilot : public Pilot {
       if (ui->IsShown("GameOver")) return Finish(false);
     }
     // A won beat 'em up level ends at its claim button.
-    if (GameObject* claim = GameObject::Find("ClaimButton"); claim && claim->activeInHierarchy())
+    if (GameObject* claim = GameObject::Find("ClaimSkinButton"); claim && claim->activeInHierarchy())
       return Finish(true);
     if (Button* start = ActiveButton("StartButton")) {
       start->Click();
@@ -49,12 +49,20 @@ class FightPilot : public Pilot {
       return true;
     }
     TrackHealth(*hero, dt);
-    EnemyAI* target = Nearest(*hero);
+    EnemyAI* target = Target(*hero);
     Vector3 me = hero->transform().position();
     if (retreat_ > 0) {
       retreat_ -= dt;
       float away = target && target->transform().position().x > me.x ? -1.0f : 1.0f;
       Stick(away, 0);
+      return true;
+    }
+    if (EnemyAI* threat = Threat(*hero)) {
+      // An armoured swing cannot be cut short: step out of its way and punish its recovery.
+      Vector3 t = threat->transform().position();
+      float away = t.x > me.x ? -1.0f : 1.0f;
+      float laneAway = t.z > me.z ? -1.0f : 1.0f;
+      Stick(away, laneAway * 0.6f);
       return true;
     }
     if (!target) {
@@ -65,8 +73,8 @@ class FightPilot : public Pilot {
     }
     Vector3 him = target->transform().position();
     float dx = him.x - me.x, dz = him.z - me.z;
-    bool down = target->state == UNITSTATE::KNOCKDOWN || target->state == UNITSTATE::KNOCKDOWNGROUNDED ||
-                target->state == UNITSTATE::STANDUP;
+    // Down or blinking after getting up: it cannot be hit, so wait just out of its reach.
+    bool down = !target->CanBeHit();
     float side = dx >= 0 ? -1.0f : 1.0f;  // stand on the side it is on now
     float wantX = him.x + side * (kReach * 0.8f);
     bool inReach = std::abs(dx) <= kReach && std::abs(dz) <= kLaneSlack;
@@ -82,7 +90,7 @@ class FightPilot : public Pilot {
     }
     // Close in (or wait beside a fallen enemy until it is up).
     float mx = Clamp((wantX - me.x) / 0.5f), mz = Clamp(dz / 0.4f);
-    if (down && std::abs(dx) < kReach + 0.8f) mx = 0;
+    if (down) mx = Clamp((him.x + side * (kReach + 1.2f) - me.x) / 0.5f);
     if (std::abs(wantX - me.x) < 0.1f) mx = 0;
     if (std::abs(dz) < 0.08f) mz = 0;
     Stick(mx, mz);
@@ -157,16 +165,37 @@ class FightPilot : public Pilot {
     lastHp_ = hp;
   }
 
-  EnemyAI* Nearest(PlayerCombat& hero) {
-    EnemyAI* best = nullptr;
-    float bestD = 1e9f;
+  // An armoured enemy whose swing will land before it is over.
+  EnemyAI* Threat(PlayerCombat& hero) {
+    Vector3 me = hero.transform().position();
+    for (const Ref<Fighter>& f : Fighter::roster.get()) {
+      auto* e = dynamic_cast<EnemyAI*>(f.get());
+      if (!e || !e->armored || !e->attacking()) continue;
+      const AttackData* m = e->currentMove();
+      if (!m || e->moveRemaining() <= m->recovery) continue;
+      Vector3 p = e->transform().position();
+      float reach = m->hitBoxOffset.x + m->hitBoxSize.x * 0.5f + hero.hurtBoxSize.x * 0.5f + 0.4f;
+      if (std::abs(p.x - me.x) < reach && std::abs(p.z - me.z) < (m->hitBoxSize.z + hero.hurtBoxSize.z) * 0.5f + 0.3f)
+        return e;
+    }
+    return nullptr;
+  }
+
+  // The one swinging at the hero first (a quick punch cuts its wind-up short), else the
+  // nearest that can be hit, else the nearest.
+  EnemyAI* Target(PlayerCombat& hero) {
+    EnemyAI *swinging = nullptr, *hittable = nullptr, *any = nullptr;
+    float dSwing = 1e9f, dHit = 1e9f, dAny = 1e9f;
     for (const Ref<Fighter>& f : Fighter::roster.get()) {
       auto* e = dynamic_cast<EnemyAI*>(f.get());
       if (!e || e->state == UNITSTATE::DEATH || (e->health && e->health->dead())) continue;
       float d = hero.DistanceTo(*e);
-      if (d < bestD) bestD = d, best = e;
+      if (d < dAny) dAny = d, any = e;
+      if (!e->CanBeHit()) continue;
+      if (d < dHit) dHit = d, hittable = e;
+      if (e->attacking() && d < 2.5f && d < dSwing) dSwing = d, swinging = e;
     }
-    return best;
+    return swinging ? swinging : hittable ? hittable : any;
   }
 
   Ref<TouchJoystick> stick_;
