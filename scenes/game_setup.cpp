@@ -1,5 +1,6 @@
 #include "scenes/game_setup.h"
 
+#include "fight/fight_types.h"
 #include "hero/hero_types.h"
 #include "monetization/monetization_types.h"
 #include "platform/animation/animation_types.h"
@@ -11,6 +12,7 @@
 #include "platform/level/level_types.h"
 #include "platform/navigation/nav_mesh.h"
 #include "platform/navigation/navigation_types.h"
+#include "platform/kits/combat/combat_kit_types.h"
 #include "platform/render/render_types.h"
 #include "platform/sdk/ads/ad_networks.h"
 #include "platform/tween/tween.h"
@@ -41,10 +43,12 @@ void RegisterComponentTypes() {
   RegisterRenderTypes();
   RegisterNavigationTypes();
   RegisterLevelTypes();
+  RegisterCombatKitTypes();
   RegisterMonetizationTypes();
   RegisterShellTypes();
   RegisterHeroTypes();
   RegisterWorldTypes();
+  RegisterFightTypes();
   RegisterUtilitiesTypes();
 }
 
