@@ -13,6 +13,7 @@
 #include "platform/navigation/nav_mesh.h"
 #include "platform/navigation/navigation_types.h"
 #include "platform/kits/combat/combat_kit_types.h"
+#include "platform/physics/physics_types.h"
 #include "platform/render/render_types.h"
 #include "platform/sdk/ads/ad_networks.h"
 #include "platform/tween/tween.h"
@@ -42,6 +43,7 @@ void RegisterComponentTypes() {
   RegisterAnimationTypes();
   RegisterRenderTypes();
   RegisterNavigationTypes();
+  RegisterPhysicsTypes();
   RegisterLevelTypes();
   RegisterCombatKitTypes();
   RegisterMonetizationTypes();

@@ -2,6 +2,7 @@
 // start pose and an orbit camera behind him. Designers try level data here; QA drives the
 // hero across it.
 #include "platform/level/level_builder.h"
+#include "platform/physics/character_controller.h"
 #include "platform/render/model_library.h"
 #include "platform/render/render.h"
 #include "scenes/scene_builders.h"
@@ -22,6 +23,11 @@ void BuildSandboxScene(Runtime& rt) {
   hero.tag = "Player";
   hero.transform().SetPositionAndRotation(at, facing);
   ModelLibrary::Get().BuildInto("hero", hero);
+  // What he walks with: a capsule of his height, standing on the ground.
+  auto& body = hero.AddComponent<CharacterController>();
+  body.height = 1.8f;
+  body.radius = 0.35f;
+  body.center = {0, 0.9f, 0};
 
   // The orbit camera: a rig at the hero that turns with the look axes, the camera behind it.
   GameObject& rig = rt.CreateObject("CameraRig");

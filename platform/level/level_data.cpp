@@ -5,6 +5,7 @@
 
 #include "platform/engine/data_files.h"
 #include "platform/engine/facades.h"
+#include "platform/physics/physics.h"
 #include "platform/render/model_library.h"
 
 namespace {
@@ -25,7 +26,13 @@ int ReadLayer(const DataNode& n) {
     if (v < 0 || v > 31) n.Fail("a layer number 0 to 31 or a layer name");
     return v;
   }
-  if (n.isString() && n.String() == "Default") return 0;
+  if (n.isString()) {
+    // Names as the physics world knows them ("Default", "Water", and those a mode named).
+    const std::string name = n.String();
+    if (name == "Default") return 0;
+    if (Runtime::Current())
+      if (int layer = LayerMask::NameToLayer(name); layer >= 0) return layer;
+  }
   n.Fail("a layer number 0 to 31 or a layer name");
 }
 
