@@ -766,8 +766,9 @@ void NavMeshService::SyncOut(NavMeshAgent& agent, float seconds) {
 
 void NavMeshService::Tick(float seconds) {
   CheckScene();
-  if (!detail_ || !detail_->crowd || !(seconds > 0)) return;
-  // Index loop: Place may grow the crowd, never the list.
+  if (!detail_ || !(seconds > 0)) return;
+  // Index loop: Place may grow the crowd, never the list. Agents waiting off the mesh are
+  // seen here too, before there is a crowd.
   for (size_t i = 0; i < agents_.size(); ++i) SyncIn(*agents_[i]);
   if (!detail_->crowd) return;
   const int steps = std::max(1, static_cast<int>(std::ceil(seconds / kMaxCrowdStep)));

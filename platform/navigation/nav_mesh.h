@@ -108,7 +108,8 @@ struct NavMeshBuildSettings {
   bool Validate(std::string* error) const;
 };
 
-// Installs the service in the frame (after the other animating services, before LateUpdate).
+// Installs the service in the frame, after animation and tweens (its crowd step then sees
+// the frame's animated moves). Without it the service joins the frame on first use.
 void InstallNavigation(Runtime& rt);
 
 class NavMeshService : public FrameService {
@@ -145,7 +146,7 @@ class NavMeshService : public FrameService {
 
   // Agents: those enabled, whether on the mesh or waiting for one.
   int agentCount() const { return static_cast<int>(agents_.size()); }
-  // One crowd step of game time (the frame hook calls it).
+  // One crowd step of game time (Animate calls it every frame).
   void Tick(float seconds);
 
   struct Detail;  // Detour's side (nav_mesh_detail.h)

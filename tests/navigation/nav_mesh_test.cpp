@@ -331,8 +331,10 @@ TEST_F(NavAgentTest, WithoutAMeshAgentsStandStillAndSetOutOnceOneIsBaked) {
   StepSeconds(4);
   EXPECT_TRUE(a.hasArrived());
   EXPECT_NEAR(a.transform().position().x, 5, 0.2f);
+}
 
-  // Far off the mesh it says so once and waits; put back on it, it joins.
+TEST_F(NavAgentTest, AnAgentOffTheMeshSaysSoOnceAndJoinsWhenPutOnIt) {
+  Bake(Yard());
   NavMeshAgent& lost = Agent("Lost", {0, 0, 50});
   StepFrames(3);
   EXPECT_FALSE(lost.isOnNavMesh());
@@ -340,6 +342,7 @@ TEST_F(NavAgentTest, WithoutAMeshAgentsStandStillAndSetOutOnceOneIsBaked) {
   lost.transform().SetPosition({2, 0, 2});
   StepFrames(1);
   EXPECT_TRUE(lost.isOnNavMesh());
+  EXPECT_TRUE(lost.SetDestination({8, 0, 2}));
 }
 
 TEST_F(NavAgentTest, PlacedOrWarpedAgentsWalkOnFromThereAndStoppedOnesBrake) {
