@@ -638,21 +638,28 @@ void NavMeshService::Unregister(NavMeshAgent& agent) {
   agent.arrived_ = false;
 }
 
-bool NavMeshService::Place(NavMeshAgent& agent, Vector3 position) {
-  Unplace(agent);
-  agent.placedAt_ = position;
-  if (!detail_) return false;
+bool NavMeshService::Place(NavMeshAgent& agent, Vector3 position, bool keepIfOff) {
+  if (!detail_) {
+    if (keepIfOff) return false;
+    Unplace(agent);
+    agent.placedAt_ = position;
+    return false;
+  }
   Detail& d = *detail_;
   d.filter.setIncludeFlags(IncludeFlags(agent.areaMask));
   dtPolyRef ref = 0;
   Vector3 point;
   const float reach = std::max(2.0f, std::isfinite(agent.height) ? agent.height : 2.0f);
   if (!Nearest(d, position - Vector3{0, agent.baseOffset, 0}, reach, ref, point)) {
+    if (keepIfOff) return false;
+    Unplace(agent);
+    agent.placedAt_ = position;
     if (!agent.warnedOffMesh_)
       Debug::LogWarning("Failed to create agent because it is not close enough to the NavMesh");
     agent.warnedOffMesh_ = true;
     return false;
   }
+  Unplace(agent);
   if (!d.crowd || d.placed >= d.crowdCapacity) GrowCrowd();
   if (!d.crowd) return false;
   float p[3];
@@ -838,8 +845,7 @@ void NavMeshAgent::ResetPath() {
 bool NavMeshAgent::Warp(Vector3 position) {
   if (!service_) return false;
   service_->CheckScene();
-  if (!service_->Place(*this, position)) return false;
-  return true;
+  return service_->Place(*this, position, true);
 }
 
 bool NavMeshAgent::CalculatePath(Vector3 target, NavMeshPath& path) const {

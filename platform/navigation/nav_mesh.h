@@ -160,7 +160,9 @@ class NavMeshService : public FrameService {
   void DropMesh();
   void Register(NavMeshAgent& agent);
   void Unregister(NavMeshAgent& agent);
-  bool Place(NavMeshAgent& agent, Vector3 position);
+  // Puts the agent on the mesh near position; off it, the agent leaves the crowd, or with
+  // keepIfOff stays where it was.
+  bool Place(NavMeshAgent& agent, Vector3 position, bool keepIfOff = false);
   void Unplace(NavMeshAgent& agent);
   bool RequestMove(NavMeshAgent& agent);
   int FilterFor(int areaMask);

@@ -353,6 +353,8 @@ TEST_F(NavAgentTest, PlacedOrWarpedAgentsWalkOnFromThereAndStoppedOnesBrake) {
   a.transform().SetPosition({0, 0, 5});  // a script places it elsewhere
   StepFrames(2);
   EXPECT_NEAR(a.transform().position().z, 5, 0.3f);
+  EXPECT_FALSE(a.Warp({5, 0, -50}));  // nowhere near the mesh: it stays
+  EXPECT_TRUE(a.isOnNavMesh());
   EXPECT_TRUE(a.Warp({5, 0, -5}));
   EXPECT_NEAR(a.transform().position().x, 5, 0.01f);
   EXPECT_TRUE(a.hasPath() || a.pathPending());
