@@ -144,9 +144,10 @@ bool BuildTile(const Job& job, int tx, int tz, const std::vector<int>& indices,
   for (const auto& solid : job.solids) MarkSolid(ctx, solid, job.agentClimb, *chf);
   if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf))
     return Fail(error, where("eroding by the agent radius"));
-  // Layer partitioning: a quarter faster than watershed on a city, without monotone's long
-  // slivers; tiles keep its regions small anyway.
-  if (!rcBuildLayerRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea))
+  // Watershed regions: the best polygons for paths and crowds, and they keep areas apart
+  // (Recast's layer partition, a quarter faster, merges a Jump strip into the ground).
+  if (!rcBuildDistanceField(&ctx, *chf)) return Fail(error, where("building the distance field"));
+  if (!rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
     return Fail(error, where("building regions"));
 
   Owned<rcContourSet, rcFreeContourSet> cset(rcAllocContourSet());

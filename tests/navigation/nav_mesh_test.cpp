@@ -96,6 +96,29 @@ TEST_F(NavMeshTest, PathGoesAroundAWallAndStopsShortOfAnIsland) {
   EXPECT_FALSE(NavMesh::Raycast({-10, 0, 7}, {10, 0, 7}, hit, NavMesh::AllAreas));
 }
 
+TEST_F(NavMeshTest, PathsWeighAreaCostsAndKeepToTheAreasAsked) {
+  NavMeshGeometry g = Yard();
+  g.AddQuad({0, 0, -2}, {2, 16}, {}, NavMesh::Jump);  // a strip across, open past z 6
+  Bake(g);
+  auto widest = [](const NavMeshPath& p) {
+    float z = -100;
+    for (Vector3 c : p.corners) z = std::max(z, c.z);
+    return z;
+  };
+  NavMeshPath path;
+  ASSERT_TRUE(NavMesh::CalculatePath({-10, 0, -5}, {10, 0, -5}, NavMesh::AllAreas, path));
+  EXPECT_LT(widest(path), -4.0f);  // straight over: the strip costs only twice its width
+  EXPECT_FLOAT_EQ(NavMesh::GetAreaCost(NavMesh::Jump), 2);
+
+  NavMesh::SetAreaCost(NavMesh::Jump, 50);
+  ASSERT_TRUE(NavMesh::CalculatePath({-10, 0, -5}, {10, 0, -5}, NavMesh::AllAreas, path));
+  EXPECT_GT(widest(path), 5.9f);  // round its end instead
+  NavMesh::SetAreaCost(NavMesh::Jump, 2);
+  ASSERT_TRUE(NavMesh::CalculatePath({-10, 0, -5}, {10, 0, -5}, 1 << NavMesh::Walkable, path));
+  EXPECT_GT(widest(path), 5.9f);
+  EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+}
+
 TEST_F(NavMeshTest, BuildingsBlockAndTheGroundInsideThemIsNoSurface) {
   NavMeshGeometry g = Yard();
   g.AddBox({0, 5, 0}, {8, 10, 8});  // a block of flats on the yard
