@@ -146,6 +146,8 @@ TEST_F(NavMeshTest, BadGeometryOrSettingsFailWithAReasonAndLeaveNoMesh) {
   badIndex.triangles.push_back(99);
   NavMeshGeometry notFinite = Yard();
   notFinite.vertices[0].y = NAN;
+  NavMeshGeometry badSolid = Yard();
+  badSolid.solids.push_back({{0, 0, 0}, {1, INFINITY, 1}, {}});
   NavMeshGeometry badArea = Yard();
   badArea.areas = {0, 40};
   NavMeshGeometry steep;
@@ -162,6 +164,7 @@ TEST_F(NavMeshTest, BadGeometryOrSettingsFailWithAReasonAndLeaveNoMesh) {
       {"index", badIndex, {}, "uses vertex 99 of 4"},
       {"nan", notFinite, {}, "not a finite point"},
       {"area", badArea, {}, "has area 40"},
+      {"solid", badSolid, {}, "solid box 0 is not finite"},
       {"steep", steep, {}, "no surface an agent can stand on"},
       {"cell", Yard(), zeroCell, "cellSize 0 is out of range"},
       {"tiles", wide, hugeLevelTiles, "raise tileSize or cellSize"},
