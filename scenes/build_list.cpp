@@ -20,6 +20,7 @@ void RegisterBuildList(Runtime& rt) {
   add(ParkingGame, BuildParkingGameScene, 12);
   add(FightScene, BuildFightScene, 12);
   add(RingRestart, BuildRingRestartScene, 12);
+  add(Sandbox, BuildSandboxScene, 6);
 }
 
 }  // namespace scenes

@@ -8,6 +8,7 @@
 #include "platform/audio/audio_types.h"
 #include "platform/input/input.h"
 #include "platform/input/input_types.h"
+#include "platform/level/level_types.h"
 #include "platform/render/render_types.h"
 #include "platform/sdk/ads/ad_networks.h"
 #include "platform/tween/tween.h"
@@ -35,6 +36,7 @@ void RegisterComponentTypes() {
   RegisterInputTypes();
   RegisterAnimationTypes();
   RegisterRenderTypes();
+  RegisterLevelTypes();
   RegisterMonetizationTypes();
   RegisterShellTypes();
   RegisterHeroTypes();

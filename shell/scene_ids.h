@@ -14,6 +14,7 @@ constexpr int Selection = 6;  // hero selection, or vehicle selection for parkin
 constexpr int ParkingGame = 7;
 constexpr int FightScene = 8;   // beat 'em up and ring fight
 constexpr int RingRestart = 9;  // the beat 'em up restart while the ring mode is chosen
+constexpr int Sandbox = 10;     // a test yard built from data/levels/sandbox.json
 
 constexpr const char* StartName = "Start";
 constexpr const char* SplashName = "Splash";
@@ -25,6 +26,7 @@ constexpr const char* SelectionName = "Selection";
 constexpr const char* ParkingGameName = "ParkingGame";
 constexpr const char* FightSceneName = "01_Game";
 constexpr const char* RingRestartName = "RingRestart";
+constexpr const char* SandboxName = "Sandbox";
 
 struct Entry {
   int index;
@@ -37,6 +39,7 @@ inline constexpr Entry kBuildList[] = {
     {GamePlay, GamePlayName},     {CareerCity, CareerCityName},
     {Selection, SelectionName},   {ParkingGame, ParkingGameName},
     {FightScene, FightSceneName}, {RingRestart, RingRestartName},
+    {Sandbox, SandboxName},
 };
 
 // The name of the scene at `index`, or nullptr.

@@ -167,7 +167,14 @@ void Monkey(LineContext& c) {
   c.log().NewError(errorsSeen);  // only errors from here on count
   int restarts = c.host().restarts();
   uint64_t gameErrors = c.rt().gameErrorCount();
+  std::string scene;
   for (long long i = 1; i <= n && !c.host().closed(); ++i) {
+    // Where the monkey has got to, so a log shows which screens it reached.
+    const Scene& now = c.rt().activeScene();
+    if (now.name != scene) {
+      scene = now.name;
+      c.out() << "monkey: scene " << Quote(scene) << " (" << now.buildIndex << ")" << std::endl;
+    }
     Action a = monkey.Next();
     c.out() << "monkey " << i << ": " << a.label << std::endl;
     a.take();

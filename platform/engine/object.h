@@ -146,6 +146,7 @@ class Behaviour : public Component {
   virtual void OnTriggerStay(Collider&) {}
   virtual void OnTriggerExit(Collider&) {}
   virtual void OnCollisionEnter(Collision&) {}
+  virtual void OnCollisionStay(Collision&) {}
   virtual void OnCollisionExit(Collision&) {}
   virtual void OnApplicationPause(bool) {}
   virtual void OnAnimatorIK(int) {}

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <tuple>
 
+#include "platform/engine/data_files.h"
 #include "platform/engine/facades.h"
 #include "platform/render/data_node.h"
 
@@ -34,9 +35,11 @@ void Report(const std::string& origin, const std::string& what) {
 }
 }  // namespace
 
-ModelLibrary& ModelLibrary::Get() {
-  ModelLibrary& lib = CurrentRuntime().Service<ModelLibrary>();
-  if (!lib.loaded_) lib.LoadDirectory(kDefaultDirectory);
+ModelLibrary& ModelLibrary::Get() { return For(CurrentRuntime()); }
+
+ModelLibrary& ModelLibrary::For(Runtime& rt) {
+  ModelLibrary& lib = rt.Service<ModelLibrary>();
+  if (!lib.loaded_) lib.LoadDirectory(DataPath("models"));
   return lib;
 }
 
@@ -284,8 +287,11 @@ bool ModelLibrary::BuildInto(const std::string& model, GameObject& root) {
 PrefabRef ModelLibrary::Prefab(const std::string& model) {
   auto it = prefabs_.find(model);
   if (it != prefabs_.end()) return it->second;
-  // The template looks the model up when it builds, so it follows a reloaded definition.
-  PrefabRef p = MakePrefab(model, [this, model](GameObject& root) { BuildInto(model, root); });
+  // The template looks the model up when it builds, in the library of the runtime building
+  // it, so it follows a reloaded definition and never outlives the library it came from.
+  PrefabRef p = MakePrefab(model, [model](GameObject& root) {
+    For(root.runtime()).BuildInto(model, root);
+  });
   prefabs_[model] = p;
   return p;
 }

@@ -31,10 +31,10 @@ struct ModelDef {
 
 class ModelLibrary : public RuntimeService {
  public:
-  static constexpr const char* kDefaultDirectory = "data/models";
-
-  // The current runtime's library; the first use reads every .json of kDefaultDirectory.
+  // The current runtime's library; the first use reads every .json of the data folder's
+  // models/.
   static ModelLibrary& Get();
+  static ModelLibrary& For(Runtime& rt);
 
   // Adds the materials and models of one file; later definitions of a name replace earlier
   // ones. A bad model or material is reported (file, JSON path, what was expected) and left
