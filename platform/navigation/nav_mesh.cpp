@@ -58,6 +58,14 @@ void DescribePoly(const dtNavMesh& mesh, dtPolyRef ref, NavMeshHit& hit) {
   if (n.sqrMagnitude() > 0) hit.normal = n;
 }
 
+// A failed bake: the caller that asks for the reason reports it; otherwise it is logged.
+void Fail(const std::string& message, std::string* error) {
+  if (error)
+    *error = message;
+  else
+    Debug::LogError(message);
+}
+
 void Miss(NavMeshHit& hit) {
   hit = NavMeshHit{};
   hit.position = {kInf, kInf, kInf};
@@ -228,8 +236,7 @@ bool NavMeshService::Bake(const NavMeshGeometry& geometry, const NavMeshBuildSet
         Debug::LogWarning(fmt::format("navigation mesh cache {0} {1}; baking the level again",
                                       settings.cacheFile, why));
       if (!BuildNavMeshTiles(geometry, settings, *built, &message)) {
-        Debug::LogError(message);
-        if (error) *error = message;
+        Fail(message, error);
         return false;
       }
       built->key = key;
@@ -284,8 +291,7 @@ bool NavMeshService::Bake(const NavMeshGeometry& geometry, const NavMeshBuildSet
       message = "navigation mesh bake: out of memory for queries";
   }
   if (!message.empty()) {
-    Debug::LogError(message);
-    if (error) *error = message;
+    Fail(message, error);
     return false;
   }
   d->polys.resize(kMaxPathPolys);

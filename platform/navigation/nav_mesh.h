@@ -123,8 +123,9 @@ class NavMeshService : public FrameService {
   void EndFrame(Runtime&) override { CheckScene(); }
 
   // Bakes the mesh of the active scene, replacing the one there was (a failed bake leaves
-  // none). Baking the same geometry and settings again reuses the last bake, or the one in
-  // settings.cacheFile (which a fresh bake writes).
+  // none, and says why in `error`, or in the log when no `error` is given). Baking the same
+  // geometry and settings again reuses the last bake, or the one in settings.cacheFile (which a
+  // fresh bake writes).
   bool Bake(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings,
             std::string* error = nullptr);
   void Clear();

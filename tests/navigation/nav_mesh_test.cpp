@@ -173,9 +173,10 @@ TEST_F(NavMeshTest, BadGeometryOrSettingsFailWithAReasonAndLeaveNoMesh) {
     std::string error;
     EXPECT_FALSE(nav().Bake(c.geometry, c.settings, &error)) << c.what;
     EXPECT_NE(error.find(c.says), std::string::npos) << c.what << ": " << error;
-    EXPECT_TRUE(LogContains(c.says)) << c.what;
     EXPECT_FALSE(nav().hasMesh()) << c.what;
   }
+  EXPECT_FALSE(nav().Bake(NavMeshGeometry{}, {}));  // nobody asked why: the log says
+  EXPECT_TRUE(LogContains("navigation mesh bake: no level geometry"));
   NavMeshHit hit;
   NavMeshPath path;
   EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 0}, hit, 5, NavMesh::AllAreas));
