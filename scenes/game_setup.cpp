@@ -9,6 +9,8 @@
 #include "platform/input/input.h"
 #include "platform/input/input_types.h"
 #include "platform/level/level_types.h"
+#include "platform/navigation/nav_mesh.h"
+#include "platform/navigation/navigation_types.h"
 #include "platform/render/render_types.h"
 #include "platform/sdk/ads/ad_networks.h"
 #include "platform/tween/tween.h"
@@ -27,6 +29,7 @@ void InstallPlatformServices(Runtime& rt) {
   InstallAnimation(rt);
   InstallTween(rt);
   InstallRender(rt);
+  InstallNavigation(rt);
   InstallUi(rt);
 }
 
@@ -36,6 +39,7 @@ void RegisterComponentTypes() {
   RegisterInputTypes();
   RegisterAnimationTypes();
   RegisterRenderTypes();
+  RegisterNavigationTypes();
   RegisterLevelTypes();
   RegisterMonetizationTypes();
   RegisterShellTypes();
