@@ -14,6 +14,7 @@
 #include "app/runner/script.h"
 #include "platform/audio/audio.h"
 #include "platform/input/input.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/sdk/analytics/analytics_service.h"
 #include "platform/sdk/attribution/attribution_service.h"
 #include "platform/ui/ui.h"
@@ -118,6 +119,10 @@ void BuildField(Runtime& rt, bool brokenButtonShown) {
   });
   broken.SetActive(brokenButtonShown);
   rt.CreateObject("Volume").AddComponent<Slider>();
+  // A body falling from high up, for place.
+  GameObject& rock = rt.CreateObject("Rock");
+  rock.transform().SetPosition({0, 500, 0});
+  rock.AddComponent<Rigidbody>();
   rt.CreateObject("Name").AddComponent<InputField>();
 }
 
@@ -206,6 +211,17 @@ expect-count *rr* 1 1
 expect-count * 10 100
 )");
   EXPECT_EQ(r.code, kPassed) << r.err;
+
+  // A placed body ends at rest: three frames later it has hardly moved, where at the speed of
+  // its fall (about 10 m/s) it would have dropped some 0.5 m.
+  Outcome rest = Play(R"(
+wait 1
+expect-near Rock 0 495 0 1
+place Rock 0 100 0
+frames 3
+expect-near Rock 0 100 0 0.05
+)");
+  EXPECT_EQ(rest.code, kPassed) << rest.err;
 }
 
 // Each wait plays until its expectation holds, or fails saying what it saw last.
