@@ -434,6 +434,7 @@ TEST(ScriptEdges, EndlessAndBadFilesAreRefused) {
       {{"run", "--trace="}, "--trace needs a file"},
       {{"run", "--keep-going=yes"}, "--keep-going takes no value"},
       {{"run", "--interactive", "--script", "x"}, "--interactive reads standard input"},
+      {{"play", "--interactive"}, "--interactive drives superhero run, not the window"},
   };
   for (const Case& c : cases) {
     std::ostringstream o, e;
