@@ -37,6 +37,7 @@ class Walker : public Behaviour {
   bool boosting = false;
   bool touchJumping = false;
   float steer = 0;
+  float look = 0;
   bool ready = false;
   std::vector<int> scores{1, 2, 3};
 
@@ -53,6 +54,7 @@ class Walker : public Behaviour {
     m.Field("boosting", &Walker::boosting);
     m.Field("touchJumping", &Walker::touchJumping);
     m.Field("steer", &Walker::steer);
+    m.Field("look", &Walker::look);
     m.Field("ready", &Walker::ready);
     m.Field("scores", &Walker::scores);
   }
@@ -63,6 +65,7 @@ class Walker : public Behaviour {
     boosting = TouchInput::GetButton("Boost");
     touchJumping = TouchInput::GetButton("Jump");
     steer = TouchInput::GetAxis("MoveX");
+    look = Input::GetAxis("Mouse X");
     if (Time::time() > 1.0 && !ready) {
       ready = true;
       steps = 5;
@@ -194,6 +197,12 @@ expect-field Walker.steer 0.5
 joystick Stick release
 frames 1
 expect-field Walker.steer 0
+axis "Mouse X" 0.5
+frames 3
+expect-field Walker.look 0.5
+axis "Mouse X" 0
+frames 1
+expect-field Walker.look 0
 )");
   EXPECT_EQ(r.code, kPassed) << r.err;
 }
