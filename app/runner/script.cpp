@@ -134,7 +134,8 @@ class ScriptRunner::Watchdog {
   static constexpr double kStuckFrameSeconds = 30;
   static constexpr double kGraceSeconds = 5;
 
-  explicit Watchdog(double timeoutSeconds) : timeout_(timeoutSeconds), thread_([this] { Watch(); }) {}
+  explicit Watchdog(double timeoutSeconds)
+      : timeout_(timeoutSeconds), thread_([this] { Watch(); }) {}
   ~Watchdog() {
     {
       std::lock_guard lock(mutex_);
