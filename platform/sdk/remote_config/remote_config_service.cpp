@@ -85,7 +85,7 @@ RemoteConfigService::RemoteConfigService(MainThreadDispatcher& dispatcher,
 RemoteConfigService::Clock RemoteConfigService::RuntimeWallClock(Runtime& runtime) {
   Runtime* rt = &runtime;
   return [rt] {
-    return std::chrono::system_clock::time_point(std::chrono::seconds(rt->utcNowSeconds()));
+    return std::chrono::system_clock::time_point(std::chrono::milliseconds(rt->utcNowMilliseconds()));
   };
 }
 
@@ -98,7 +98,7 @@ std::function<bool()> RuntimeReachability(Runtime& runtime) {
 
 RemoteConfigService::RemoteConfigService()
     : RemoteConfigService(CurrentRuntime().dispatcher(),
-                          std::make_unique<FileRemoteConfigBackend>(kBundledRemoteConfig),
+                          std::make_unique<FileRemoteConfigBackend>(BundledRemoteConfigPath()),
                           RuntimeWallClock(CurrentRuntime())) {
   online_ = RuntimeReachability(CurrentRuntime());
 }
