@@ -40,9 +40,10 @@ struct PairFilter : btOverlapFilterCallback {
     int oa = a->getUserIndex3(), ob = b->getUserIndex3();
     if (oa >= 0 && oa == ob) return false;
     int roles = a->getUserIndex2() | b->getUserIndex2();
-    if (!(roles & 1)) return false;      // kMoving
-    if (roles & 4) return true;          // kTrigger
-    return (roles & 2) != 0;             // kDynamic
+    if (!(roles & PhysicsWorld::kMoving)) return false;
+    if (roles & PhysicsWorld::kTrigger) return true;
+    if (roles & PhysicsWorld::kNoSolid) return false;
+    return (roles & PhysicsWorld::kDynamic) != 0;
   }
 };
 
@@ -254,7 +255,7 @@ int PhysicsWorld::RoleOf(const ColliderSlot& s) const {
   if (s.controller) {
     role |= kMoving | kController;
     auto* cc = static_cast<CharacterController*>(s.collider);
-    if (!cc->detectCollisions) role |= kTrigger;  // bodies pass through; triggers still see it
+    if (!cc->detectCollisions) role |= kNoSolid;  // bodies pass through; triggers still see it
   } else if (s.body >= 0) {
     role |= kMoving;
     if (!bodies_[static_cast<size_t>(s.body)].rb->isKinematic) role |= kDynamic;
@@ -399,7 +400,7 @@ void PhysicsWorld::MakeOwnObject(int slot) {
   if (s.controller || s.body >= 0) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   else flags |= btCollisionObject::CF_STATIC_OBJECT;
   int role = RoleOf(s);
-  if (s.isTrigger || (role & kTrigger)) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  if (role & (kTrigger | kNoSolid)) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   o->setCollisionFlags(flags);
   btTransform pose = PoseOf(*s.collider, s.params);
   o->setWorldTransform(pose);
@@ -640,6 +641,11 @@ void PhysicsWorld::SyncCollider(int slot) {
     }
   }
   int layer = c.gameObject().layer & 31;
+  if (s.controller && s.object && RoleOf(s) != s.object->getUserIndex2()) {
+    // detectCollisions changed: bodies now bump into it, or pass through.
+    Detach(slot);
+    MakeOwnObject(slot);
+  }
   if (layer != s.layer) {
     s.layer = layer;
     if (s.object) {
@@ -814,8 +820,7 @@ void PhysicsWorld::CollectPairs() {
     if (ia < 0 || ib < 0 || ia == ib) continue;
     const ColliderSlot& A = colliders_[static_cast<size_t>(ia)];
     const ColliderSlot& B = colliders_[static_cast<size_t>(ib)];
-    const bool trigger = A.isTrigger || B.isTrigger ||
-                         ((m->getBody0()->getUserIndex2() | m->getBody1()->getUserIndex2()) & kTrigger);
+    const bool trigger = A.isTrigger || B.isTrigger;
     float closest = BT_LARGE_FLOAT;
     for (int k = 0; k < np; ++k) closest = std::min(closest, m->getContactPoint(k).getDistance());
     if (trigger) {
@@ -924,13 +929,14 @@ const std::vector<Behaviour*>& PhysicsWorld::ReceiversOf(Receivers& r, const Gam
 template <class F>
 void PhysicsWorld::CallReceivers(int slot, F&& call) {
   Collider& self = *colliders_[static_cast<size_t>(slot)].collider;
+  const uint32_t gen = colliders_[static_cast<size_t>(slot)].generation;
   const GameObject* bodyObject = nullptr;
   if (int body = colliders_[static_cast<size_t>(slot)].body; body >= 0)
     if (Rigidbody* rb = bodies_[static_cast<size_t>(body)].rb; rb && &rb->gameObject() != &self.gameObject())
       bodyObject = &rb->gameObject();
   for (int side = 0; side < 2; ++side) {
     const GameObject* g = side == 0 ? &self.gameObject() : bodyObject;
-    if (!g) break;
+    if (!g || !Live(slot, gen)) break;  // a callback took the collider out
     // A copy: callbacks may add components, and slots may move as colliders come and go.
     Receivers& r = colliders_[static_cast<size_t>(slot)].receivers[side];
     const std::vector<Behaviour*>& list = ReceiversOf(r, *g);
