@@ -836,6 +836,7 @@ void PhysicsWorld::CollectPairs() {
     const ColliderSlot& first0 = colliders_[static_cast<size_t>(p.a)];
     const ColliderSlot& first1 = colliders_[static_cast<size_t>(p.b)];
     p.key = (first0.id << 32) | (first1.id & 0xffffffffull);
+    colliders_[static_cast<size_t>(p.a)].pairStep = colliders_[static_cast<size_t>(p.b)].pairStep = steps_;
     p.genA = first0.generation;
     p.genB = first1.generation;
     p.trigger = trigger;
@@ -1016,6 +1017,8 @@ void PhysicsWorld::Deliver(Pair& p, Event::Kind kind, const std::vector<ContactP
 }
 
 void PhysicsWorld::DeliverExitsOf(int slot) {
+  // Most colliders that go touch nothing: no need to look through every pair.
+  if (!delivering_ && colliders_[static_cast<size_t>(slot)].pairStep != steps_) return;
   std::vector<Pair> exits;
   for (Pair& p : pairs_)
     if (p.a >= 0 && (p.a == slot || p.b == slot)) {

@@ -119,6 +119,7 @@ class PhysicsWorld : public RuntimeService {
     int childIndex = -1;    // in the body's compound
     bool controller = false;
     uint64_t id = 0;  // the collider's instance id: pairs sort by it
+    long long pairStep = -1;  // the last step it was in a touching pair
     ColliderShape params;
     bool isTrigger = false;
     int layer = 0;
