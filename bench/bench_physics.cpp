@@ -109,6 +109,7 @@ void BM_RawBulletSettle1000Boxes(benchmark::State& state) {
     ground.setCollisionShape(&groundShape);
     ground.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(9, -0.5f, 9)));
     ground.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    ground.setFriction(std::sqrt(0.6f));
     world.addCollisionObject(&ground);
     ground.setActivationState(ISLAND_SLEEPING);
     std::vector<std::unique_ptr<btBoxShape>> shapes;
@@ -121,7 +122,7 @@ void BM_RawBulletSettle1000Boxes(benchmark::State& state) {
       btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, shape.get(), inertia);
       info.m_linearSleepingThreshold = 0.1f;
       info.m_angularSleepingThreshold = 0.1f;
-      info.m_friction = 0.6f;
+      info.m_friction = std::sqrt(0.6f);
       info.m_startWorldTransform =
           btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(p.x, p.y, p.z));
       auto body = std::make_unique<btRigidBody>(info);

@@ -17,6 +17,9 @@ constexpr float kMaxRay = 10000.0f;
 constexpr float kContactOffset = 0.01f;
 // Bullet keeps a body asleep below these speeds (m/s, rad/s).
 constexpr float kSleepLinear = 0.1f, kSleepAngular = 0.1f;
+// Bullet multiplies the two sides' friction: each side gets the root of the engine's default
+// 0.6, so a contact has 0.6.
+const float kFriction = std::sqrt(0.6f);
 
 // The current runtime's world, remembered between queries: a query costs about half a
 // microsecond and the service lookup would be a tenth of that.
@@ -396,6 +399,7 @@ void PhysicsWorld::MakeOwnObject(int slot) {
   ColliderSlot& s = colliders_[static_cast<size_t>(slot)];
   auto o = std::make_unique<btCollisionObject>();
   o->setCollisionShape(s.shape.get());
+  o->setFriction(kFriction);
   int flags = 0;
   if (s.controller || s.body >= 0) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   else flags |= btCollisionObject::CF_STATIC_OBJECT;
@@ -455,7 +459,7 @@ void PhysicsWorld::RebuildBody(int bi) {
     btRigidBody::btRigidBodyConstructionInfo info(std::max(rb.mass, 1e-4f), nullptr, shape);
     info.m_linearSleepingThreshold = kSleepLinear;
     info.m_angularSleepingThreshold = kSleepAngular;
-    info.m_friction = 0.6f;
+    info.m_friction = kFriction;
     info.m_rollingFriction = 0.0f;
     b.body = std::make_unique<btRigidBody>(info);
     b.body->setLinearVelocity(ToBt(rb.velocity_));

@@ -92,6 +92,12 @@ Vector3 Rigidbody::worldCenterOfMass() const {
   return transform().position() + transform().rotation() * centerOfMass;
 }
 
+Vector3 Rigidbody::GetPointVelocity(Vector3 worldPoint) const {
+  if (btRigidBody* b = BodyFor(*this, world()))
+    return FromBt(b->getVelocityInLocalPoint(ToBt(worldPoint) - b->getWorldTransform().getOrigin()));
+  return velocity_ + Vector3::Cross(angularVelocity_, worldPoint - worldCenterOfMass());
+}
+
 void Rigidbody::AddForce(Vector3 f, ForceMode mode) {
   btRigidBody* b = BodyFor(*this, world());
   if (!b || isKinematic) return;  // forces do not move kinematic bodies
