@@ -27,6 +27,16 @@ Runtime* g_cachedRuntime = nullptr;
 PhysicsWorld* g_cachedWorld = nullptr;
 
 Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+bool Finite(const btTransform& t) {
+  const btVector3& o = t.getOrigin();
+  const btQuaternion q = t.getRotation();
+  return std::isfinite(o.x()) && std::isfinite(o.y()) && std::isfinite(o.z()) &&
+         std::isfinite(q.x()) && std::isfinite(q.y()) && std::isfinite(q.z()) && std::isfinite(q.w());
+}
+float FiniteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+Vector3 FiniteOr(Vector3 v, Vector3 fallback) {
+  return {FiniteOr(v.x, fallback.x), FiniteOr(v.y, fallback.y), FiniteOr(v.z, fallback.z)};
+}
 float MaxAbs(Vector3 v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
 }  // namespace
 
@@ -275,8 +285,12 @@ void PhysicsWorld::RemoveObject(btCollisionObject* o) {
 }
 
 PhysicsWorld::ShapeBuild PhysicsWorld::BuildShape(const ColliderSlot& s) const {
-  const ColliderShape& p = s.params;
-  Vector3 sc = Abs(s.scale);
+  // Sizes that are not numbers take the defaults: Bullet must never see a NaN.
+  ColliderShape p = s.params;
+  p.size = FiniteOr(p.size, Vector3::one());
+  p.radius = FiniteOr(p.radius, 0.5f);
+  p.height = FiniteOr(p.height, 2);
+  Vector3 sc = Abs(FiniteOr(s.scale, Vector3::one()));
   ShapeBuild out;
   switch (p.kind) {
     case ColliderShape::Kind::Box: {
@@ -566,6 +580,11 @@ void PhysicsWorld::ApplyBodySettings(BodySlot& b, bool force) {
 
 void PhysicsWorld::TeleportBody(BodySlot& b, bool keepPushing) {
   btTransform pose = BodyPose(b);
+  if (!Finite(pose)) {
+    Debug::LogError("Rigidbody \"" + b.rb->name() +
+                    "\": its transform is not a finite pose; the body stays where it was");
+    return;
+  }
   b.body->setWorldTransform(pose);
   if (!keepPushing) b.body->setInterpolationWorldTransform(pose);
   if (b.body->getBroadphaseHandle()) world_->updateSingleAabb(b.body.get());
@@ -661,6 +680,11 @@ void PhysicsWorld::SyncCollider(int slot) {
     s.seenChange = t.changeCount();
     if (s.object) {
       btTransform pose = PoseOf(c, s.params);
+      if (!Finite(pose)) {
+        Debug::LogError("Collider \"" + c.name() +
+                        "\": its transform is not a finite pose; it stays where it was");
+        return;
+      }
       s.object->setWorldTransform(pose);
       s.object->setInterpolationWorldTransform(pose);
       world_->updateSingleAabb(s.object.get());
@@ -704,6 +728,21 @@ void PhysicsWorld::PrepareQuery() {
 
 void PhysicsWorld::WriteBack(BodySlot& b) {
   Rigidbody& rb = *b.rb;
+  if (!Finite(b.body->getWorldTransform()) || !std::isfinite(b.body->getLinearVelocity().length2())) {
+    // Blown up (forces past what floats hold): back where its transform says, at rest.
+    Debug::LogError("Rigidbody \"" + rb.name() + "\": its motion stopped being a number; reset");
+    btTransform back = BodyPose(b);
+    if (!Finite(back)) back = btTransform::getIdentity();
+    b.body->setWorldTransform(back);
+    b.body->setInterpolationWorldTransform(back);
+    b.body->setLinearVelocity(btVector3(0, 0, 0));
+    b.body->setAngularVelocity(btVector3(0, 0, 0));
+    b.body->clearForces();
+    // Bullet took it out of the simulation when its box overflowed: back in.
+    b.body->forceActivationState(ACTIVE_TAG);
+    b.body->activate(true);
+    world_->updateSingleAabb(b.body.get());
+  }
   const btTransform& pose = b.body->getWorldTransform();
   Quaternion rot = FromBt(pose.getRotation());
   Transform& t = rb.transform();

@@ -219,3 +219,36 @@ TEST_F(PhysicsTest, LayerNames) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(PhysicsTest, NumbersThatAreNotNumbersNeverReachTheWorld) {
+  Ground();
+  auto& ball = Sphere("Ball", {0, 2, 0}, 0.5f);
+  auto& rb = Body(ball);
+  const float nan = std::nanf(""), inf = INFINITY;
+  rb.SetVelocity({nan, 0, 0});
+  rb.AddForce({0, inf, 0});
+  rb.AddExplosionForce(nan, {0, 0, 0}, 5);
+  rb.MovePosition({0, nan, 0});
+  EXPECT_EQ(LogCount("the value is not a finite number; ignored"), 4);
+  // Pushed past what floats hold: reset where its transform was, at rest.
+  rb.AddForce({3e38f, 0, 0}, ForceMode::VelocityChange);
+  rb.AddForce({3e38f, 0, 0}, ForceMode::VelocityChange);
+  Steps(1);
+  EXPECT_TRUE(LogContains("its motion stopped being a number; reset"));
+  // A transform set to NaN by game code leaves the body where it was.
+  auto& crate = Box("Crate", {5, 0.5f, 0}, {1, 1, 1});
+  Steps(1);
+  crate.transform().SetPosition({nan, 0, 0});
+  Steps(1);
+  EXPECT_TRUE(LogContains("\"Crate\": its transform is not a finite pose"));
+  auto& size = Box("Odd", {-5, 0.5f, 0}, {nan, 1, 1});
+  (void)size;
+  Steps(100);
+  EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.05f);  // the world still works
+  RaycastHit hit;
+  EXPECT_TRUE(Physics::Raycast({-5, 5, 0}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.collider->name(), "Odd");  // a unit box
+  EXPECT_NEAR(hit.point.y, 1, 1e-3f);
+}
+}  // namespace
