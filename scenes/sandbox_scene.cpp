@@ -5,7 +5,10 @@
 #include "platform/render/model_library.h"
 #include "platform/render/render.h"
 #include "scenes/scene_builders.h"
+#include "platform/animation/animator.h"
+#include "platform/physics/character_controller.h"
 #include "world/camera_controller.h"
+#include "world/commented_third_person_controller.h"
 
 namespace scenes {
 
@@ -22,6 +25,12 @@ void BuildSandboxScene(Runtime& rt) {
   hero.tag = "Player";
   hero.transform().SetPositionAndRotation(at, facing);
   ModelLibrary::Get().BuildInto("hero", hero);
+  // He walks with the keys or a pad, relative to the camera.
+  auto& body = hero.AddComponent<CharacterController>();
+  body.center = {0, body.height / 2, 0};
+  hero.AddComponent<Animator>().SetController(
+      CommentedThirdPersonController::MakeAnimatorController());
+  hero.AddComponent<CommentedThirdPersonController>();
 
   // The orbit camera: a rig at the hero that turns with the look axes, the camera behind it.
   GameObject& rig = rt.CreateObject("CameraRig");

@@ -29,6 +29,28 @@ void CommentedThirdPersonController::Bind(MethodTable<CommentedThirdPersonContro
   m.Field("cc", &CommentedThirdPersonController::cc);
 }
 
+AnimatorControllerPtr CommentedThirdPersonController::MakeAnimatorController() {
+  auto c = std::make_shared<AnimatorController>("ThirdPersonWalker");
+  for (const char* p : {"crouch", "run", "sprint", "air"})
+    c->AddParameter(p, AnimatorParameterType::Bool);
+  c->AddState("Idle", 2.0f, true);
+  c->AddState("Run", 0.8f, true);
+  c->AddState("Sprint", 0.6f, true);
+  c->AddState("Crouch", 1.2f, true);
+  c->AddState("Air", 1.0f, true);
+  for (const char* ground : {"Idle", "Run", "Sprint", "Crouch"})
+    c->AddTransition(ground, "Air").When("air");
+  c->AddTransition("Air", "Idle").WhenNot("air");
+  c->AddTransition("Idle", "Crouch").When("crouch");
+  c->AddTransition("Crouch", "Idle").WhenNot("crouch");
+  c->AddTransition("Idle", "Run").When("run");
+  c->AddTransition("Run", "Idle").WhenNot("run");
+  c->AddTransition("Run", "Crouch").When("crouch");
+  c->AddTransition("Run", "Sprint").When("sprint");
+  c->AddTransition("Sprint", "Run").WhenNot("sprint");
+  return c;
+}
+
 void CommentedThirdPersonController::Start() {
   Animator* a = GetComponent<Animator>();
   animator = Ref(a ? a : GetComponentInChildren<Animator>());

@@ -37,6 +37,10 @@ class CommentedThirdPersonController : public Behaviour {
   // The speed of a step on the ground this frame, units per second.
   float Speed() const;
 
+  // A controller for the character's animator: the four booleans this walker sets and the
+  // states they lead to (Idle, Run, Sprint, Crouch, Air).
+  static AnimatorControllerPtr MakeAnimatorController();
+
  private:
   void HeadHittingDetect();
 };

@@ -19,6 +19,7 @@ class WalkerTest : public WorldTest {
     cc_ = &hero.AddComponent<CharacterController>();
     cc_->center = {0, 1, 0};
     animator_ = &hero.AddComponent<Animator>();
+    animator_->SetController(CommentedThirdPersonController::MakeAnimatorController());
     walker_ = &hero.AddComponent<CommentedThirdPersonController>();
     Settle();
   }
@@ -48,6 +49,7 @@ TEST_F(WalkerTest, WalksRelativeToTheCameraAndTurnsTowardWhereItGoes) {
   EXPECT_GT(walker_->transform().forward().x, 0.99f);
   EXPECT_TRUE(animator_->GetBool("run"));
   EXPECT_FALSE(animator_->GetBool("air"));
+  EXPECT_TRUE(animator_->GetCurrentAnimatorStateInfo(0).IsName("Run"));
 
   // A quarter turn of the stick: the heading follows a step at a time, not at
   // once.
@@ -102,6 +104,7 @@ TEST_F(WalkerTest, JumpsForItsJumpTimeAndACeilingCutsItShort) {
     airborne += kFrame50;
     if (i == 5) {
       EXPECT_TRUE(animator_->GetBool("air"));
+      EXPECT_TRUE(animator_->GetCurrentAnimatorStateInfo(0).IsName("Air"));
     }
   }
   EXPECT_FALSE(walker_->isJumping);
