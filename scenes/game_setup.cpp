@@ -1,5 +1,6 @@
 #include "scenes/game_setup.h"
 
+#include "fight/fight_types.h"
 #include "hero/hero_types.h"
 #include "monetization/monetization_types.h"
 #include "platform/animation/animation_types.h"
@@ -8,6 +9,7 @@
 #include "platform/audio/audio_types.h"
 #include "platform/input/input.h"
 #include "platform/input/input_types.h"
+#include "platform/kits/combat/combat_kit_types.h"
 #include "platform/level/level_types.h"
 #include "platform/navigation/nav_mesh.h"
 #include "platform/navigation/navigation_types.h"
@@ -43,10 +45,12 @@ void RegisterComponentTypes() {
   RegisterPhysicsTypes();
   RegisterNavigationTypes();
   RegisterLevelTypes();
+  RegisterCombatKitTypes();
   RegisterMonetizationTypes();
   RegisterShellTypes();
   RegisterHeroTypes();
   RegisterWorldTypes();
+  RegisterFightTypes();
   RegisterUtilitiesTypes();
 }
 

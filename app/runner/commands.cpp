@@ -1093,6 +1093,11 @@ const CommandSpec kCommands[] = {
      "changes, the odd restart), each printed; SEED (default --seed) repeats a run exactly; "
      "fails only on an error escaping a game callback or a stuck frame",
      lines::CheckMonkey, lines::Monkey},
+    {"autoplay", 0, 1, "autoplay [TIMEOUT]",
+     "the test pilot plays the current level through the player's inputs (touch joystick and "
+     "buttons) until it ends or TIMEOUT seconds of game time pass (default 600); prints how it "
+     "ended; fails when the level did not end in time or there is no level to play",
+     lines::CheckAutoplay, lines::Autoplay},
 };
 
 }  // namespace

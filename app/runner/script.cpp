@@ -447,7 +447,13 @@ int WithHost(HostOptions options, std::ostream& err, const std::shared_ptr<Scrip
     err << "superhero: " << e.what() << std::endl;
     return kBadScript;
   }
-  return play(*host);
+  int status = play(*host);
+  if (size_t unsaved = host->FlushProfile(); unsaved > 0) {
+    err << "superhero: " << unsaved << " value(s) could not be saved to the profile "
+        << host->profileDescription() << std::endl;
+    if (status == kPassed) status = kUnsaved;
+  }
+  return status;
 }
 }  // namespace
 

@@ -156,7 +156,10 @@ void Runtime::Frame() {
 void Runtime::Frame(double seconds) {
   g_current = this;
   SetCurrentLogger(&logger_);
-  if (virtualClock_) virtualClock_->Advance(seconds);
+  if (virtualClock_) {
+    realIo_.Pace(virtualClock_->Now(), seconds);
+    virtualClock_->Advance(seconds);
+  }
   lastFrameClock_ = clock_->Now();
 
   unscaledDeltaTime_ = static_cast<float>(std::min<double>(seconds, kMaxFrame));
