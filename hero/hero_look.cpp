@@ -44,8 +44,8 @@ void MoveCamera(GameObject& camera, Vector3 localPosition, Vector3 localEuler, f
 
 void CameraGlide::Begin(Vector3 toPosition, Vector3 toEuler, float seconds) {
   Transform& t = transform();
-  fromPosition_ = t.localPosition;
-  fromRotation_ = t.localRotation;
+  fromPosition_ = t.localPosition();
+  fromRotation_ = t.localRotation();
   toPosition_ = toPosition;
   toRotation_ = Quaternion::Euler(toEuler);
   seconds_ = seconds;
@@ -60,11 +60,11 @@ void CameraGlide::Update() {
   float f = seconds_ > 0 ? Mathf::Clamp01(elapsed_ / seconds_) : 1.0f;
   Transform& t = transform();
   if (f >= 1.0f) {
-    t.localPosition = toPosition_;
-    t.localRotation = toRotation_;
+    t.SetLocalPosition(toPosition_);
+    t.SetLocalRotation(toRotation_);
     moving_ = false;
     return;
   }
-  t.localPosition = Vector3::Lerp(fromPosition_, toPosition_, f);
-  t.localRotation = Quaternion::Slerp(fromRotation_, toRotation_, f);
+  t.SetLocalPosition(Vector3::Lerp(fromPosition_, toPosition_, f));
+  t.SetLocalRotation(Quaternion::Slerp(fromRotation_, toRotation_, f));
 }

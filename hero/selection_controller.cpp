@@ -114,7 +114,7 @@ void SelectionController::OnEnable() {
   SetText(coinsText, std::to_string(coins));
   SetText(gemsText, std::to_string(Prefs::GetInt(keys::Gems)));
   if (mainCamera) {
-    if (cameraPivot) cameraPivot->transform().localPosition = Vector3::zero();
+    if (cameraPivot) cameraPivot->transform().SetLocalPosition(Vector3::zero());
     // The rig orbits the hero.
     if (player) mainCamera->transform().SetPosition(player->transform().position());
   }

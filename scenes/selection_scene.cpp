@@ -16,6 +16,7 @@
 #include "shell/profile_keys.h"
 #include "shell/scene_ids.h"
 #include "shell/selection_script.h"
+#include "world/rotate.h"
 
 namespace scenes {
 namespace {
@@ -58,12 +59,20 @@ std::vector<std::string> SkinTextures(const GameConfig& config) {
   return builtIn;
 }
 
+// The turntable: the rig orbits the shown hero or vehicle; its mode and speed are scene data.
+void Turntable(const GameConfig& config, GameObject& rig, GameObject& shown) {
+  auto& turn = rig.AddComponent<Rotate>();
+  turn.vehicleRoot = Ref(&shown);
+  turn.cameraRotateSpeed = config.GetFloat("selection.turntable.speed", turn.cameraRotateSpeed);
+  turn.checkbutton = config.GetBool("selection.turntable.mouseMode", turn.checkbutton);
+}
+
 // A shape of the hero model or the stage, drawn with the given material.
 GameObject& Part(Runtime& rt, const std::string& name, GameObject& parent, PrimitiveType shape,
                  Vector3 position, Vector3 scale, MaterialPtr material, bool active = true) {
   GameObject& go = rt.CreateObject(name, &parent.transform());
-  go.transform().localPosition = position;
-  go.transform().localScale = scale;
+  go.transform().SetLocalPosition(position);
+  go.transform().SetLocalScale(scale);
   auto& renderer = go.AddComponent<Renderer>();
   renderer.shape = shape;
   renderer.SetSharedMaterial(std::move(material));
@@ -117,7 +126,7 @@ void BuildHeroScreen(Runtime& rt, GameObject& half, GameObject& loading, Load_Sc
   Part(rt, "PlayerMesh", player, PrimitiveType::Capsule, {0, 1, 0}, {0.8f, 1, 0.8f},
        screen.PlayerMesh);
   GameObject& head = rt.CreateObject("Head", &player.transform());
-  head.transform().localPosition = {0, 1.8f, 0};
+  head.transform().SetLocalPosition({0, 1.8f, 0});
   for (int i = 0; i < keys::kGlassesCount; ++i)
     screen.glassesList.push_back(
         Ref(&Part(rt, "Glasses" + std::to_string(i), head, PrimitiveType::Box, {0, 0, 0.2f},
@@ -138,6 +147,7 @@ void BuildHeroScreen(Runtime& rt, GameObject& half, GameObject& loading, Load_Sc
   screen.mainCamera = Ref(&rig);
   screen.cameraPivot = Ref(&pivot);
   screen.mCam = Ref(&camera);
+  Turntable(config, rig, player);
   const Vector3 positions[] = {{0, 1.2f, -4.2f}, {0, 1.75f, -1.6f}, {0, 2.0f, -1.8f}};
   const Vector3 rotations[] = {{6, 0, 0}, {8, 0, 0}, {14, 0, 0}};
   const char* categories[] = {"skins", "masks", "hats"};
@@ -146,7 +156,7 @@ void BuildHeroScreen(Runtime& rt, GameObject& half, GameObject& loading, Load_Sc
     screen.pos.push_back(Triple(config, view + ".position", positions[c]));
     screen.rot.push_back(Triple(config, view + ".rotation", rotations[c]));
   }
-  camera.transform().localPosition = screen.pos[0];
+  camera.transform().SetLocalPosition(screen.pos[0]);
   camera.transform().SetLocalEulerAngles(screen.rot[0]);
   screen.camMoveSeconds = config.GetFloat("hero.camera.moveSeconds", 1.0f, 0, 10);
 
@@ -242,9 +252,13 @@ void BuildHeroScreen(Runtime& rt, GameObject& half, GameObject& loading, Load_Sc
   screen.loadingPanel = Ref(&loading);
 }
 
-// Until the parking mode arrives the vehicle half says so and leads back.
+// Until the parking mode arrives the vehicle half says so and leads back; its turntable
+// already turns around the empty stand.
 void BuildVehicleScreen(Runtime& rt, GameObject& half, Load_Scene& loader) {
-  GameObject& camera = rt.CreateObject("VehicleCamera", &half.transform());
+  GameObject& stand = rt.CreateObject("VehicleRoot", &half.transform());
+  GameObject& rig = rt.CreateObject("VehicleCameraRig", &half.transform());
+  Turntable(GameConfig::Get(), rig, stand);
+  GameObject& camera = rt.CreateObject("VehicleCamera", &rig.transform());
   camera.AddComponent<Camera>();
   auto& view = half.AddComponent<camPosition>();
   view.mCam = Ref(&camera);

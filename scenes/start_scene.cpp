@@ -9,12 +9,6 @@
 
 namespace scenes {
 
-static_assert(kStart == scene_id::Start && kSplash == scene_id::Splash &&
-              kMainMenu == scene_id::MainMenu && kLevelSelection == scene_id::LevelSelection &&
-              kGamePlay == scene_id::GamePlay && kCareerCity == scene_id::CareerCity &&
-              kSelection == scene_id::Selection && kParkingGame == scene_id::ParkingGame &&
-              kFightScene == scene_id::FightScene && kRingRestart == scene_id::RingRestart);
-
 namespace {
 constexpr const char* kPrivacyPolicy = "https://superhero-game.example/privacy-policy";
 

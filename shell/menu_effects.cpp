@@ -31,7 +31,7 @@ void ButtonScaler::SetSelected(int k) {
   for (int i = 0; i < static_cast<int>(buttons.size()); ++i) {
     if (!buttons[i]) continue;
     float s = i == k ? selectedScale : normalScale;
-    buttons[i]->transform().localScale = Vector3(s, s, s);
+    buttons[i]->transform().SetLocalScale(Vector3(s, s, s));
   }
 }
 
@@ -48,7 +48,7 @@ float ScaleBtnEffect::EaseOutElastic(float t) { return EaseValue(Ease::OutElasti
 void ScaleBtnEffect::OnEnable() {
   // The scale it rests at is the one it had the first time it was switched on.
   if (!haveRest_) {
-    restScale_ = transform().localScale;
+    restScale_ = transform().localScale();
     haveRest_ = true;
   }
   elapsed_ = 0;
@@ -62,11 +62,11 @@ void ScaleBtnEffect::Update() {
   float t = phase - leg;
   if (static_cast<long long>(leg) % 2 == 1) t = 1.0f - t;
   float k = EaseOutElastic(t);
-  transform().localScale = restScale_ + (targetScale - restScale_) * k;
+  transform().SetLocalScale(restScale_ + (targetScale - restScale_) * k);
 }
 
 void ScaleBtnEffect::OnDisable() {
-  if (haveRest_) transform().localScale = restScale_;
+  if (haveRest_) transform().SetLocalScale(restScale_);
 }
 
 // ---- OutlineSequence ----

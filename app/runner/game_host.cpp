@@ -13,6 +13,7 @@
 #include "platform/sdk/remote_config/remote_config_service.h"
 #include "platform/store/memory_store.h"
 #include "platform/store/profile_store.h"
+#include "scenes/game_setup.h"
 #include "scenes/scene_builders.h"
 
 namespace runner {
@@ -53,6 +54,8 @@ int64_t MachineUtcOffset() {
 std::optional<int64_t> ParseLocalDate(const std::string& text) {
   DateTime d;
   if (!DateTime::Parse(text, d)) return std::nullopt;
+  // The wall clock runs from 1970 to the end of 9999; outside that dates mean nothing.
+  if (d.seconds < 0 || d.seconds > 253402300799LL) return std::nullopt;
   return d.seconds;
 }
 
@@ -121,6 +124,8 @@ void GameHost::StartRuntime(int64_t wallClockUtcMs, int64_t utcOffset) {
     rt.ReplaceStore(std::move(profile.store));
   }
 
+  scenes::RegisterComponentTypes();
+  scenes::InstallPlatformServices(rt);
   AdNetworks& ads = rt.Service<AdNetworks>();
   if (AdNetworkSimulation* sim = ads.simulation()) {
     if (!options_.adsConfig.empty()) {
@@ -146,6 +151,7 @@ void GameHost::StartRuntime(int64_t wallClockUtcMs, int64_t utcOffset) {
   AttributionService::InstallOn(rt, telemetryDir_);
   InstallTelemetryBridge();  // the ad service reports through the services above
 
+  if (options_.runtimeStarted) options_.runtimeStarted(rt);
   if (options_.registerBuildList)
     options_.registerBuildList(rt);
   else
@@ -159,6 +165,15 @@ void GameHost::StopRuntime() { runtime_.reset(); }
 size_t GameHost::FlushProfile() { return unsavedAtRestarts_ + runtime_->store().Flush(); }
 
 void GameHost::Frame() {
+  if (closed_) return;
+  if (options_.frame) {
+    if (!options_.frame(*this)) closed_ = true;
+    return;
+  }
+  PlayFrame();
+}
+
+void GameHost::PlayFrame() {
   if (options_.realClock)
     runtime_->Frame();
   else

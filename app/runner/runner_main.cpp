@@ -1,5 +1,6 @@
 #include "app/runner/runner_main.h"
 
+#include <iostream>
 #include <ostream>
 
 #include "app/runner/script.h"
@@ -30,10 +31,12 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     if (window) return window(cl);
     out << "no window build; playing the demo script headless" << std::endl;
     path = DemoScriptPath();
+  } else if (cl.interactive) {
+    return RunInteractive(std::cin, std::move(cl.host), out, err, std::move(cl.controls));
   }
   Script script;
   if (!LoadScript(path, script, err)) return kBadScript;
-  return RunScript(script, std::move(cl.host), out, err);
+  return RunScript(script, std::move(cl.host), out, err, std::move(cl.controls));
 }
 
 }  // namespace runner

@@ -107,7 +107,7 @@ void DevOverlay::DrawInspector(GameObject& o) {
   ImGui::Text("%s", o.name.c_str());
   ImGui::TextDisabled("tag %s, layer %d", o.tag.c_str(), o.layer);
   const Transform& t = o.transform();
-  Vector3 p = t.position(), e = t.eulerAngles(), s = t.localScale;
+  Vector3 p = t.position(), e = t.eulerAngles(), s = t.localScale();
   ImGui::TextDisabled("position (%.2f, %.2f, %.2f)", p.x, p.y, p.z);
   ImGui::TextDisabled("rotation (%.1f, %.1f, %.1f)  scale (%.2f, %.2f, %.2f)", e.x, e.y, e.z, s.x,
                       s.y, s.z);

@@ -28,7 +28,7 @@ class Walker {
       natural.y = parent.y + (1.0f - r->y - r->h) * parent.h;
       // The object's own scale grows or shrinks its rectangle about the centre (button
       // effects pulse this way); children are placed in the scaled rectangle.
-      Vector3 s = o.transform().localScale;
+      Vector3 s = o.transform().localScale();
       if (s.x != 1.0f || s.y != 1.0f) {
         float w = natural.w * std::max(0.0f, s.x), h = natural.h * std::max(0.0f, s.y);
         natural.x += (natural.w - w) / 2;

@@ -101,6 +101,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     std::erase(s->roots, owner_);
   }
   parent_ = parent;
+  Changed();
   Runtime& rt = owner_->runtime();
   if (parent) {
     parent->children_.push_back(this);
@@ -119,39 +120,93 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     SetPosition(pos);
     SetRotation(rot);
     Vector3 ps = parent ? parent->lossyScale() : Vector3::one();
-    localScale = Vector3::Scale(scale, InverseScale(ps));
+    SetLocalScale(Vector3::Scale(scale, InverseScale(ps)));
   }
   rt.PropagateActive(*owner_, parent ? parent->owner_->activeInHierarchy() : true);
 }
 
+void Transform::Changed() {
+  ++changeCount_;
+  hasChanged = true;
+  worldDirty_ = true;
+  for (Transform* c : children_) c->Changed();
+}
+
+void Transform::UpdateWorld() const {
+  if (!worldDirty_) return;
+  if (parent_) {
+    parent_->UpdateWorld();
+    worldRotation_ = parent_->worldRotation_ * localRotation_;
+    worldScale_ = Vector3::Scale(parent_->worldScale_, localScale_);
+    worldPosition_ = parent_->TransformPoint(localPosition_);
+  } else {
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+    worldPosition_ = localPosition_;
+  }
+  worldDirty_ = false;
+}
+
+void Transform::SetLocalPosition(Vector3 p) {
+  localPosition_ = p;
+  Changed();
+}
+void Transform::SetLocalRotation(Quaternion q) {
+  localRotation_ = q;
+  Changed();
+}
+void Transform::SetLocalScale(Vector3 s) {
+  localScale_ = s;
+  Changed();
+}
+void Transform::SetLocalPositionAndRotation(Vector3 p, Quaternion q) {
+  localPosition_ = p;
+  localRotation_ = q;
+  Changed();
+}
+
+// Through the chain of local poses, so a non-uniform scale under a rotation maps points as
+// the full matrices would.
 Vector3 Transform::TransformPoint(Vector3 local) const {
-  Vector3 p = localPosition + localRotation * Vector3::Scale(localScale, local);
+  Vector3 p = localPosition_ + localRotation_ * Vector3::Scale(localScale_, local);
   return parent_ ? parent_->TransformPoint(p) : p;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
   Vector3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
-  return Vector3::Scale(InverseScale(localScale), Quaternion::Inverse(localRotation) * (p - localPosition));
+  return Vector3::Scale(InverseScale(localScale_),
+                        Quaternion::Inverse(localRotation_) * (p - localPosition_));
 }
 
 Vector3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+  UpdateWorld();
+  return worldPosition_;
 }
 
 void Transform::SetPosition(Vector3 world) {
-  localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
+  SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
 Quaternion Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation : localRotation;
+  UpdateWorld();
+  return worldRotation_;
 }
 
 void Transform::SetRotation(Quaternion world) {
-  localRotation = parent_ ? Quaternion::Inverse(parent_->rotation()) * world : world;
+  SetLocalRotation(parent_ ? Quaternion::Inverse(parent_->rotation()) * world : world);
+}
+
+void Transform::SetPositionAndRotation(Vector3 world, Quaternion worldRotation) {
+  if (parent_)
+    SetLocalPositionAndRotation(parent_->InverseTransformPoint(world),
+                                Quaternion::Inverse(parent_->rotation()) * worldRotation);
+  else
+    SetLocalPositionAndRotation(world, worldRotation);
 }
 
 Vector3 Transform::lossyScale() const {
-  return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale) : localScale;
+  UpdateWorld();
+  return worldScale_;
 }
 
 void Transform::Translate(Vector3 delta, Space space) {
@@ -161,7 +216,7 @@ void Transform::Translate(Vector3 delta, Space space) {
 void Transform::Rotate(Vector3 euler, Space space) {
   Quaternion q = Quaternion::Euler(euler);
   if (space == Space::Self)
-    localRotation = localRotation * q;
+    SetLocalRotation(localRotation_ * q);
   else
     SetRotation(q * rotation());
 }

@@ -25,10 +25,21 @@ class Transform {
  public:
   explicit Transform(GameObject& owner) : owner_(&owner) {}
 
-  // Local pose, relative to the parent.
-  Vector3 localPosition;
-  Quaternion localRotation;
-  Vector3 localScale = Vector3::one();
+  // Local pose, relative to the parent. Every change goes through a setter so the world pose
+  // cache and the change mark stay right.
+  const Vector3& localPosition() const { return localPosition_; }
+  void SetLocalPosition(Vector3 p);
+  const Quaternion& localRotation() const { return localRotation_; }
+  void SetLocalRotation(Quaternion q);
+  const Vector3& localScale() const { return localScale_; }
+  void SetLocalScale(Vector3 s);
+  void SetLocalPositionAndRotation(Vector3 p, Quaternion q);
+
+  // Change mark: counts every change of this transform's world pose (its own or a parent's),
+  // so a system that drives the transform can tell someone else's move from its own.
+  uint64_t changeCount() const { return changeCount_; }
+  // Set on every change; cleared by whoever watches it (as engines do).
+  bool hasChanged = false;
 
   GameObject& gameObject() const { return *owner_; }
   Transform* parent() const { return parent_; }
@@ -49,10 +60,11 @@ class Transform {
   void SetPosition(Vector3 world);
   Quaternion rotation() const;
   void SetRotation(Quaternion world);
+  void SetPositionAndRotation(Vector3 world, Quaternion worldRotation);
   Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+  Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
   void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
-  Vector3 localEulerAngles() const { return localRotation.eulerAngles(); }
-  void SetLocalEulerAngles(Vector3 e) { localRotation = Quaternion::Euler(e); }
+  void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
   Vector3 lossyScale() const;
   Vector3 forward() const { return rotation() * Vector3::forward(); }
   Vector3 right() const { return rotation() * Vector3::right(); }
@@ -73,9 +85,20 @@ class Transform {
  private:
   friend class GameObject;
   friend class Runtime;
+  void Changed();  // this pose and every child's moved
+  void UpdateWorld() const;
+
   GameObject* owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  Vector3 localPosition_;
+  Quaternion localRotation_;
+  Vector3 localScale_ = Vector3::one();
+  uint64_t changeCount_ = 0;
+  // World pose, computed on demand from the parent's.
+  mutable bool worldDirty_ = true;
+  mutable Vector3 worldPosition_, worldScale_ = Vector3::one();
+  mutable Quaternion worldRotation_;
 };
 
 class Component : public Object {
@@ -123,6 +146,7 @@ class Behaviour : public Component {
   virtual void OnTriggerStay(Collider&) {}
   virtual void OnTriggerExit(Collider&) {}
   virtual void OnCollisionEnter(Collision&) {}
+  virtual void OnCollisionStay(Collision&) {}
   virtual void OnCollisionExit(Collision&) {}
   virtual void OnApplicationPause(bool) {}
   virtual void OnAnimatorIK(int) {}
@@ -213,6 +237,33 @@ class GameObject : public Object {
   bool destroyPending_ = false;
 };
 
+// c as a T, or nullptr. The exact type is compared first; whether a type derives from T is
+// learnt once per pair of types, so lookups cost no RTTI once warm.
+template <class T>
+T* ComponentAs(Component* c) {
+  if (!c) return nullptr;
+  const TypeInfo& type = c->type();
+  bool yes;
+  if (type.key == TypeKey<T>()) {
+    yes = true;
+  } else if constexpr (std::is_final_v<T>) {
+    return nullptr;
+  } else {
+    int known = type.KnownBase(TypeKey<T>());
+    if (known < 0) {
+      yes = dynamic_cast<T*>(c) != nullptr;
+      type.LearnBase(TypeKey<T>(), yes);
+    } else {
+      yes = known == 1;
+    }
+  }
+  if (!yes) return nullptr;
+  if constexpr (std::is_base_of_v<Component, T>)
+    return static_cast<T*>(c);
+  else
+    return dynamic_cast<T*>(c);  // an interface beside Component
+}
+
 template <class T>
 T& GameObject::AddComponent() {
   static_assert(std::is_base_of_v<Component, T>);
@@ -225,7 +276,7 @@ T& GameObject::AddComponent() {
 template <class T>
 T* GameObject::GetComponent() const {
   for (auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !t->destroyed()) return t;
+    if (auto* t = ComponentAs<T>(c.get()); t && !t->destroyed()) return t;
   return nullptr;
 }
 
@@ -234,7 +285,7 @@ void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive,
                                    bool firstOnly) const {
   if (!includeInactive && !activeInHierarchy_) return;
   for (auto& c : components_) {
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !t->destroyed()) {
+    if (auto* t = ComponentAs<T>(c.get()); t && !t->destroyed()) {
       out.push_back(t);
       if (firstOnly) return;
     }

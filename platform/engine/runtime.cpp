@@ -13,10 +13,6 @@ namespace {
 Runtime* g_current = nullptr;
 constexpr float kMaxFrame = 1.0f / 3.0f;
 constexpr int kMaxFixedStepsPerFrame = 20;
-std::vector<void (*)(Runtime&)>& Installers() {
-  static std::vector<void (*)(Runtime&)> list;
-  return list;
-}
 }  // namespace
 
 double RealClock::Now() const {
@@ -54,7 +50,7 @@ Runtime::Runtime(RuntimeConfig config)
   activeScene_->isLoaded = true;
   persistent_.name = "DontDestroyOnLoad";
   persistent_.isLoaded = true;
-  for (auto* install : Installers()) Guard("runtime set-up", [&] { install(*this); });
+  virtualClock_ = dynamic_cast<VirtualClock*>(clock_.get());
 }
 
 Runtime::~Runtime() {
@@ -67,6 +63,7 @@ Runtime::~Runtime() {
   for (auto& t : tasks_)
     if (t->root) t->root.destroy();
   tasks_.clear();
+  frameServices_.clear();
   for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) {
     for (auto& [key, svc] : services_)
       if (svc.get() == *it) {
@@ -80,6 +77,7 @@ Runtime::~Runtime() {
 }
 
 void Runtime::ReportGameError(const char* what, const char* message) {
+  ++gameErrors_;
   logger_.Write(LogLevel::Error, std::string(what) + ": " + message);
 }
 
@@ -130,14 +128,21 @@ void Runtime::AddFrameHook(FramePhase phase, std::function<void()> hook) {
 }
 
 void Runtime::RunHooks(FramePhase phase) {
+  // By index: a service created on first use during the pass joins it.
+  for (size_t i = 0; i < frameServices_.size(); ++i) {
+    FrameService* s = frameServices_[i];
+    Guard("frame service", [&] {
+      switch (phase) {
+        case FramePhase::BeginFrame: s->BeginFrame(*this); break;
+        case FramePhase::Physics: s->FixedStep(*this); break;
+        case FramePhase::Animation: s->Animate(*this); break;
+        case FramePhase::Render: s->Render(*this); break;
+        case FramePhase::EndFrame: s->EndFrame(*this); break;
+      }
+    });
+  }
   auto& list = hooks_[static_cast<int>(phase)];
   for (size_t i = 0; i < list.size(); ++i) Guard("frame hook", [&] { list[i](); });
-}
-
-bool Runtime::AddInstaller(void (*install)(Runtime&)) {
-  auto& list = Installers();
-  if (std::find(list.begin(), list.end(), install) == list.end()) list.push_back(install);
-  return true;
 }
 
 // ---------------------------------------------------------------- frame loop
@@ -151,9 +156,9 @@ void Runtime::Frame() {
 void Runtime::Frame(double seconds) {
   g_current = this;
   SetCurrentLogger(&logger_);
-  if (auto* v = dynamic_cast<VirtualClock*>(clock_.get())) {
-    realIo_.Pace(v->Now(), seconds);
-    v->Advance(seconds);
+  if (virtualClock_) {
+    realIo_.Pace(virtualClock_->Now(), seconds);
+    virtualClock_->Advance(seconds);
   }
   lastFrameClock_ = clock_->Now();
 
@@ -286,6 +291,13 @@ void Runtime::Invoke(Behaviour& b, const std::string& method, float delay, float
   if (rate == 0.0f) {  // negative: once
     logger_.Write(LogLevel::Error, "Invoke repeat rate has to be larger than 0.00001F");
     return;
+  }
+  if (buildingScene_) {
+    const MethodInfo* m = b.type_->FindMethod(method);
+    if (!m || m->kind != ArgKind::None) {
+      wiringProblems_.push_back("'" + b.owner_->name + "' schedules " + b.type_->name + "." +
+                                method + (m ? ", which takes an argument" : ", which is not bound"));
+    }
   }
   PushInvoke(time_ + std::max(0.0f, delay),
              InvokeEntry{rate, b.invokeGeneration_, &b, method});
@@ -871,6 +883,8 @@ void Runtime::FinishSceneLoad(const BuildListEntry& entry) {
   activeScene_->buildIndex = entry.index;
   activeScene_->isLoaded = true;
   sceneLoadedFrame_ = frameCount_;
+  wiringProblems_.clear();
+  buildingScene_ = true;
   BeginConstruction();
   try {
     if (entry.build) entry.build(*this);
@@ -878,6 +892,12 @@ void Runtime::FinishSceneLoad(const BuildListEntry& entry) {
     ReportGameError(("building scene " + entry.name).c_str(), e.what());
   }
   EndConstruction();
+  buildingScene_ = false;
+  // Names wired by the builder are checked now, not when a player first presses the button.
+  for (size_t i = 0; i < frameServices_.size(); ++i)
+    Guard("scene check", [&] { frameServices_[i]->SceneBuilt(*this, wiringProblems_); });
+  for (const std::string& problem : wiringProblems_)
+    logger_.Write(LogLevel::Error, "scene \"" + entry.name + "\": " + problem);
 }
 
 void Runtime::ProgressAsyncLoads() {

@@ -414,10 +414,10 @@ TEST_F(EngineTest, MethodAndFieldTablesByName) {
 
 TEST_F(EngineTest, TransformsComposeParentPoses) {
   auto& parent = MakeObject("Parent");
-  parent.transform().localPosition = {10, 0, 0};
-  parent.transform().localRotation = Quaternion::Euler(0, 90, 0);
+  parent.transform().SetLocalPosition({10, 0, 0});
+  parent.transform().SetLocalRotation(Quaternion::Euler(0, 90, 0));
   auto& child = MakeObject("Child", &parent.transform());
-  child.transform().localPosition = {0, 0, 1};
+  child.transform().SetLocalPosition({0, 0, 1});
   Vector3 p = child.transform().position();
   EXPECT_NEAR(p.x, 11, 1e-4);
   EXPECT_NEAR(p.z, 0, 1e-4);
@@ -428,6 +428,26 @@ TEST_F(EngineTest, TransformsComposeParentPoses) {
   child.transform().SetParent(nullptr);
   EXPECT_NEAR(child.transform().position().x, 0, 1e-4);
   EXPECT_NEAR(child.transform().eulerAngles().y, 90, 1e-3);
+}
+
+// The cached world pose follows a parent's move, and the change mark tells a child that its
+// world pose moved even though its own local pose did not.
+TEST_F(EngineTest, MovingAParentMarksAndMovesItsChildren) {
+  auto& parent = MakeObject("Parent");
+  auto& child = MakeObject("Child", &parent.transform());
+  child.transform().SetLocalPosition({0, 0, 1});
+  EXPECT_NEAR(child.transform().position().z, 1, 1e-5);  // caches the world pose
+  const uint64_t before = child.transform().changeCount();
+  child.transform().hasChanged = false;
+  parent.transform().SetPositionAndRotation({5, 0, 0}, Quaternion::Euler(0, 90, 0));
+  EXPECT_GT(child.transform().changeCount(), before);
+  EXPECT_TRUE(child.transform().hasChanged);
+  EXPECT_NEAR(child.transform().position().x, 6, 1e-4);
+  EXPECT_NEAR(child.transform().eulerAngles().y, 90, 1e-3);
+  auto& other = MakeObject("Other");
+  other.transform().SetLocalScale({2, 2, 2});
+  child.transform().SetParent(&other.transform(), false);  // keeps its local pose
+  EXPECT_NEAR(child.transform().position().z, 2, 1e-4);
 }
 
 TEST_F(EngineTest, ActiveInHierarchyFollowsParents) {

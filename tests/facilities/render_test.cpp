@@ -20,8 +20,8 @@ class RenderTest : public RuntimeTest {
   }
   Renderer& MakeBox(Vector3 at, float size = 1) {
     auto& go = MakeObject("Box");
-    go.transform().localPosition = at;
-    go.transform().localScale = {size, size, size};
+    go.transform().SetLocalPosition(at);
+    go.transform().SetLocalScale({size, size, size});
     return go.AddComponent<Renderer>();
   }
 };

@@ -139,10 +139,10 @@ TEST_F(HeroTest, ItemButtonsTakeTheirPoseAndTheCameraGlidesToTheCategoryView) {
   EXPECT_EQ(animator->runtimeAnimatorController()->name, "HeroPose3");
   Transform& cam = screen.mCam->transform();
   StepSeconds(0.5);
-  EXPECT_NE(cam.localPosition, screen.pos[SC::kMasks]);
+  EXPECT_NE(cam.localPosition(), screen.pos[SC::kMasks]);
   StepSeconds(0.6);
-  EXPECT_EQ(cam.localPosition, screen.pos[SC::kMasks]);
-  EXPECT_LT(Quaternion::Angle(cam.localRotation, Quaternion::Euler(screen.rot[SC::kMasks])), 0.1f);
+  EXPECT_EQ(cam.localPosition(), screen.pos[SC::kMasks]);
+  EXPECT_LT(Quaternion::Angle(cam.localRotation(), Quaternion::Euler(screen.rot[SC::kMasks])), 0.1f);
 }
 
 TEST_F(HeroTest, AConfirmedLookComesBackByTheEquippedLookRuleAndOnlyOnce) {

@@ -62,11 +62,11 @@ TEST_F(EffectsTest, ButtonScalerEnlargesThePressedButton) {
   }
   row.SetActive(true);
   StepFrames(1);
-  EXPECT_FLOAT_EQ(buttons[0]->transform().localScale.x, 1.1f);
-  EXPECT_FLOAT_EQ(buttons[1]->transform().localScale.y, 1.0f);
+  EXPECT_FLOAT_EQ(buttons[0]->transform().localScale().x, 1.1f);
+  EXPECT_FLOAT_EQ(buttons[1]->transform().localScale().y, 1.0f);
   buttons[2]->Click();
-  EXPECT_FLOAT_EQ(buttons[0]->transform().localScale.x, 1.0f);
-  EXPECT_FLOAT_EQ(buttons[2]->transform().localScale.z, 1.1f);
+  EXPECT_FLOAT_EQ(buttons[0]->transform().localScale().x, 1.0f);
+  EXPECT_FLOAT_EQ(buttons[2]->transform().localScale().z, 1.1f);
 }
 
 TEST_F(EffectsTest, ScaleEffectSwingsToItsTargetAndBackWhileOn) {
@@ -80,13 +80,13 @@ TEST_F(EffectsTest, ScaleEffectSwingsToItsTargetAndBackWhileOn) {
   effect.targetScale = Vector3(1.2f, 1.2f, 1.2f);
   go.SetActive(true);
   StepSeconds(0.5, 0.05);
-  EXPECT_NEAR(go.transform().localScale.x, 1.2f, 0.01f);
+  EXPECT_NEAR(go.transform().localScale().x, 1.2f, 0.01f);
   StepSeconds(0.5, 0.05);
-  EXPECT_NEAR(go.transform().localScale.y, 1.0f, 0.01f);
+  EXPECT_NEAR(go.transform().localScale().y, 1.0f, 0.01f);
   StepSeconds(0.25, 0.05);
-  EXPECT_GT(go.transform().localScale.z, 1.1f);
+  EXPECT_GT(go.transform().localScale().z, 1.1f);
   effect.set_enabled(false);
-  EXPECT_FLOAT_EQ(go.transform().localScale.x, 1.0f);
+  EXPECT_FLOAT_EQ(go.transform().localScale().x, 1.0f);
 }
 
 TEST_F(EffectsTest, FaderFadesInToClearAndOutToOpaque) {

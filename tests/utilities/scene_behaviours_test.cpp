@@ -61,7 +61,7 @@ TEST_F(SceneBehavioursTest, DestroyObjectReleasesItsObjectAndGoesAfterFiveSecond
   auto& wreck = MakeObject("Wreck");
   wreck.transform().SetPosition({10, 0, 0});
   auto& debris = MakeObject("Debris", &wreck.transform());
-  debris.transform().localPosition = {1, 2, 0};
+  debris.transform().SetLocalPosition({1, 2, 0});
   debris.SetActive(false);
   auto& holder = MakeObject("Holder");
   holder.AddComponent<destroy_Object>().obj = Ref(&debris);
