@@ -31,10 +31,10 @@ TEST(JsonFileTest, BadDocumentsAreNamedByFilePathAndReason) {
       {R"({"x": )" + std::string(100000, '[') + "1" + std::string(100000, ']') + "}",
        "nested deeper than 64 levels at x[0]"},
       {"{\n  \"shell\": {\"splash\": 7,,}\n}",
-       "not valid JSON at shell.splash (line 2, column 25): syntax error"},
-      {R"({"key": "secret-value)", "not valid JSON at key (line 1, column"},
-      {"", "not valid JSON (line 1, column 1)"},
-      {"{} {}", "not valid JSON (line 1, column 4)"},
+       "not valid JSON at line 2, column 25 (in shell.splash): syntax error"},
+      {R"({"key": "secret-value)", "not valid JSON at line 1, column 22 (in key)"},
+      {"", "not valid JSON at line 1, column 1: "},
+      {"{} {}", "not valid JSON at line 1, column 4: "},
   };
   for (const Case& c : cases) {
     std::string path = WriteFile("bad.json", c.text);
