@@ -220,6 +220,9 @@ int Session::Play() {
     host_ = std::make_unique<runner::GameHost>(std::move(host));
   } catch (const runner::HostError& e) {
     err_ << "superhero: " << e.what() << std::endl;
+    // A player who started the game from a launcher sees no terminal: say it in the window.
+    if (!screenshotMode())
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Superhero", e.what(), window_);
     return runner::kBadScript;
   }
   AttachRuntime();
