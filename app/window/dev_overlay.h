@@ -6,6 +6,10 @@
 #include "platform/engine/engine.h"
 
 namespace window {
+class SpriteTable;
+}
+
+namespace window {
 
 // A field's value as the inspector shows it.
 std::string DescribeField(const FieldValue& v);
@@ -15,7 +19,8 @@ class DevOverlay {
   void Toggle() { open_ = !open_; }
   bool open() const { return open_; }
   // `frameSeconds`: the last frame's wall time; `restarts`: how often the app restarted.
-  void Draw(Runtime& rt, double frameSeconds, int restarts);
+  // `sprites`: the window's sprite table, whose unmapped names are listed.
+  void Draw(Runtime& rt, double frameSeconds, int restarts, const SpriteTable* sprites);
   void Forget() { selected_.reset(); }
 
  private:

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <ostream>
 #include <thread>
@@ -21,6 +22,7 @@
 #include "app/window/input_bridge.h"
 #include "app/window/screenshot.h"
 #include "app/window/sdl_audio.h"
+#include "app/window/sprite_table.h"
 #include "app/window/ui_input.h"
 #include "app/window/ui_layout.h"
 #include "app/window/ui_painter.h"
@@ -32,7 +34,27 @@
 namespace window {
 namespace {
 
-constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// The UI's type from Debian's font packages: the first face found of each weight.
+constexpr const char* kRegularFonts[] = {"/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
+                                         "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+constexpr const char* kBoldFonts[] = {"/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf",
+                                      "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
+
+template <size_t N>
+const char* FirstFont(const char* const (&paths)[N]) {
+  for (const char* p : paths)
+    if (std::filesystem::exists(p)) return p;
+  return nullptr;
+}
+
+std::string ReadSmallFile(const std::string& path, size_t limit) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  std::string text(limit, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(limit));
+  text.resize(static_cast<size_t>(in.gcount()));
+  return text;
+}
 
 // Opens links in the desktop's browser; only web and mail links, so a link from a
 // configuration file cannot start some other program.
@@ -69,6 +91,8 @@ class Session {
 
  private:
   void Close();
+  // The sprite table and the icon glyphs it uses; problems are reported, never fatal.
+  void LoadTheme();
   bool screenshotMode() const { return !options_.screenshot.empty(); }
   // Everything a fresh runtime needs from the window (after start and every restart).
   void AttachRuntime();
@@ -89,7 +113,9 @@ class Session {
   SDL_GLContext gl_ = nullptr;
   bool sdlUp_ = false, imguiUp_ = false, vsync_ = false;
   int width_ = 0, height_ = 0;  // window points: the game's screen
-  UiFonts fonts_;
+  UiTheme theme_;
+  SpriteTable sprites_;
+  ImVector<ImWchar> iconRanges_;  // the atlas reads them when it is built
 
   std::unique_ptr<runner::GameHost> host_;
   std::unique_ptr<WorldRenderer> world_;
@@ -156,14 +182,31 @@ int Session::Open() {
   ImGui::StyleColorsDark();
   static const ImWchar kRanges[] = {0x0020, 0x017F, 0x2000, 0x206F, 0x20A0, 0x20CF, 0x2190,
                                     0x21FF, 0x2500, 0x25FF, 0x2600, 0x26FF, 0};
-  if (std::filesystem::exists(kFontPath)) {
-    fonts_.label = io.Fonts->AddFontFromFileTTF(kFontPath, 16.0f, nullptr, kRanges);
-    fonts_.text = io.Fonts->AddFontFromFileTTF(kFontPath, 40.0f, nullptr, kRanges);
+  LoadTheme();
+  const char* regular = FirstFont(kRegularFonts);
+  const char* bold = FirstFont(kBoldFonts);
+  if (regular) {
+    theme_.label = io.Fonts->AddFontFromFileTTF(regular, 16.0f, nullptr, kRanges);
+    theme_.text = io.Fonts->AddFontFromFileTTF(regular, 40.0f, nullptr, kRanges);
   }
-  if (!fonts_.label || !fonts_.text) {
+  if (bold) theme_.bold = io.Fonts->AddFontFromFileTTF(bold, 40.0f, nullptr, kRanges);
+  if (!theme_.label || !theme_.text) {
+    err_ << "superhero: no UI font found (install fonts-dejavu-core); using ImGui's own"
+         << std::endl;
     io.Fonts->Clear();
-    fonts_.label = fonts_.text = io.Fonts->AddFontDefault();
+    theme_ = UiTheme{};
+    theme_.label = theme_.text = io.Fonts->AddFontDefault();
   }
+  if (!iconRanges_.empty() && std::filesystem::exists(kIconFontPath)) {
+    ImFontConfig icons;
+    icons.GlyphMinAdvanceX = 64.0f;
+    theme_.icons = io.Fonts->AddFontFromFileTTF(kIconFontPath, 64.0f, &icons, iconRanges_.Data);
+  }
+  if (!theme_.icons && !iconRanges_.empty())
+    err_ << "superhero: no icon font (install fonts-material-design-icons-iconfont); icons are "
+            "left out"
+         << std::endl;
+  theme_.sprites = &sprites_;
   ImGui_ImplSDL2_InitForOpenGL(window_, gl_);
   ImGui_ImplOpenGL3_Init("#version 330 core");
   imguiUp_ = true;
@@ -176,6 +219,22 @@ int Session::Open() {
   }
   if (!screenshotMode()) audio_.Open();
   return 0;
+}
+
+void Session::LoadTheme() {
+  std::string css = ReadSmallFile(kIconNamesPath, 4 << 20);
+  std::unordered_map<std::string, uint32_t> icons = ParseIconNames(css);
+  if (icons.empty())
+    err_ << "superhero: cannot read the icon names (" << kIconNamesPath << ")" << std::endl;
+  std::vector<std::string> problems;
+  sprites_ = SpriteTable::Load(kSpriteTablePath, icons, problems);
+  for (const std::string& p : problems) err_ << "superhero: " << p << std::endl;
+  for (const std::string& name : AdOverlay::IconNames()) sprites_.UseIcon(name);
+  ImFontGlyphRangesBuilder glyphs;
+  // Only the glyphs the table uses go into the atlas.
+  for (uint32_t code : sprites_.icons()) glyphs.AddChar(static_cast<ImWchar>(code));
+  iconRanges_.clear();
+  if (!sprites_.icons().empty()) glyphs.BuildRanges(&iconRanges_);
 }
 
 void Session::Close() {
@@ -408,14 +467,14 @@ void Session::Draw() {
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
   ImDrawList* dl = ImGui::GetBackgroundDrawList();
-  world_->PaintTextMeshes(dl, r, width_, height_, fonts_);
+  world_->PaintTextMeshes(dl, r, width_, height_, theme_);
   UiLayout layout = LayoutUi(r, width_, height_);
-  PaintUi(dl, layout, ui_.PaintState(r.realtimeSinceStartup()), fonts_);
+  PaintUi(dl, layout, ui_.PaintState(r.realtimeSinceStartup()), theme_);
   if (GuiService* gui = r.FindService<GuiService>())
-    PaintGui(dl, gui->gui(), width_, height_, r.screenWidth(), r.screenHeight(), fonts_);
-  ads_.Paint(dl, host_->adSimulation(), width_, height_, fonts_);
+    PaintGui(dl, gui->gui(), width_, height_, r.screenWidth(), r.screenHeight(), theme_);
+  ads_.Paint(dl, host_->adSimulation(), width_, height_, theme_);
   help_.Draw(r, input_, !screenshotMode());
-  dev_.Draw(r, lastFrameSeconds_, host_->restarts());
+  dev_.Draw(r, lastFrameSeconds_, host_->restarts(), &sprites_);
   ImGui::Render();
   glViewport(0, 0, dw, dh);
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

@@ -319,8 +319,8 @@ void WorldRenderer::Render(Runtime& rt, int fbw, int fbh) {
 }
 
 void WorldRenderer::PaintTextMeshes(ImDrawList* dl, Runtime& rt, int width, int height,
-                                    const UiFonts& fonts) {
-  if (!hasView_ || !fonts.text) return;
+                                    const UiTheme& theme) {
+  if (!hasView_ || !theme.text) return;
   for (TextMesh* t : rt.FindObjectsOfType<TextMesh>()) {
     if (t->text.empty()) continue;
     float clip[4];
@@ -334,7 +334,7 @@ void WorldRenderer::PaintTextMeshes(ImDrawList* dl, Runtime& rt, int width, int 
         (t->fontSize > 0 ? t->fontSize : 32) * t->characterSize * UiScale(height) * 6.0f / clip[3],
         8.0f, 96.0f);
     PixelBox box{x - 400, y - size, 800, 2 * size};
-    DrawText(dl, fonts.text, box,
+    DrawText(dl, theme, box,
              PixelBox{0, 0, static_cast<float>(width), static_cast<float>(height)}, t->text, true,
              t->color, size, UiScale(height), TextAnchor::MiddleCenter);
   }

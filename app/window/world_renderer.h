@@ -51,7 +51,7 @@ class WorldRenderer {
   // Clears to the sky and draws the world into a framebuffer of this size.
   void Render(Runtime& rt, int framebufferWidth, int framebufferHeight);
   // TextMeshes where the camera sees them (after Render, with the same view).
-  void PaintTextMeshes(ImDrawList* dl, Runtime& rt, int width, int height, const UiFonts& fonts);
+  void PaintTextMeshes(ImDrawList* dl, Runtime& rt, int width, int height, const UiTheme& theme);
 
  private:
   WorldRenderer() = default;
