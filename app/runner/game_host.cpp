@@ -134,6 +134,7 @@ void GameHost::StartRuntime(int64_t wallClockUtc, int64_t utcOffset) {
   AttributionService::InstallOn(rt, telemetryDir_);
   InstallTelemetryBridge();  // the ad service reports through the services above
 
+  if (options_.runtimeStarted) options_.runtimeStarted(rt);
   if (options_.registerBuildList)
     options_.registerBuildList(rt);
   else
@@ -145,6 +146,15 @@ void GameHost::StartRuntime(int64_t wallClockUtc, int64_t utcOffset) {
 void GameHost::StopRuntime() { runtime_.reset(); }
 
 void GameHost::Frame() {
+  if (closed_) return;
+  if (options_.frame) {
+    if (!options_.frame(*this)) closed_ = true;
+    return;
+  }
+  PlayFrame();
+}
+
+void GameHost::PlayFrame() {
   if (options_.realClock)
     runtime_->Frame();
   else

@@ -19,6 +19,8 @@ class AdNetworkSimulation;
 
 namespace runner {
 
+class GameHost;
+
 // A setting the host cannot start with (a broken --ads-config file, an unusable
 // --remote-config, a log file that cannot be opened).
 class HostError : public std::runtime_error {
@@ -45,6 +47,17 @@ struct HostOptions {
   std::vector<std::shared_ptr<LogSink>> logSinks;
   // Fills the build list; scenes::RegisterBuildList when empty (tests pass their own).
   std::function<void(Runtime&)> registerBuildList;
+
+  // Front-end hooks; the headless runner leaves them empty.
+  // Plays one frame for whoever drives the host (a script): the window polls its events,
+  // calls GameHost::PlayFrame() and draws. Returns false once the player has closed the
+  // window; the host then counts as closed and plays nothing more.
+  std::function<bool(GameHost&)> frame;
+  // Called on each runtime the host starts (the first and every restart) once its services
+  // are installed and before scene 0 is built, so the front end can attach to it.
+  std::function<void(Runtime&)> runtimeStarted;
+  // Writes what the screen shows to `path`; false with the reason in `error`.
+  std::function<bool(const std::string& path, std::string& error)> screenshot;
 };
 
 class GameHost {
@@ -60,8 +73,12 @@ class GameHost {
   // Seconds one frame lasts on the virtual clock.
   double frameSeconds() const { return 1.0 / options_.fps; }
 
-  // One frame: 1/fps on the virtual clock, or whatever the real clock says.
+  // One frame, through the front end's frame hook when there is one.
   void Frame();
+  // One frame of the game itself: 1/fps on the virtual clock, or what the real clock says.
+  void PlayFrame();
+  // The player closed the window (the frame hook said so).
+  bool closed() const { return closed_; }
   // Quits the app and starts it again on the same profile: run state is cleared; the
   // network, the ad fill settings and the wall clock carry on as the device's would.
   void Restart();
@@ -93,6 +110,7 @@ class GameHost {
   };
   std::vector<FillSetting> fills_;
   int restarts_ = 0;
+  bool closed_ = false;
 };
 
 // Local seconds since 1970 for "YYYY-MM-DD" or "YYYY-MM-DDTHH:MM:SS"; nullopt otherwise.

@@ -79,6 +79,8 @@ spaces; "..." quotes one argument, \" and \\ inside quotes):
                                   state cleared; network, ad fill and wall clock carry on)
   dump                            print the active objects of the loaded scenes as a tree
   print TEXT...                   print the rest of the line
+  screenshot FILE                 write what the window shows to FILE (PNG); needs the window:
+                                  superhero play --script
 
 exit status: 0 every line held; 1 the first failed expectation (FILE:LINE: expected ... but
 ...); 2 a bad script or command line (FILE:LINE: and the reason).

@@ -209,6 +209,7 @@ const CommandSpec kCommands[] = {
     {"restart", 0, 0, "restart"},
     {"dump", 0, 0, "dump"},
     {"print", 0, -1, "print TEXT..."},
+    {"screenshot", 1, 1, "screenshot FILE"},
 };
 
 const CommandSpec* FindCommand(const std::string& name) {
@@ -302,6 +303,7 @@ int ScriptRunner::Run(const Script& script) {
     for (const ScriptLine& line : script.lines) {
       current = &line;
       Execute(line);
+      if (host_.closed()) throw Failed{"the window was closed"};
     }
   } catch (const Failed& f) {
     report(f.message);
@@ -387,6 +389,8 @@ void ScriptRunner::Check(const ScriptLine& line) {
                 " (interstitial, rewarded, banner, mrec or appopen)"};
     if (arg(3) != "fill" && arg(3) != "nofill")
       throw Bad{"ads: " + Quote(arg(3)) + " is not fill or nofill"};
+  } else if (cmd == "screenshot") {
+    if (arg(1).empty()) throw Bad{"screenshot needs a file name"};
   } else if (cmd == "ad-user") {
     if (!ParseSimUserAction(arg(1)))
       throw Bad{"ad-user: " + Quote(arg(1)) + " is not complete, close or click"};
@@ -405,6 +409,7 @@ void ScriptRunner::Execute(const ScriptLine& line) {
     while (!done()) {
       if (played >= timeout - 1e-6) return false;
       host_.Frame();
+      if (host_.closed()) throw Failed{"the window was closed"};
       played += rt().unscaledDeltaTime();
     }
     return true;
@@ -430,7 +435,7 @@ void ScriptRunner::Execute(const ScriptLine& line) {
 
   if (cmd == "frames") {
     long long f = std::atoll(arg(1).c_str());
-    for (long long i = 0; i < f; ++i) host_.Frame();
+    for (long long i = 0; i < f && !host_.closed(); ++i) host_.Frame();
   } else if (cmd == "wait") {
     double seconds = num(1);
     playUntil([] { return false; }, seconds);
@@ -735,6 +740,11 @@ void ScriptRunner::Execute(const ScriptLine& line) {
     host_.Restart();
   } else if (cmd == "dump") {
     DumpScenes(rt(), out_);
+  } else if (cmd == "screenshot") {
+    const auto& shoot = host_.options().screenshot;
+    if (!shoot) throw Failed{"screenshot needs the window: superhero play --script"};
+    std::string error;
+    if (!shoot(arg(1), error)) throw Failed{"screenshot " + arg(1) + ": " + error};
   } else if (cmd == "print") {
     std::string text;
     for (size_t i = 1; i < line.words.size(); ++i) {

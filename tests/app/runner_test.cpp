@@ -220,6 +220,43 @@ expect-static Probe.hits 1
   std::filesystem::remove_all(dir);
 }
 
+// The window drives the script's frames and takes its screenshots through the host's hooks.
+TEST(GameHostTest, FrontEndHooksPlayFramesAndTakeScreenshots) {
+  HostOptions o = TestOptions();
+  int frames = 0, starts = 0;
+  std::vector<std::string> shots;
+  o.frame = [&](GameHost& host) {
+    ++frames;
+    host.PlayFrame();
+    return frames < 100;  // the player closes the window at the 100th frame
+  };
+  o.runtimeStarted = [&](Runtime& rt) {
+    ++starts;
+    EXPECT_EQ(rt.buildList().Find(0), nullptr) << "attached before the scenes are built";
+  };
+  o.screenshot = [&](const std::string& path, std::string& error) {
+    shots.push_back(path);
+    error = "disk full";
+    return path != "full.png";
+  };
+  Outcome r = Play("frames 3\nscreenshot a.png\nrestart\nwait-scene Menu\nscreenshot full.png", o);
+  EXPECT_EQ(r.code, kFailed);
+  EXPECT_NE(r.err.find("t.script:5: screenshot full.png: disk full"), std::string::npos) << r.err;
+  EXPECT_EQ(shots, (std::vector<std::string>{"a.png", "full.png"}));
+  EXPECT_EQ(starts, 2);
+  EXPECT_GT(frames, 3);
+
+  frames = 0;
+  r = Play("wait 10\nprint never", o);
+  EXPECT_EQ(r.code, kFailed);
+  EXPECT_NE(r.err.find("t.script:1: the window was closed"), std::string::npos) << r.err;
+  EXPECT_EQ(frames, 100);
+
+  r = Play("screenshot a.png");
+  EXPECT_EQ(r.code, kFailed);
+  EXPECT_NE(r.err.find("screenshot needs the window: superhero play --script"), std::string::npos);
+}
+
 TEST(GameHostTest, DateSetsTheLocalWallClockAndRestartCarriesItOn) {
   HostOptions o = TestOptions();
   o.localDate = ParseLocalDate("2026-02-28T23:30:00");
