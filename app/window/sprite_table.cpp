@@ -130,6 +130,8 @@ bool ApplyField(const std::string& key, const json& v,
     }
     return true;
   }
+  if (key == "iconY") return fraction(s.iconY, 0, 1);
+  if (key == "captionY") return fraction(s.captionY, 0, 1);
   if (key == "caption") return text(s.caption);
   if (key == "subtitle") return text(s.subtitle);
   if (key == "captionColor") return colour(v, s.captionColor);
@@ -150,7 +152,8 @@ bool ApplyField(const std::string& key, const json& v,
   if (key == "patternColor") return colour(v, s.patternColor);
   if (key == "comment") return true;  // notes for whoever edits the file
   why = "a known field (shape, fill, edge, radius, shadow, gloss, icon, iconColor, iconSize, "
-        "iconAt, caption, subtitle, captionColor, captionSize, pattern, patternColor)";
+        "iconAt, iconY, caption, captionY, subtitle, captionColor, captionSize, pattern, "
+        "patternColor)";
   return false;
 }
 

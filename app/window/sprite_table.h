@@ -43,9 +43,11 @@ struct SpriteStyle {
   Color iconColor = Color::white();
   float iconSize = 0.6f;  // of the shorter side
   IconPlace iconPlace = IconPlace::Center;
+  float iconY = -1;  // where the icon's centre sits, from the top (0..1); -1: by iconPlace
   std::string caption;  // drawn large inside (title cards)
   Color captionColor = Color::white();
   float captionSize = 0.25f;  // of the height
+  float captionY = -1;        // the caption's centre from the top (0..1); -1: below the icon
   std::string subtitle;
   SpritePattern pattern = SpritePattern::None;
   Color patternColor{0, 0, 0, 0.25f};

@@ -299,12 +299,12 @@ void DrawIcon(ImDrawList* dl, const UiTheme& theme, uint32_t icon, float cx, flo
   dl->AddText(theme.icons, size, at, ToImColor(color), utf8);
 }
 
-float DrawSprite(ImDrawList* dl, const UiTheme& theme, const SpriteStyle& style,
-                 const Image& image, const PixelBox& box, Color tint, float scale) {
+IconRoom DrawSprite(ImDrawList* dl, const UiTheme& theme, const SpriteStyle& style,
+                    const Image& image, const PixelBox& box, Color tint, float scale) {
   Color base = image.color;
   Color top = ApplyTint(Multiply(style.top, base), tint);
   Color bottom = ApplyTint(Multiply(style.bottom, base), tint);
-  if (top.a <= 0.004f && bottom.a <= 0.004f && !style.icon && style.caption.empty()) return 0;
+  if (top.a <= 0.004f && bottom.a <= 0.004f && !style.icon && style.caption.empty()) return {};
   PixelBox b = box;
   // A pressed control sinks a little into its shadow.
   bool pressed = tint.a >= 0.999f && tint.r < 0.9f;
@@ -378,7 +378,7 @@ float DrawSprite(ImDrawList* dl, const UiTheme& theme, const SpriteStyle& style,
     }
   }
 
-  float inset = 0;
+  IconRoom room;
   if (style.icon) {
     Color ic = ApplyTint(style.iconColor, tint);
     ic.a *= base.a;
@@ -386,10 +386,12 @@ float DrawSprite(ImDrawList* dl, const UiTheme& theme, const SpriteStyle& style,
     float cx = b.x + b.w / 2, cy = b.y + b.h / 2;
     if (style.iconPlace == IconPlace::Left) {
       cx = b.x + b.h * 0.55f;
-      inset = b.h * 0.8f;
+      room.left = b.h * 0.8f;
     } else if (style.iconPlace == IconPlace::Top) {
       cy = b.y + b.h * 0.36f;
+      room.top = b.h * 0.5f;
     }
+    if (style.iconY >= 0) cy = b.y + b.h * style.iconY;
     DrawIcon(dl, theme, style.icon, cx, cy, size, ic);
   }
   if (!style.caption.empty()) {
@@ -398,6 +400,7 @@ float DrawSprite(ImDrawList* dl, const UiTheme& theme, const SpriteStyle& style,
     float size = style.captionSize * b.h;
     float cy = b.y + b.h * (style.subtitle.empty() ? 0.5f : 0.45f);
     if (style.icon && style.iconPlace == IconPlace::Top) cy = b.y + b.h * 0.68f;
+    if (style.captionY >= 0) cy = b.y + b.h * style.captionY;
     DrawCaption(dl, FontFor(theme, true), style.caption, b.x + b.w / 2, cy, size, cc);
     if (!style.subtitle.empty() && theme.text) {
       float ss = size * 0.3f;
@@ -406,7 +409,7 @@ float DrawSprite(ImDrawList* dl, const UiTheme& theme, const SpriteStyle& style,
                   ToImColor({cc.r, cc.g, cc.b, cc.a * 0.85f}), style.subtitle.c_str());
     }
   }
-  return inset;
+  return room;
 }
 
 void DrawText(ImDrawList* dl, const UiTheme& theme, const PixelBox& box, const PixelBox& clip,
@@ -496,12 +499,12 @@ void DrawText(ImDrawList* dl, const UiTheme& theme, const PixelBox& box, const P
 void PaintUi(ImDrawList* dl, const UiLayout& layout, const UiPaintState& state,
              const UiTheme& theme) {
   const float scale = UiScale(layout.height);
-  // Room an icon takes at the left of a control, which its caption keeps clear of.
-  std::vector<std::pair<const GameObject*, float>> insets;
-  auto insetFor = [&](const GameObject* o) {
-    for (auto& [obj, inset] : insets)
-      if (obj == o) return inset;
-    return 0.0f;
+  // Room icons take on controls, which their captions keep clear of.
+  std::vector<std::pair<const GameObject*, IconRoom>> rooms;
+  auto roomOf = [&](const GameObject* o) {
+    for (auto& [obj, room] : rooms)
+      if (obj == o) return room;
+    return IconRoom{};
   };
   for (const UiElement& e : layout.elements) {
     if (e.clip.w <= 0 || e.clip.h <= 0) continue;
@@ -532,8 +535,8 @@ void PaintUi(ImDrawList* dl, const UiLayout& layout, const UiPaintState& state,
         style.shape = SpriteShape::Rect;
         style.top = style.bottom = StandInColour(e.image->sprite);
       }
-      float inset = DrawSprite(dl, theme, style, *e.image, b, tint, scale);
-      if (inset > 0) insets.emplace_back(e.object, inset);
+      IconRoom room = DrawSprite(dl, theme, style, *e.image, b, tint, scale);
+      if (room.left > 0 || room.top > 0) rooms.emplace_back(e.object, room);
     }
     if (e.slider) {
       // Track, fill and handle across the middle of the slider's box.
@@ -587,10 +590,11 @@ void PaintUi(ImDrawList* dl, const UiLayout& layout, const UiPaintState& state,
         DrawIcon(dl, theme, icon->icon, cx, b.y + b.h / 2, s, Multiply(icon->color, ink));
       } else {
         PixelBox box = b;
-        if (float inset = insetFor(e.object) + (e.button ? 0 : insetFor(controlObject)); inset > 0) {
-          box.x += inset;
-          box.w = std::max(0.0f, box.w - inset);
-        }
+        IconRoom room = e.button ? roomOf(e.object) : roomOf(controlObject);
+        box.x += room.left;
+        box.w = std::max(0.0f, box.w - room.left);
+        box.y += room.top;
+        box.h = std::max(0.0f, box.h - room.top);
         TextLook look;
         look.bold = onButton || e.text->fontSize >= 24;
         look.outline = onButton || e.text->fontSize >= 24;

@@ -54,9 +54,14 @@ void DrawText(ImDrawList* dl, const UiTheme& theme, const PixelBox& box, const P
               const std::string& text, bool richText, Color color, float size, float unitScale,
               TextAnchor anchor, TextLook look = {});
 
+// The room an image's icon takes, which its caption keeps clear of.
+struct IconRoom {
+  float left = 0, top = 0;
+};
+
 // Draws one image in its sprite's look: `tint` is the control's state colour, `scale` the
-// window's UI scale. Returns the room an icon takes at the left (for its caption to avoid).
-float DrawSprite(ImDrawList* dl, const UiTheme& theme, const SpriteStyle& style,
+// window's UI scale.
+IconRoom DrawSprite(ImDrawList* dl, const UiTheme& theme, const SpriteStyle& style,
                  const Image& image, const PixelBox& box, Color tint, float scale);
 
 // A rounded box with a vertical gradient.
