@@ -251,6 +251,18 @@ SpriteTable SpriteTable::Parse(std::string_view text,
     problems.push_back("not a JSON object");
     return table;
   }
+  if (doc.contains("textures")) {
+    const json& textures = doc["textures"];
+    if (!textures.is_object()) problems.push_back("textures: expected an object of named colours");
+    for (auto it = textures.begin(); textures.is_object() && it != textures.end(); ++it) {
+      std::optional<Color> c =
+          it.value().is_string() ? ParseColour(it.value().get<std::string>()) : std::nullopt;
+      if (c)
+        table.textures_[it.key()] = *c;
+      else
+        problems.push_back("textures." + it.key() + ": expected a colour \"#rrggbb\" or \"#rrggbbaa\"");
+    }
+  }
   for (const char* section : {"sprites", "objects", "labels"}) {
     if (!doc.contains(section)) continue;
     const json& entries = doc[section];
@@ -352,6 +364,21 @@ SpriteStyle SpriteTable::Style(const std::string& objectName, const std::string&
   if (refine) ApplyEntry("", *refine, icons_, style, nullptr);
   resolved_.emplace(std::move(key), style);
   return style;
+}
+
+std::optional<Color> SpriteTable::TextureColour(const std::string& texture) const {
+  if (texture.empty()) return std::nullopt;
+  if (auto it = textures_.find(texture); it != textures_.end()) return it->second;
+  const Color* best = nullptr;
+  size_t length = 0;
+  for (const auto& [pattern, colour] : textures_)
+    if (pattern.size() > length && pattern.find('*') != std::string::npos &&
+        GlobMatch(pattern, texture)) {
+      length = pattern.size();
+      best = &colour;
+    }
+  if (best) return *best;
+  return std::nullopt;
 }
 
 const LabelIcon* SpriteTable::LabelFor(const std::string& text) const {

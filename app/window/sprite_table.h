@@ -87,6 +87,9 @@ class SpriteTable {
   SpriteStyle Style(const std::string& objectName, const std::string& sprite) const;
   bool Has(const std::string& sprite) const { return sprites_.count(sprite) != 0; }
   const LabelIcon* LabelFor(const std::string& text) const;
+  // The colour a material's texture stands for in the world (its name or a pattern such as
+  // "HeroSkin*"), or none.
+  std::optional<Color> TextureColour(const std::string& texture) const;
   // Sprite names asked for that the table does not hold, for the developer overlay.
   const std::set<std::string>& unmapped() const { return unmapped_; }
   size_t size() const { return sprites_.size(); }
@@ -104,6 +107,7 @@ class SpriteTable {
   // An object's refinement: the fields it sets, applied over its sprite's style.
   std::map<std::string, nlohmann::json> objects_;
   std::map<std::string, LabelIcon> labels_;
+  std::map<std::string, Color> textures_;
   mutable std::map<std::pair<std::string, std::string>, SpriteStyle> resolved_;
   mutable std::set<std::string> unmapped_;
   std::set<uint32_t> used_;

@@ -522,7 +522,7 @@ void Session::Draw() {
   int dw = 0, dh = 0;
   SDL_GL_GetDrawableSize(window_, &dw, &dh);
   Runtime& r = rt();
-  world_->Render(r, dw, dh);
+  world_->Render(r, dw, dh, &sprites_);
 
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
