@@ -50,7 +50,7 @@ std::string DescribeField(const FieldValue& v) {
 }
 
 void DevOverlay::Draw(Runtime& rt, double frameSeconds, int restarts,
-                      const SpriteTable* sprites) {
+                      const SpriteTable* sprites, const std::set<std::string>& unknownSounds) {
   if (!open_) return;
   smoothed_ = smoothed_ <= 0 ? frameSeconds : smoothed_ * 0.95 + frameSeconds * 0.05;
   ImGui::SetNextWindowPos(ImVec2(10, 10), ImGuiCond_FirstUseEver);
@@ -71,6 +71,12 @@ void DevOverlay::Draw(Runtime& rt, double frameSeconds, int restarts,
     std::string names;
     for (const std::string& n : sprites->unmapped()) names += (names.empty() ? "" : ", ") + n;
     ImGui::TextColored(ImVec4(1, 0.75f, 0.3f, 1), "unmapped sprites: %s", names.c_str());
+  }
+  if (!unknownSounds.empty()) {
+    // Clips that play a stand-in tone until data/audio/clips.json gives them a sound.
+    std::string names;
+    for (const std::string& n : unknownSounds) names += (names.empty() ? "" : ", ") + n;
+    ImGui::TextColored(ImVec4(1, 0.75f, 0.3f, 1), "clips without a sound: %s", names.c_str());
   }
   ImGui::Separator();
 

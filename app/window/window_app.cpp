@@ -535,7 +535,7 @@ void Session::Draw() {
     PaintGui(dl, gui->gui(), width_, height_, r.screenWidth(), r.screenHeight(), theme_);
   ads_.Paint(dl, host_->adSimulation(), width_, height_, theme_);
   help_.Draw(r, input_, !virtualClock_);
-  dev_.Draw(r, lastFrameSeconds_, host_->restarts(), &sprites_);
+  dev_.Draw(r, lastFrameSeconds_, host_->restarts(), &sprites_, audio_.unknownClips());
   ImGui::Render();
   glViewport(0, 0, dw, dh);
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
