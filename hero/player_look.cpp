@@ -18,11 +18,10 @@ void PlayerLook::Bind(MethodTable<PlayerLook>& m) {
 
 namespace {
 // The fight camera's victory confetti and the fight HUD, owned by the fight scene's code.
-constexpr const char* kConfetti = "CameraFollow.confettiParticle";
 constexpr int kDroppedMasks = 12;
 
 Ref<GameObject> Confetti() {
-  auto* confetti = peer::Static<Ref<GameObject>>(kConfetti);
+  auto* confetti = peer::Static(links::confettiParticle);
   return confetti ? confetti->get() : Ref<GameObject>();
 }
 }  // namespace
@@ -71,7 +70,8 @@ void PlayerLook::OnTriggerWith(GameObject& other) {
     other.SetActive(false);
     if (currentMask) currentMask->SetActive(false);
     num = n;
-    auto icons = peer::ObjectListField(peer::FindController("BEU_PanelsManager"), "maskImages");
+    auto icons = peer::ObjectListField(peer::FindController(links::BEU_PanelsManager),
+                                       links::BEU_maskImages.name);
     if (n - 1 < static_cast<int>(icons.size()) && icons[n - 1]) icons[n - 1]->SetActive(true);
   }
   if (num >= 0 && num < static_cast<int>(glassesList.size()) && glassesList[num]) {

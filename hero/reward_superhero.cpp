@@ -43,15 +43,20 @@ void rewardSuperhero::DrawOffer() {
   }
 }
 
-void rewardSuperhero::giveReward() { Claim("CareerGamePlayManager"); }
+void rewardSuperhero::giveReward() {
+  Claim(links::CareerGamePlayManager, links::Career_successBtns, links::Career_rewardBtns);
+}
 
-void rewardSuperhero::BEUgiveReward() { Claim("BEU_PanelsManager"); }
+void rewardSuperhero::BEUgiveReward() {
+  Claim(links::BEU_PanelsManager, links::BEU_successBtns, links::BEU_rewardBtns);
+}
 
-void rewardSuperhero::Claim(const char* controllerType) {
+void rewardSuperhero::Claim(const links::Controller& controller, const links::Member& success,
+                            const links::Member& reward) {
   // The career and fight panels live in their own folders; reached by the names they publish.
-  Component* panel = peer::FindController(controllerType);
-  if (auto b = peer::ObjectField(panel, "successBtns")) b->SetActive(true);
-  if (auto b = peer::ObjectField(panel, "rewardBtns")) b->SetActive(false);
+  Component* panel = peer::FindController(controller);
+  if (auto b = peer::ObjectField(panel, success.name)) b->SetActive(true);
+  if (auto b = peer::ObjectField(panel, reward.name)) b->SetActive(false);
   Grant();
 }
 

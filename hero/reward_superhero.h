@@ -6,6 +6,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/render/render.h"
+#include "shell/mode_links.h"
 
 class Text;
 
@@ -42,5 +43,6 @@ class rewardSuperhero : public Behaviour {
   void Grant();
 
  private:
-  void Claim(const char* controllerType);
+  void Claim(const links::Controller& controller, const links::Member& success,
+             const links::Member& reward);
 };

@@ -5,10 +5,11 @@
 // makes a copy that destroys itself.
 #include <string>
 
+#include "platform/engine/data_files.h"
 #include "platform/engine/engine.h"
 
 class Ads_Manager;
 
 // Returns the new object's manager (the copy's, when a service exists already).
 Ads_Manager& CreateAdServiceObject(Runtime& rt,
-                                   const std::string& configPath = "data/game_config.json");
+                                   const std::string& configPath = DataPath("game_config.json"));

@@ -1,10 +1,10 @@
 #include "monetization/ads_config.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "monetization/ad_service.h"
+#include "platform/engine/data_files.h"
+#include "platform/engine/json_file.h"
 
 namespace {
 struct Key {
@@ -32,14 +32,14 @@ const Key kAdmobKeys[] = {
 }  // namespace
 
 std::string AdsConfig::ParseGameConfig(const std::string& text) {
+  // The guarded loader never quotes the text, which may hold the SDK key.
+  JsonDocument parsed = ParseJson(text, "the document");
+  if (!parsed.ok) return parsed.error;
+  return ReadGameConfig(parsed.value);
+}
+
+std::string AdsConfig::ReadGameConfig(const nlohmann::json& doc) {
   using nlohmann::json;
-  json doc;
-  try {
-    doc = json::parse(text);
-  } catch (const json::parse_error& e) {
-    // Only the position: the parser's message quotes the text, which may hold the SDK key.
-    return "not valid JSON (at byte " + std::to_string(e.byte) + ")";
-  }
   if (!doc.is_object()) return "the document is not an object";
   if (!doc.contains("ads")) return "";
   const json& ads = doc["ads"];
@@ -66,11 +66,10 @@ std::string AdsConfig::ParseGameConfig(const std::string& text) {
 }
 
 std::string AdsConfig::LoadGameConfig(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "";
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string error = ParseGameConfig(text.str());
+  JsonDocument doc = LoadJsonFile(path);
+  if (doc.missing) return "";
+  if (!doc.ok) return doc.error;
+  std::string error = ReadGameConfig(doc.value);
   return error.empty() ? "" : path + ": " + error;
 }
 

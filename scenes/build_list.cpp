@@ -1,20 +1,32 @@
+#include <stdexcept>
+#include <string>
+
 #include "scenes/scene_builders.h"
+#include "shell/scene_ids.h"
 
 namespace scenes {
 
 void RegisterBuildList(Runtime& rt) {
+  using namespace scene_id;
   BuildList& list = rt.buildList();
-  // Index, name, builder, frames an asynchronous load takes.
-  list.Add(kStart, "Start", BuildStartScene, 2);
-  list.Add(kSplash, "Splash", BuildSplashScene, 3);
-  list.Add(kMainMenu, "MainMenu", BuildMainMenuScene, 6);
-  list.Add(kLevelSelection, "LevelSelection", BuildLevelSelectionScene, 6);
-  list.Add(kGamePlay, "GamePlay", BuildGamePlayScene, 20);
-  list.Add(kCareerCity, "CareerCity", BuildCareerCityScene, 20);
-  list.Add(kSelection, "Selection", BuildSelectionScene, 8);
-  list.Add(kParkingGame, "ParkingGame", BuildParkingGameScene, 12);
-  list.Add(kFightScene, "01_Game", BuildFightScene, 12);
-  list.Add(kRingRestart, "RingRestart", BuildRingRestartScene, 12);
+  // Index and name (from scene_id), builder, frames an asynchronous load takes.
+  auto add = [&](int index, SceneBuilder build, int loadFrames) {
+    const char* name = NameOf(index);
+    if (!name)
+      throw std::logic_error("scene " + std::to_string(index) + " is not in scene_id::kBuildList");
+    list.Add(index, name, std::move(build), loadFrames);
+  };
+  add(Start, BuildStartScene, 2);
+  add(Splash, BuildSplashScene, 3);
+  add(MainMenu, BuildMainMenuScene, 6);
+  add(LevelSelection, BuildLevelSelectionScene, 6);
+  add(GamePlay, BuildGamePlayScene, 20);
+  add(CareerCity, BuildCareerCityScene, 20);
+  add(Selection, BuildSelectionScene, 8);
+  add(ParkingGame, BuildParkingGameScene, 12);
+  add(FightScene, BuildFightScene, 12);
+  add(RingRestart, BuildRingRestartScene, 12);
+  add(Sandbox, BuildSandboxScene, 6);
 }
 
 }  // namespace scenes

@@ -3,8 +3,9 @@
 #include <cctype>
 #include <climits>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+
+#include "platform/engine/data_files.h"
+#include "platform/engine/json_file.h"
 
 using nlohmann::json;
 
@@ -12,21 +13,13 @@ namespace {
 
 constexpr const char* kTag = "game config: ";
 
-// 1-based line and column of a byte offset, for parse errors a designer can find.
-std::string Where(const std::string& text, size_t byte) {
-  size_t line = 1, column = 1;
-  for (size_t i = 0; i + 1 < byte && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
-  }
-  return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
-
 std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+
+// A value as the designer wrote it, cut short: the line is for people.
+std::string Shown(const json& j) {
+  std::string text = j.dump(-1, ' ', false, json::error_handler_t::replace);
+  return text.size() <= 80 ? text : text.substr(0, 80) + "...";
+}
 
 template <class T>
 std::string ListText(const std::vector<T>& v) {
@@ -53,25 +46,23 @@ bool IsInt(const json& j) {
 
 }  // namespace
 
-GameConfig::GameConfig() : GameConfig(kDefaultPath) {}
+GameConfig::GameConfig() : GameConfig(DataPath(kFileName)) {}
 
 GameConfig::GameConfig(const std::string& path) { LoadFile(path); }
 
 GameConfig& GameConfig::Get() { return CurrentRuntime().Service<GameConfig>(); }
 
 void GameConfig::LoadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  TextFile file = ReadTextFile(path);
+  if (!file.ok) {
     doc_ = json::object();
     origin_ = path;
     loaded_ = false;
     reported_.clear();
-    Debug::LogWarning(kTag + std::string("cannot read ") + path + "; built-in values are used");
+    Debug::LogWarning(kTag + file.error + "; built-in values are used");
     return;
   }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  LoadText(buffer.str(), path);
+  LoadText(file.text, path);
 }
 
 void GameConfig::LoadText(const std::string& text, const std::string& origin) {
@@ -79,19 +70,18 @@ void GameConfig::LoadText(const std::string& text, const std::string& origin) {
   reported_.clear();
   doc_ = json::object();
   loaded_ = false;
-  try {
-    json parsed = json::parse(text);
-    if (!parsed.is_object()) {
-      Debug::LogWarning(kTag + origin +
-                        " must hold a JSON object at the top; built-in values are used");
-      return;
-    }
-    doc_ = std::move(parsed);
-    loaded_ = true;
-  } catch (const json::parse_error& e) {
-    Debug::LogWarning(kTag + origin + " is not valid JSON (" + Where(text, e.byte) +
-                      "); built-in values are used");
+  JsonDocument parsed = ParseJson(text, origin);
+  if (!parsed.ok) {
+    Debug::LogWarning(kTag + parsed.error + "; built-in values are used");
+    return;
   }
+  if (!parsed.value.is_object()) {
+    Debug::LogWarning(kTag + origin +
+                      " must hold a JSON object at the top; built-in values are used");
+    return;
+  }
+  doc_ = std::move(parsed.value);
+  loaded_ = true;
 }
 
 const json* GameConfig::Find(const std::string& path) const {
@@ -139,7 +129,7 @@ T GameConfig::Read(const std::string& path, const T& builtIn, const char* expect
     return builtIn;
   }
   if (!check(*node)) {
-    Fault(path, std::string("should be ") + expected + ", not " + node->dump(), builtInText);
+    Fault(path, std::string("should be ") + expected + ", not " + Shown(*node), builtInText);
     return builtIn;
   }
   return convert(*node);
@@ -156,6 +146,16 @@ float GameConfig::GetFloat(const std::string& path, float builtIn) const {
       path, builtIn, "a number",
       [](const json& j) { return j.is_number() && std::abs(j.get<double>()) <= 3.4e38; },
       [](const json& j) { return j.get<float>(); }, text::FloatToString(builtIn));
+}
+
+float GameConfig::GetFloat(const std::string& path, float builtIn, float min, float max) const {
+  float v = GetFloat(path, builtIn);
+  if (v >= min && v <= max) return v;
+  Fault(path,
+        "is " + text::FloatToString(v) + ", outside " + text::FloatToString(min) + " to " +
+            text::FloatToString(max),
+        text::FloatToString(builtIn));
+  return builtIn;
 }
 
 bool GameConfig::GetBool(const std::string& path, bool builtIn) const {

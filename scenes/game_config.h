@@ -1,7 +1,8 @@
 #pragma once
-// The designer's tuning file, data/game_config.json, read once per runtime. Values are read
-// by dotted path ("shell.splash.fakeLoadDuration"); the caller's built-in value is used where
-// the file is missing, malformed or lacks the key, and each such key is reported once.
+// The designer's tuning file, game_config.json in the data folder, read once per runtime.
+// Values are read by dotted path ("shell.splash.fakeLoadDuration"); the caller's built-in
+// value is used where the file is missing, malformed or lacks the key, or holds a value out
+// of the key's range, and each such key is reported once.
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -12,9 +13,9 @@
 
 class GameConfig : public RuntimeService {
  public:
-  static constexpr const char* kDefaultPath = "data/game_config.json";
+  static constexpr const char* kFileName = "game_config.json";
 
-  // Reads kDefaultPath (relative to the working directory).
+  // Reads kFileName from the data folder (see data_files.h).
   GameConfig();
   explicit GameConfig(const std::string& path);
 
@@ -31,6 +32,9 @@ class GameConfig : public RuntimeService {
 
   int GetInt(const std::string& path, int builtIn) const;
   float GetFloat(const std::string& path, float builtIn) const;
+  // A timing or amount with a range: a value outside min..max is reported and the built-in
+  // one used (a logo shown for 1e9 seconds would hold the game on the start screen).
+  float GetFloat(const std::string& path, float builtIn, float min, float max) const;
   bool GetBool(const std::string& path, bool builtIn) const;
   std::string GetString(const std::string& path, const std::string& builtIn) const;
   std::vector<int> GetIntList(const std::string& path, const std::vector<int>& builtIn) const;
@@ -41,6 +45,12 @@ class GameConfig : public RuntimeService {
   // (no spaces or control characters), else the built-in one.
   std::string GetUrl(const std::string& path, const std::string& builtIn,
                      std::initializer_list<const char*> schemes = {"https", "http"}) const;
+  // Reports a value the caller found unusable (once per key) and that the built-in one,
+  // shown as builtInText, is used instead.
+  void Reject(const std::string& path, const std::string& why,
+              const std::string& builtInText) const {
+    Fault(path, why, builtInText);
+  }
 
  private:
   const nlohmann::json* Find(const std::string& path) const;

@@ -165,7 +165,7 @@ void BuildMainMenuScene(Runtime& rt) {
   // The menu puts back the original resolution that gameplay scenes may have lowered.
   auto& quality = rt.CreateObject("QualitySettings").AddComponent<QualitySettingsAdjuster>();
   quality.thisSceneType = SceneType::Mainmenu;
-  quality.timerForFPS_Low = config.GetFloat("utilities.timerForFPS_Low", 5.0f);
+  quality.timerForFPS_Low = config.GetFloat("utilities.timerForFPS_Low", 5.0f, 0, 600);
   auto& click = controller.AddComponent<AudioSource>();
   click.SetClip("Click");
   click.playOnAwake = false;

@@ -4,18 +4,7 @@
 
 namespace scenes {
 
-// Build-list indices and names.
-constexpr int kStart = 0;
-constexpr int kSplash = 1;
-constexpr int kMainMenu = 2;
-constexpr int kLevelSelection = 3;
-constexpr int kGamePlay = 4;  // the stand-alone mission scene, loaded by name
-constexpr int kCareerCity = 5;
-constexpr int kSelection = 6;
-constexpr int kParkingGame = 7;
-constexpr int kFightScene = 8;
-constexpr int kRingRestart = 9;
-
+// Build-list indices and names live in shell/scene_ids.h.
 void BuildStartScene(Runtime& rt);
 void BuildSplashScene(Runtime& rt);
 void BuildMainMenuScene(Runtime& rt);
@@ -26,6 +15,7 @@ void BuildSelectionScene(Runtime& rt);
 void BuildParkingGameScene(Runtime& rt);
 void BuildFightScene(Runtime& rt);
 void BuildRingRestartScene(Runtime& rt);
+void BuildSandboxScene(Runtime& rt);
 
 // The objects of the start screen that survive every scene load (ad service, remote
 // configuration); called by BuildStartScene before its own objects.

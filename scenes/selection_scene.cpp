@@ -16,6 +16,7 @@
 #include "shell/profile_keys.h"
 #include "shell/scene_ids.h"
 #include "shell/selection_script.h"
+#include "world/rotate.h"
 
 namespace scenes {
 namespace {
@@ -56,6 +57,14 @@ std::vector<std::string> SkinTextures(const GameConfig& config) {
   if (static_cast<int>(textures.size()) == keys::kSkinCount) return textures;
   Reject("hero.skinTextures", "should name " + std::to_string(keys::kSkinCount) + " textures");
   return builtIn;
+}
+
+// The turntable: the rig orbits the shown hero or vehicle; its mode and speed are scene data.
+void Turntable(const GameConfig& config, GameObject& rig, GameObject& shown) {
+  auto& turn = rig.AddComponent<Rotate>();
+  turn.vehicleRoot = Ref(&shown);
+  turn.cameraRotateSpeed = config.GetFloat("selection.turntable.speed", turn.cameraRotateSpeed);
+  turn.checkbutton = config.GetBool("selection.turntable.mouseMode", turn.checkbutton);
 }
 
 // A shape of the hero model or the stage, drawn with the given material.
@@ -138,6 +147,7 @@ void BuildHeroScreen(Runtime& rt, GameObject& half, GameObject& loading, Load_Sc
   screen.mainCamera = Ref(&rig);
   screen.cameraPivot = Ref(&pivot);
   screen.mCam = Ref(&camera);
+  Turntable(config, rig, player);
   const Vector3 positions[] = {{0, 1.2f, -4.2f}, {0, 1.75f, -1.6f}, {0, 2.0f, -1.8f}};
   const Vector3 rotations[] = {{6, 0, 0}, {8, 0, 0}, {14, 0, 0}};
   const char* categories[] = {"skins", "masks", "hats"};
@@ -148,7 +158,7 @@ void BuildHeroScreen(Runtime& rt, GameObject& half, GameObject& loading, Load_Sc
   }
   camera.transform().SetLocalPosition(screen.pos[0]);
   camera.transform().SetLocalEulerAngles(screen.rot[0]);
-  screen.camMoveSeconds = config.GetFloat("hero.camera.moveSeconds", 1.0f);
+  screen.camMoveSeconds = config.GetFloat("hero.camera.moveSeconds", 1.0f, 0, 10);
 
   // ---- Environments ----
   GameObject& environments = rt.CreateObject("Environments", &stage.transform());
@@ -242,9 +252,13 @@ void BuildHeroScreen(Runtime& rt, GameObject& half, GameObject& loading, Load_Sc
   screen.loadingPanel = Ref(&loading);
 }
 
-// Until the parking mode arrives the vehicle half says so and leads back.
+// Until the parking mode arrives the vehicle half says so and leads back; its turntable
+// already turns around the empty stand.
 void BuildVehicleScreen(Runtime& rt, GameObject& half, Load_Scene& loader) {
-  GameObject& camera = rt.CreateObject("VehicleCamera", &half.transform());
+  GameObject& stand = rt.CreateObject("VehicleRoot", &half.transform());
+  GameObject& rig = rt.CreateObject("VehicleCameraRig", &half.transform());
+  Turntable(GameConfig::Get(), rig, stand);
+  GameObject& camera = rt.CreateObject("VehicleCamera", &rig.transform());
   camera.AddComponent<Camera>();
   auto& view = half.AddComponent<camPosition>();
   view.mCam = Ref(&camera);

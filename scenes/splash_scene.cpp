@@ -10,6 +10,32 @@
 #include "shell/splash_loader.h"
 
 namespace scenes {
+namespace {
+
+constexpr float kMinLoadSeconds = 0.1f, kMaxLoadSeconds = 60;
+
+// The scene the splash goes on to: one of the build list, past the start and the splash
+// (either of those would loop back here for ever).
+std::string SceneToLoad(Runtime& rt, const GameConfig& config) {
+  constexpr const char* kKey = "shell.splash.sceneToLoad";
+  const std::string builtIn = scene_id::MainMenuName;
+  std::string name = config.GetString(kKey, builtIn);
+  if (name == builtIn) return name;
+  const BuildListEntry* entry = rt.buildList().Find(name);
+  if (!entry) {
+    config.Reject(kKey, "names \"" + name + "\", which is not in the build list",
+                  "\"" + builtIn + "\"");
+    return builtIn;
+  }
+  if (entry->index == scene_id::Start || entry->index == scene_id::Splash) {
+    config.Reject(kKey, "names \"" + name + "\", which leads back to the splash",
+                  "\"" + builtIn + "\"");
+    return builtIn;
+  }
+  return name;
+}
+
+}  // namespace
 
 void BuildSplashScene(Runtime& rt) {
   const GameConfig& config = GameConfig::Get();
@@ -45,12 +71,14 @@ void BuildSplashScene(Runtime& rt) {
   auto& splash = rt.CreateObject("SplashLoader").AddComponent<SplashLoader>();
   splash.progressText = Ref(&percent);
   splash.progressFill = Ref(&fill);
-  splash.fakeLoadDuration = config.GetFloat("shell.splash.fakeLoadDuration", 7);
-  splash.sceneToLoad = config.GetString("shell.splash.sceneToLoad", scene_id::MainMenuName);
+  splash.fakeLoadDuration =
+      config.GetFloat("shell.splash.fakeLoadDuration", 7, kMinLoadSeconds, kMaxLoadSeconds);
+  splash.sceneToLoad = SceneToLoad(rt, config);
 
   auto& assets = rt.CreateObject("LoadingAssets").AddComponent<LoadingAssets>();
   assets.Bar = Ref(&assetsBar);
-  assets.TimeDelay = config.GetFloat("shell.splash.assetsBarSeconds", 5);
+  assets.TimeDelay =
+      config.GetFloat("shell.splash.assetsBarSeconds", 5, kMinLoadSeconds, kMaxLoadSeconds);
 
   // Shows the version; the splash itself loads through SplashLoader.
   auto& versionLoader = rt.CreateObject("SceneLoader").AddComponent<SceneLoader>();

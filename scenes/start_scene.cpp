@@ -9,12 +9,6 @@
 
 namespace scenes {
 
-static_assert(kStart == scene_id::Start && kSplash == scene_id::Splash &&
-              kMainMenu == scene_id::MainMenu && kLevelSelection == scene_id::LevelSelection &&
-              kGamePlay == scene_id::GamePlay && kCareerCity == scene_id::CareerCity &&
-              kSelection == scene_id::Selection && kParkingGame == scene_id::ParkingGame &&
-              kFightScene == scene_id::FightScene && kRingRestart == scene_id::RingRestart);
-
 namespace {
 constexpr const char* kPrivacyPolicy = "https://superhero-game.example/privacy-policy";
 
@@ -29,6 +23,9 @@ Button& MakeButton(Runtime& rt, const char* name, const char* label, Transform* 
   return button;
 }
 }  // namespace
+
+// A start-up screen that stays up longer than this is a typing error, not a design.
+constexpr float kMaxScreenSeconds = 60;
 
 void BuildStartScene(Runtime& rt) {
   BuildPersistentServices(rt);
@@ -68,10 +65,14 @@ void BuildStartScene(Runtime& rt) {
   controller.gameLogo = Ref(&gameLogo);
   controller.GameImg = gameLogoSprite;
   controller.privacyPolicyUrl = config.GetUrl("links.privacyPolicy", kPrivacyPolicy);
-  controller.companyLogoSeconds = config.GetFloat("shell.start.companyLogoSeconds", 5);
-  controller.gameLogoDelaySeconds = config.GetFloat("shell.start.gameLogoDelaySeconds", 1);
-  controller.gameLogoSeconds = config.GetFloat("shell.start.gameLogoSeconds", 3);
-  controller.consentDelaySeconds = config.GetFloat("shell.start.consentDelaySeconds", 3);
+  controller.companyLogoSeconds =
+      config.GetFloat("shell.start.companyLogoSeconds", 5, 0, kMaxScreenSeconds);
+  controller.gameLogoDelaySeconds =
+      config.GetFloat("shell.start.gameLogoDelaySeconds", 1, 0, kMaxScreenSeconds);
+  controller.gameLogoSeconds =
+      config.GetFloat("shell.start.gameLogoSeconds", 3, 0, kMaxScreenSeconds);
+  controller.consentDelaySeconds =
+      config.GetFloat("shell.start.consentDelaySeconds", 3, 0, kMaxScreenSeconds);
 
   agree.onClick.AddPersistentListener(Ref<Component>(&controller), "AgreeBtn");
   policy.onClick.AddPersistentListener(Ref<Component>(&controller), "PrivacyBtn");

@@ -84,10 +84,6 @@ void SetText(const Ref<Text>& t, int v) {
 void HideMediumBanner() {
   if (Ads_Manager::instance) Ads_Manager::instance->HideMediumBanner();
 }
-// The parking countdown's pause flag (it runs only while the flag is clear).
-constexpr const char* kCountdownPaused = "TimeController.isGamePaused";
-// The skyboxes of the hero screen's environment choice.
-constexpr const char* kSkyboxIndex = "changeSkyboxes.skyboxIndex";
 }  // namespace
 
 // ---- Opening ----
@@ -96,7 +92,7 @@ void Game_Dialog::Awake() {
   instance = Ref(this);
   SetText(CoinText, Prefs::GetInt(keys::Coins));
   SetText(GemsText, Prefs::GetInt(keys::Gems));
-  if (auto* k = peer::Static<int>(kSkyboxIndex)) {
+  if (auto* k = peer::Static(links::skyboxIndex)) {
     int i = k->get();
     if (i >= 0 && i <= 3 && i < static_cast<int>(skyboxList.size()))
       RenderSettings::SetSkybox(skyboxList[i]);
@@ -272,15 +268,15 @@ panel_routines::DoubleRewardParts Game_Dialog::doubleRewardParts() {
 void Game_Dialog::WatchAdRewardClaim() {
   panel_routines::WatchAdRewardClaim(*this, {}, [this] {
     // The vehicle reward lives with the hero screens; reached by the names it publishes.
-    peer::Call(peer::FindController("rewardVehicles"), "giveReward");
+    peer::Call(peer::FindController(links::rewardVehicles), links::rewardVehicles_giveReward.name);
     Show(dialogaward, true);
   });
 }
 
 void Game_Dialog::WatchAd2xReward() {
   panel_routines::WatchAd2xReward(*this, {}, doubleRewardParts(), /*creditCoins=*/true, [] {
-    if (auto congrats =
-            peer::ObjectField(peer::FindController("BEU_PanelsManager"), "CongratsPanel"))
+    if (auto congrats = peer::ObjectField(peer::FindController(links::BEU_PanelsManager),
+                                          links::BEU_CongratsPanel.name))
       congrats->SetActive(true);
   });
 }
@@ -337,7 +333,7 @@ void Game_Dialog::PlayClip(const AudioClipPtr& clip) {
 }
 
 void Game_Dialog::SetCountdownPaused(bool paused) {
-  peer::SetStatic<bool>(kCountdownPaused, paused);
+  peer::SetStatic(links::isGamePaused, paused);
 }
 
 void Game_Dialog::SetCamera(bool on) {

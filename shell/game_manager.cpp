@@ -20,7 +20,7 @@ void Game_Manager::Bind(MethodTable<Game_Manager>& m) {
 namespace {
 Game_Dialog* Dialog() { return Game_Dialog::instance.get().get(); }
 void SetCountdownPaused(bool paused) {
-  peer::SetStatic<bool>("TimeController.isGamePaused", paused);
+  peer::SetStatic(links::isGamePaused, paused);
 }
 }  // namespace
 

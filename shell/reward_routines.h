@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
+#include "shell/mode_links.h"
 
 class Text;
 
@@ -114,6 +115,7 @@ namespace peer {
 
 // The first enabled component of an active object whose type is published as typeName.
 Component* FindController(const std::string& typeName);
+inline Component* FindController(const links::Controller& c) { return FindController(c.type); }
 // An object field of `owner` (empty when absent or of another kind).
 Ref<GameObject> ObjectField(Component* owner, const std::string& field);
 std::vector<Ref<GameObject>> ObjectListField(Component* owner, const std::string& field);
@@ -126,6 +128,10 @@ template <class T>
 RunStatic<T>* Static(const std::string& qualifiedName) {
   return dynamic_cast<RunStatic<T>*>(RunStaticBase::Find(qualifiedName));
 }
+template <class T>
+RunStatic<T>* Static(const links::Static<T>& link) {
+  return Static<T>(link.name);
+}
 // Sets a run static when it is part of the app; returns whether it was.
 template <class T>
 bool SetStatic(const std::string& qualifiedName, const T& value) {
@@ -134,6 +140,10 @@ bool SetStatic(const std::string& qualifiedName, const T& value) {
     return true;
   }
   return false;
+}
+template <class T>
+bool SetStatic(const links::Static<T>& link, const T& value) {
+  return SetStatic<T>(link.name, value);
 }
 
 }  // namespace peer

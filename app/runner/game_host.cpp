@@ -1,22 +1,25 @@
 #include "app/runner/game_host.h"
 
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <random>
 
 #include "monetization/telemetry_bridge.h"
+#include "platform/engine/data_files.h"
 #include "platform/sdk/ads/ad_networks.h"
 #include "platform/sdk/analytics/analytics_service.h"
 #include "platform/sdk/attribution/attribution_service.h"
 #include "platform/sdk/remote_config/remote_config_service.h"
 #include "platform/store/memory_store.h"
 #include "platform/store/profile_store.h"
+#include "scenes/game_setup.h"
 #include "scenes/scene_builders.h"
 
 namespace runner {
 namespace {
 
-constexpr const char* kBundledAdsConfig = "data/ads_sim.json";
+constexpr const char* kBundledAdsConfig = "ads_sim.json";  // in the data folder
 
 // Lets a memory profile outlive the runtime that uses it, so a restart finds its values.
 class SharedStore final : public SettingsStore {
@@ -51,11 +54,14 @@ int64_t MachineUtcOffset() {
 std::optional<int64_t> ParseLocalDate(const std::string& text) {
   DateTime d;
   if (!DateTime::Parse(text, d)) return std::nullopt;
+  // The wall clock runs from 1970 to the end of 9999; outside that dates mean nothing.
+  if (d.seconds < 0 || d.seconds > 253402300799LL) return std::nullopt;
   return d.seconds;
 }
 
 GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
   if (options_.fps < 1) throw HostError("the frame rate must be at least 1");
+  if (!options_.dataDir.empty()) SetDataDirectory(options_.dataDir);
   if (options_.memoryProfile) {
     memoryStore_ = std::make_shared<MemoryStore>();
   } else {
@@ -76,9 +82,12 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
     options_.seed = device() | 1u;
   }
   int64_t offset = options_.localDate ? 0 : MachineUtcOffset();
-  int64_t utc =
-      options_.localDate ? *options_.localDate - offset : static_cast<int64_t>(std::time(nullptr));
-  StartRuntime(utc, offset);
+  int64_t utcMs = options_.localDate
+                      ? (*options_.localDate - offset) * 1000
+                      : std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::system_clock::now().time_since_epoch())
+                            .count();
+  StartRuntime(utcMs, offset);
 }
 
 GameHost::~GameHost() { StopRuntime(); }
@@ -87,13 +96,14 @@ std::string GameHost::profileDescription() const {
   return options_.memoryProfile ? "memory" : profilePath_;
 }
 
-void GameHost::StartRuntime(int64_t wallClockUtc, int64_t utcOffset) {
+void GameHost::StartRuntime(int64_t wallClockUtcMs, int64_t utcOffset) {
   RuntimeConfig config;
   // A stand-in until the profile opens, so what opening it logs reaches our sinks.
   config.store = std::make_unique<MemoryStore>();
   if (options_.realClock) config.clock = std::make_unique<RealClock>();
   config.seed = options_.seed;
-  config.wallClockStart = wallClockUtc;
+  config.wallClockStart = wallClockUtcMs / 1000;
+  config.wallClockStartMilliseconds = static_cast<int>(wallClockUtcMs % 1000);
   config.utcOffsetSeconds = utcOffset;
   config.network = options_.network;
   runtime_ = std::make_unique<Runtime>(std::move(config));
@@ -105,18 +115,25 @@ void GameHost::StartRuntime(int64_t wallClockUtc, int64_t utcOffset) {
   for (auto& sink : options_.logSinks) log.AddSink(sink);
   log.SetForced(options_.forceLog);
 
-  if (memoryStore_)
+  if (memoryStore_) {
     rt.ReplaceStore(std::make_unique<SharedStore>(memoryStore_));
-  else
-    rt.ReplaceStore(OpenProfileStore(profilePath_));
+  } else {
+    // Never a throw-away store in the profile's place: a run that cannot save stops here.
+    ProfileOpening profile = OpenProfile(profilePath_);
+    if (!profile.store) throw HostError(profile.error);
+    rt.ReplaceStore(std::move(profile.store));
+  }
 
+  scenes::RegisterComponentTypes();
+  scenes::InstallPlatformServices(rt);
   AdNetworks& ads = rt.Service<AdNetworks>();
   if (AdNetworkSimulation* sim = ads.simulation()) {
     if (!options_.adsConfig.empty()) {
       std::string error = sim->LoadConfig(options_.adsConfig);
       if (!error.empty()) throw HostError("--ads-config: " + error);
-    } else if (std::filesystem::exists(kBundledAdsConfig)) {
-      std::string error = sim->LoadConfig(kBundledAdsConfig);
+    } else if (std::string bundled = DataPath(kBundledAdsConfig);
+               std::filesystem::exists(bundled)) {
+      std::string error = sim->LoadConfig(bundled);
       if (!error.empty()) Debug::LogError("ads: " + error + "; using the built-in values");
     }
     for (const FillSetting& f : fills_) sim->SetFill(f.network, f.format, f.fill);
@@ -125,8 +142,8 @@ void GameHost::StartRuntime(int64_t wallClockUtc, int64_t utcOffset) {
   if (!options_.remoteConfig.empty()) {
     std::string error = InstallRemoteConfig(rt, options_.remoteConfig);
     if (!error.empty()) throw HostError(error);
-  } else if (std::filesystem::exists(kBundledRemoteConfig)) {
-    std::string error = InstallRemoteConfig(rt, kBundledRemoteConfig);
+  } else if (std::string bundled = BundledRemoteConfigPath(); std::filesystem::exists(bundled)) {
+    std::string error = InstallRemoteConfig(rt, bundled);
     if (!error.empty()) Debug::LogError("remote config: " + error);
   }
 
@@ -144,6 +161,8 @@ void GameHost::StartRuntime(int64_t wallClockUtc, int64_t utcOffset) {
 }
 
 void GameHost::StopRuntime() { runtime_.reset(); }
+
+size_t GameHost::FlushProfile() { return unsavedAtRestarts_ + runtime_->store().Flush(); }
 
 void GameHost::Frame() {
   if (closed_) return;
@@ -163,12 +182,13 @@ void GameHost::PlayFrame() {
 
 void GameHost::Restart() {
   // The device carries on: its clock, its network.
-  int64_t utc = runtime_->utcNowSeconds();
+  int64_t utcMs = runtime_->utcNowMilliseconds();
   int64_t offset = runtime_->utcOffsetSeconds();
   options_.network = runtime_->reachability();
+  unsavedAtRestarts_ += runtime_->store().Flush();
   StopRuntime();
   ++restarts_;
-  StartRuntime(utc, offset);
+  StartRuntime(utcMs, offset);
 }
 
 AdNetworkSimulation* GameHost::adSimulation() {

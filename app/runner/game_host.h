@@ -38,7 +38,8 @@ struct HostOptions {
   int fps = 60;
   bool realClock = false;  // the window; the runner plays a virtual clock
   NetworkReachability network = NetworkReachability::ReachableViaLocalAreaNetwork;
-  std::string adsConfig;     // empty: data/ads_sim.json when present
+  std::string dataDir;       // empty: found as data_files.h says
+  std::string adsConfig;     // empty: ads_sim.json of the data folder when present
   std::string remoteConfig;  // empty: the bundled document
   std::string logFile;
   bool quiet = false;     // no game log on standard output
@@ -89,12 +90,17 @@ class GameHost {
   // Whether loads from now on succeed, kept across restarts. Returns "" or the reason.
   std::string SetAdFill(const std::string& network, const std::string& format, bool fill);
 
+  // Tries once more to save what the profile could not save yet and returns how many
+  // values of this session (restarts included) never reached it; a run with any must not
+  // end as if it had saved.
+  size_t FlushProfile();
+
   // Where the profile lives ("memory" for a memory profile) and its telemetry directory.
   std::string profileDescription() const;
   const std::string& telemetryDirectory() const { return telemetryDir_; }
 
  private:
-  void StartRuntime(int64_t wallClockUtc, int64_t utcOffset);
+  void StartRuntime(int64_t wallClockUtcMs, int64_t utcOffset);
   void StopRuntime();
 
   HostOptions options_;
@@ -111,9 +117,11 @@ class GameHost {
   std::vector<FillSetting> fills_;
   int restarts_ = 0;
   bool closed_ = false;
+  size_t unsavedAtRestarts_ = 0;  // values lost when a run was restarted
 };
 
-// Local seconds since 1970 for "YYYY-MM-DD" or "YYYY-MM-DDTHH:MM:SS"; nullopt otherwise.
+// Local seconds since 1970 for "YYYY-MM-DD" or "YYYY-MM-DDTHH:MM:SS" from 1970 to 9999;
+// nullopt otherwise.
 std::optional<int64_t> ParseLocalDate(const std::string& text);
 
 }  // namespace runner

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace runner {
 namespace {
@@ -19,71 +21,41 @@ options:
                                   else ~/.local/share/superhero/profile.db)
   --memory-profile                a throw-away profile kept in memory
   --seed N                        seed of the random sources (default: from the machine)
-  --date YYYY-MM-DD[THH:MM:SS]    local wall-clock time at start (the run then uses UTC offset
-                                  0, so it repeats on every machine)
+  --date YYYY-MM-DD[THH:MM:SS]    local wall-clock time at start, 1970 to 9999 (the run then
+                                  uses UTC offset 0, so it repeats on every machine)
   --fps N                         frames per second of the virtual clock, 1 to 1000 (default 60)
   --network none|carrier|lan      reachability at start (default lan)
-  --ads-config FILE               the ad simulation's settings (default data/ads_sim.json)
+  --data DIR                      the data folder (default: data next to the executable, else
+                                  the install prefix's share/superhero/data, else ./data)
+  --ads-config FILE               the ad simulation's settings (default ads_sim.json in the
+                                  data folder)
   --remote-config FILE|URL|offline  where remote configuration comes from (default the bundled
-                                  data/remote_config.json)
+                                  remote_config.json in the data folder)
   --log FILE                      also append the game log to FILE
   --quiet                         no game log on standard output; only script output and
                                   failures
   --force-log                     keep log lines flowing where the game switches its log off
+  --interactive                   read script lines from standard input as they arrive; each
+                                  is answered with one line: ok, or fail FILE:LINE: reason
+  --fail-on-error-log             an error-level log line fails the line it came from
+  --keep-going                    record failed expectations and go on; a summary and exit 1
+                                  at the end
+  --trace FILE                    one JSON line per script line: line, text, frame, game and
+                                  wall time, result
+  --timeout SECONDS               a wall-clock limit for the run, reported as a failure of the
+                                  line it was on
   Options also take the form --name=value.
 
 script lines (blank lines and lines starting with # are ignored; arguments are split on
 spaces; "..." quotes one argument, \" and \\ inside quotes):
-  frames N                        play N frames
-  wait SECONDS                    play frames covering SECONDS of unscaled time
-  wait-scene NAME-OR-INDEX [TIMEOUT]  play until that scene is active and has run its first
-                                  frame (TIMEOUT seconds of unscaled time, default 60)
-  wait-log TEXT [TIMEOUT]         play until a log line since the last mark contains TEXT
-                                  (default 60 s)
-  call TYPE.METHOD [ARG]          call a bound method of the first enabled component of that
-                                  type on an active object (active scene first, then
-                                  persistent objects); ARG converted to the method's type
-  tap OBJECT                      click the Button on the first active object of that name
-                                  (fails when not interactable)
-  type OBJECT TEXT                set an InputField's text and fire its end-edit
-  expect-log TEXT                 a log line since the last mark (or the start) contains TEXT
-  expect-no-log TEXT              no log line since the last mark contains TEXT
-  mark                            start a new window for expect-log, expect-no-log, wait-log
-  expect-pref KEY VALUE           the stored value, compared as its stored type
-  set-pref KEY int|float|string VALUE
-  delete-pref KEY
-  expect-active OBJECT true|false whether an object of that name is active in the hierarchy
-  expect-text OBJECT TEXT         the text of the Text, TextMesh or InputField on the object
-  expect-scene NAME-OR-INDEX      the active scene
-  load-scene NAME-OR-INDEX        load a scene as the game does (at the end of the next frame)
-  expect-timescale VALUE          the game time scale (within 1e-4)
-  timescale VALUE                 set the game time scale (as a paused dialog does)
-  expect-field TYPE.FIELD[i] VALUE  a bound field of the first such component (enabled ones on
-                                  active objects first): numbers, bools and strings as
-                                  themselves (floats within 1e-4); a Ref to a GameObject as
-                                  active/inactive, to a Text, TextMesh or InputField as its
-                                  text, to an Image as its fill amount, to a Slider as its
-                                  value, to a Button as interactable true/false, to another
-                                  component as enabled true/false, an empty Ref as null;
-                                  [i] picks an element of a list field
-  set-field TYPE.FIELD VALUE      set a bound value field of that component
-  expect-static CLASS.NAME VALUE  a run-state static by its qualified name
-  set-static CLASS.NAME VALUE
-  network none|carrier|lan        reachability reported from now on
-  ads NETWORK FORMAT fill|nofill  NETWORK max or admob; FORMAT interstitial, rewarded, banner,
-                                  mrec, appopen: whether loads from now on succeed
-  ad-user complete|close|click    what the simulated user does with the next full-screen ad
-  background / foreground         the app leaves / returns to the foreground
-  advance-clock SECONDS           jump the wall clock without playing frames
-  restart                         quit the app and start it again on the same profile (run
-                                  state cleared; network, ad fill and wall clock carry on)
-  dump                            print the active objects of the loaded scenes as a tree
-  print TEXT...                   print the rest of the line
-  screenshot FILE                 write what the window shows to FILE (PNG); needs the window:
-                                  superhero play --script
+)";
 
-exit status: 0 every line held; 1 the first failed expectation (FILE:LINE: expected ... but
-...); 2 a bad script or command line (FILE:LINE: and the reason).
+const char kExitStatus[] =
+    R"(exit status: 0 every line held; 1 the first failed expectation (FILE:LINE: expected ... but
+...), or with --keep-going any; 2 a bad script or command line (FILE:LINE: and the reason), or
+a profile that cannot be used (in use by another copy of the game, or not openable); 3 every
+line held but values could not be saved to the profile. --interactive ends with the worst
+status of its lines.
 )";
 
 bool ParseInt(const std::string& text, long long& out) {
@@ -98,7 +70,10 @@ bool ParseInt(const std::string& text, long long& out) {
 
 }  // namespace
 
-const char* UsageText() { return kUsage; }
+const std::string& UsageText() {
+  static const std::string text = std::string(kUsage) + ScriptLinesHelp() + "\n" + kExitStatus;
+  return text;
+}
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   ParseResult r;
@@ -175,7 +150,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(v)) return r;
       cl.host.localDate = ParseLocalDate(v);
       if (!cl.host.localDate) {
-        r.error = "--date needs YYYY-MM-DD or YYYY-MM-DDTHH:MM:SS, not \"" + v + "\"";
+        r.error = "--date needs YYYY-MM-DD or YYYY-MM-DDTHH:MM:SS from 1970 to 9999, not \"" + v +
+                  "\"";
         return r;
       }
     } else if (name == "--fps") {
@@ -198,6 +174,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         r.error = "--network needs none, carrier or lan, not \"" + v + "\"";
         return r;
       }
+    } else if (name == "--data") {
+      if (!value(v)) return r;
+      std::error_code ec;
+      if (v.empty() || !std::filesystem::is_directory(v, ec)) {
+        r.error = "--data needs a folder, and \"" + v + "\" is not one";
+        return r;
+      }
+      cl.host.dataDir = v;
     } else if (name == "--ads-config") {
       if (!value(v)) return r;
       cl.host.adsConfig = v;
@@ -217,6 +201,32 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (name == "--force-log") {
       if (!flag()) return r;
       cl.host.forceLog = true;
+    } else if (name == "--interactive") {
+      if (!flag()) return r;
+      cl.interactive = true;
+    } else if (name == "--fail-on-error-log") {
+      if (!flag()) return r;
+      cl.controls.failOnErrorLog = true;
+    } else if (name == "--keep-going") {
+      if (!flag()) return r;
+      cl.controls.keepGoing = true;
+    } else if (name == "--trace") {
+      if (!value(v)) return r;
+      if (v.empty()) {
+        r.error = "--trace needs a file";
+        return r;
+      }
+      cl.controls.traceFile = v;
+    } else if (name == "--timeout") {
+      if (!value(v)) return r;
+      char* end = nullptr;
+      double t = v.empty() ? 0 : std::strtod(v.c_str(), &end);
+      if (v.empty() || *end || !(t > 0) || t > 1e6) {
+        r.error = "--timeout needs a number of seconds above 0 and at most 1000000, not \"" + v +
+                  "\"";
+        return r;
+      }
+      cl.controls.timeoutSeconds = t;
     } else {
       r.error = "unknown option \"" + args[i] + "\" (see superhero --help)";
       return r;
@@ -224,6 +234,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   }
   if (profileGiven && cl.host.memoryProfile) {
     r.error = "--profile and --memory-profile exclude each other";
+    return r;
+  }
+  if (cl.interactive && cl.command == CommandLine::Command::Play) {
+    r.error = "--interactive drives superhero run, not the window";
+    return r;
+  }
+  if (cl.interactive && cl.script) {
+    r.error = "--interactive reads standard input; it takes no --script";
     return r;
   }
   return r;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/runner/game_host.h"
+#include "app/runner/script.h"
 
 namespace runner {
 
@@ -13,6 +14,8 @@ struct CommandLine {
   Command command = Command::Help;
   HostOptions host;
   std::optional<std::string> script;  // "-" reads standard input
+  bool interactive = false;           // lines from standard input, answered one by one
+  RunControls controls;
 };
 
 struct ParseResult {
@@ -23,6 +26,6 @@ struct ParseResult {
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 
 // What superhero --help prints: every option and script line.
-const char* UsageText();
+const std::string& UsageText();
 
 }  // namespace runner

@@ -1,10 +1,14 @@
 #include "app/runner/runner_main.h"
 
+#include <iostream>
 #include <ostream>
 
 #include "app/runner/script.h"
+#include "platform/engine/data_files.h"
 
 namespace runner {
+
+std::string DemoScriptPath() { return DataPath("demo.script"); }
 
 int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
          const WindowFrontEnd& window) {
@@ -20,15 +24,19 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     out << UsageText() << std::flush;
     return kPassed;
   }
-  std::string path = cl.script.value_or(kDemoScript);
+  // Before any path into the data folder is made.
+  if (!cl.host.dataDir.empty()) SetDataDirectory(cl.host.dataDir);
+  std::string path = cl.script.value_or(DemoScriptPath());
   if (cl.command == CommandLine::Command::Play) {
     if (window) return window(cl);
     out << "no window build; playing the demo script headless" << std::endl;
-    path = kDemoScript;
+    path = DemoScriptPath();
+  } else if (cl.interactive) {
+    return RunInteractive(std::cin, std::move(cl.host), out, err, std::move(cl.controls));
   }
   Script script;
   if (!LoadScript(path, script, err)) return kBadScript;
-  return RunScript(script, std::move(cl.host), out, err);
+  return RunScript(script, std::move(cl.host), out, err, std::move(cl.controls));
 }
 
 }  // namespace runner

@@ -9,8 +9,9 @@
 
 namespace runner {
 
-// The script `run` plays when none is given, and the headless `play`.
-inline constexpr const char* kDemoScript = "data/demo.script";
+// The script `run` plays when none is given, and the headless `play`: demo.script in the
+// data folder.
+std::string DemoScriptPath();
 
 // What `play` opens; a build without a window passes none and gets the demo script headless.
 using WindowFrontEnd = std::function<int(const CommandLine&)>;

@@ -1,5 +1,7 @@
 #include "app/runner/scene_probe.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/ui/ui.h"
 
 namespace runner {
@@ -140,6 +142,61 @@ void DumpScenes(Runtime& rt, std::ostream& out) {
     for (GameObject* root : rt.persistentScene().roots) DumpObject(*root, 1, out);
   }
   out.flush();
+}
+
+namespace {
+nlohmann::json ObjectJson(const GameObject& o, Runtime& rt) {
+  nlohmann::json j;
+  j["name"] = o.name;
+  j["activeSelf"] = o.activeSelf();
+  j["active"] = o.activeInHierarchy();
+  nlohmann::json components = nlohmann::json::array();
+  for (auto& c : o.components()) {
+    if (c->destroyed()) continue;
+    nlohmann::json cj = {{"type", c->type().name}};
+    if (auto* b = dynamic_cast<const Behaviour*>(c.get())) cj["enabled"] = b->enabled();
+    if (auto* s = dynamic_cast<const Selectable*>(c.get())) cj["interactable"] = s->interactable;
+    if (auto* s = dynamic_cast<const Slider*>(c.get())) {
+      cj["value"] = s->value.get();
+      cj["min"] = s->minValue;
+      cj["max"] = s->maxValue;
+    }
+    if (auto* img = dynamic_cast<const Image*>(c.get())) cj["fillAmount"] = static_cast<float>(img->fillAmount);
+    if (auto* r = dynamic_cast<const UiRect*>(c.get())) {
+      UiRect::Box b = r->screenBox();
+      UiRect::Box px = r->pixelBox(rt.screenWidth(), rt.screenHeight());
+      j["rect"] = {{"x", b.x}, {"y", b.y}, {"w", b.w}, {"h", b.h}};
+      j["pixels"] = {{"x", px.x}, {"y", px.y}, {"w", px.w}, {"h", px.h}};
+    }
+    components.push_back(std::move(cj));
+  }
+  j["components"] = std::move(components);
+  if (auto text = ShownText(o)) j["text"] = *text;
+  if (auto* b = o.GetComponent<Button>()) j["interactable"] = b->IsInteractable();
+  nlohmann::json children = nlohmann::json::array();
+  for (Transform* child : o.transform().children())
+    if (!child->gameObject().destroyed()) children.push_back(ObjectJson(child->gameObject(), rt));
+  if (!children.empty()) j["children"] = std::move(children);
+  return j;
+}
+
+nlohmann::json RootsJson(const std::vector<GameObject*>& roots, Runtime& rt) {
+  nlohmann::json out = nlohmann::json::array();
+  for (GameObject* root : roots)
+    if (root && !root->destroyed()) out.push_back(ObjectJson(*root, rt));
+  return out;
+}
+}  // namespace
+
+void DumpScenesJson(Runtime& rt, std::ostream& out) {
+  const Scene& s = rt.activeScene();
+  nlohmann::json j = {{"scene", {{"name", s.name}, {"index", s.buildIndex}}},
+                      {"frame", rt.frameCount()},
+                      {"screen", {{"width", rt.screenWidth()}, {"height", rt.screenHeight()}}},
+                      {"objects", RootsJson(s.roots, rt)},
+                      {"persistent", RootsJson(rt.persistentScene().roots, rt)}};
+  // Game texts may hold any bytes; the dump must still be valid JSON.
+  out << j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
 }
 
 }  // namespace runner

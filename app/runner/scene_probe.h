@@ -39,5 +39,8 @@ RefView ViewRef(Object& target);
 
 // The active objects of the loaded scenes as an indented tree with component type names.
 void DumpScenes(Runtime& rt, std::ostream& out);
+// Every object of the loaded scenes as one line of JSON: the tree with each object's active
+// state, components (enabled), text, widget state and screen rectangle.
+void DumpScenesJson(Runtime& rt, std::ostream& out);
 
 }  // namespace runner

@@ -1,9 +1,14 @@
 #pragma once
 // The runner's script language: parsing, checking and playing a script against a GameHost.
+#include <chrono>
+#include <cstdint>
+#include <fstream>
 #include <iosfwd>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,51 +33,119 @@ struct ScriptIssue {
   std::string message;
 };
 
+// Scripts longer than this are refused (an endless input must not grow without bound).
+inline constexpr size_t kMaxScriptBytes = 16u << 20;
+// One line of live input.
+inline constexpr size_t kMaxLineBytes = 1u << 20;
+
 // Splits the text into lines and words: blank lines and lines starting with '#' are skipped,
-// words are split on spaces and tabs, "..." quotes one word (\" and \\ inside).
-std::optional<ScriptIssue> ParseScript(const std::string& file, std::string_view text, Script& out);
+// words are split on spaces and tabs, "..." quotes one word (\" and \\ inside). A leading
+// UTF-8 byte-order mark is skipped; a NUL byte is an issue. `firstLine` numbers the first
+// line (live input parses one line at a time).
+std::optional<ScriptIssue> ParseScript(const std::string& file, std::string_view text, Script& out,
+                                       int firstLine = 1);
 
-enum ExitCode { kPassed = 0, kFailed = 1, kBadScript = 2 };
+// kUnsaved: the run ended with values its profile could not save.
+enum ExitCode { kPassed = 0, kFailed = 1, kBadScript = 2, kUnsaved = 3 };
 
-// Keeps the log lines written since the last mark, for expect-log and wait-log. SDK worker
-// threads may log, hence the lock.
+// Keeps the log lines written since the last mark, for expect-log and wait-log, and every
+// error-level line for --fail-on-error-log. SDK worker threads may log, hence the lock.
 class ScriptLog : public LogSink {
  public:
   void Write(const LogLine& line) override;
   void Mark();
   bool Contains(std::string_view text) const;
+  size_t Count(std::string_view text) const;
   // Looks for text in the lines from `from` on and moves `from` past them.
   bool ContainsFrom(size_t& from, std::string_view text) const;
   std::string FirstContaining(std::string_view text) const;
+  // The first error-level line written after the first `seen` ones; moves `seen` to the end.
+  std::optional<std::string> NewError(size_t& seen) const;
 
  private:
   mutable std::mutex mutex_;
   std::vector<std::string> lines_;
+  std::vector<std::string> errors_;
+};
+
+// How a run treats failures, and what it leaves behind.
+struct RunControls {
+  bool keepGoing = false;       // record failed expectations, go on, sum up at the end
+  bool failOnErrorLog = false;  // an error-level log line fails the line it came from
+  double timeoutSeconds = 0;    // wall-clock limit for the whole run; 0: none
+  std::string traceFile;        // one JSON line per script line
+};
+
+// The outcome of one line.
+struct LineOutcome {
+  int code = kPassed;
+  std::string message;  // "FILE:LINE: reason" when the line did not hold
+};
+
+// A button the script holds down.
+struct HeldButton {
+  std::string name;
+  bool virtualButton = false;  // the touch kit's, else the engine's
+  double releaseAt = -1;       // unscaled time; -1: until released
 };
 
 class ScriptRunner {
  public:
   // `log` must have been given to the host before it started (HostOptions::logSinks), so the
-  // window sees the start-up's lines. `out` gets what print-like lines print; `err` the
-  // failure message.
+  // start-up's lines are seen. `out` gets what print-like lines print; `err` the failures.
+  // A front end that draws (the window) drives the frames through HostOptions::frame; the
+  // runner then plays a script in it exactly as headless.
   ScriptRunner(GameHost& host, std::shared_ptr<ScriptLog> log, std::ostream& out,
-               std::ostream& err);
+               std::ostream& err, RunControls controls = {});
   ~ScriptRunner();
+  ScriptRunner(const ScriptRunner&) = delete;
+  ScriptRunner& operator=(const ScriptRunner&) = delete;
 
   // Checks every line, then plays them in order. Returns an ExitCode.
   int Run(const Script& script);
+  // Checks and plays one line at once (live driving, one line at a time).
+  LineOutcome RunLine(const std::string& file, const ScriptLine& line);
+  // Reads lines from `in` as they arrive, plays each at once and answers each on `out` with
+  // "ok" or "fail FILE:LINE: reason". Returns 0 when every line held, else the worst code.
+  int RunInteractive(std::istream& in, const std::string& file = "<stdin>");
+
+  // Set up for a trace or a timeout that cannot be honoured ("" when fine).
+  const std::string& setupError() const { return setupError_; }
 
  private:
-  struct Failed;
-  struct Bad;
+  friend class LineContext;
+  class Watchdog;
+
   void Check(const ScriptLine& line);
   void Execute(const ScriptLine& line);
+  // One frame with the runner's own per-frame work around it.
+  void Frame();
+  void AfterLine();
+  void Trace(const std::string& file, const ScriptLine& line, const LineOutcome& outcome,
+             double wallStart);
+  void SyncWithRestarts();
   Runtime& rt() { return host_.runtime(); }
 
   GameHost& host_;
   std::ostream& out_;
   std::ostream& err_;
   std::shared_ptr<ScriptLog> log_;
+  RunControls controls_;
+  std::string setupError_;
+  std::ofstream trace_;
+  std::chrono::steady_clock::time_point started_;
+  std::unique_ptr<Watchdog> watchdog_;
+  std::string where_;  // "FILE:LINE" of the line playing
+  bool timedOut_ = false;
+  size_t errorsSeen_ = 0;
+  uint64_t gameErrorsSeen_ = 0;
+
+  // Input the script holds down, re-fed where the engine wants it every frame.
+  std::map<std::string, float> heldAxes_;
+  std::vector<HeldButton> heldButtons_;
+  int restartsSeen_ = 0;
+  size_t urlMark_ = 0, eventMark_ = 0, revenueMark_ = 0;
+  std::mt19937 monkeyRandom_;
 };
 
 // Reads and parses the script at `path` ("-": standard input); false (with the reason on
@@ -80,6 +153,13 @@ class ScriptRunner {
 bool LoadScript(const std::string& path, Script& script, std::ostream& err);
 
 // Starts the game with `options`, plays the script and quits. Returns an ExitCode.
-int RunScript(const Script& script, HostOptions options, std::ostream& out, std::ostream& err);
+int RunScript(const Script& script, HostOptions options, std::ostream& out, std::ostream& err,
+              RunControls controls = {});
+// Starts the game and plays lines from `in` as they arrive (--interactive).
+int RunInteractive(std::istream& in, HostOptions options, std::ostream& out, std::ostream& err,
+                   RunControls controls = {});
+
+// The script lines' part of --help, from the command table.
+std::string ScriptLinesHelp();
 
 }  // namespace runner

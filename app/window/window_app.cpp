@@ -75,7 +75,7 @@ class DesktopUrlOpener : public UrlOpener {
 
 int PlayHeadless(const runner::CommandLine& line, std::ostream& out, std::ostream& err) {
   runner::Script script;
-  if (!runner::LoadScript(runner::kDemoScript, script, err)) return runner::kBadScript;
+  if (!runner::LoadScript(runner::DemoScriptPath(), script, err)) return runner::kBadScript;
   return runner::RunScript(script, line.host, out, err);
 }
 

@@ -407,13 +407,7 @@ void Animation::Advance(float seconds) {
 
 // ---------------------------------------------------------------- the system
 
-AnimationSystem::AnimationSystem() {
-  if (Runtime* rt = Runtime::Current())
-    rt->AddFrameHook(FramePhase::Animation, [this, rt] {
-      // A replaced service leaves its hook behind: it then does nothing.
-      if (rt->FindService<AnimationSystem>() == this) Tick(*rt);
-    });
-}
+void InstallAnimation(Runtime& rt) { rt.Service<AnimationSystem>(); }
 
 AnimationSystem::~AnimationSystem() {
   for (Animator* a : animators_)
@@ -459,5 +453,40 @@ void AnimationSystem::Tick(Runtime& rt) {
     Animation* a = animations_[i];
     if (!a || a->destroyed() || !a->isActiveAndEnabled()) continue;
     rt.Guard("Animation", [&] { a->Advance(rt.deltaTime()); });
+  }
+}
+
+namespace {
+// Whether some behaviour of `object` publishes `method`.
+bool HasReceiver(const GameObject& object, const std::string& method) {
+  for (auto& c : object.components())
+    if (c && !c->destroyed() && ComponentAs<Behaviour>(c.get()) && c->type().FindMethod(method))
+      return true;
+  return false;
+}
+void CheckClip(const GameObject& object, const AnimationClip& clip,
+               std::vector<std::string>& problems) {
+  for (const AnimationEvent& e : clip.events)
+    if (!HasReceiver(object, e.functionName))
+      problems.push_back("animation '" + clip.name + "' on '" + object.name + "' calls '" +
+                         e.functionName + "', which no behaviour of the object publishes");
+}
+}  // namespace
+
+void AnimationSystem::SceneBuilt(Runtime& rt, std::vector<std::string>& problems) {
+  const Scene* scene = &rt.activeScene();
+  for (Animator* a : animators_) {
+    if (!a || a->destroyed() || a->gameObject().scene() != scene) continue;
+    const AnimatorControllerPtr& controller = a->runtimeAnimatorController();
+    if (!controller) continue;
+    for (const AnimatorLayer& layer : controller->layers)
+      for (const AnimatorState& state : layer.states)
+        if (state.clip) CheckClip(a->gameObject(), *state.clip, problems);
+  }
+  for (Animation* a : animations_) {
+    if (!a || a->destroyed() || a->gameObject().scene() != scene) continue;
+    if (a->clip) CheckClip(a->gameObject(), *a->clip, problems);
+    for (const AnimationClipPtr& c : a->clips)
+      if (c && c != a->clip) CheckClip(a->gameObject(), *c, problems);
   }
 }

@@ -149,10 +149,16 @@ class Animation : public Behaviour {
 
 // Advances every animator and legacy animation in the Animation phase, then runs
 // OnAnimatorIK on the animated objects.
-class AnimationSystem : public RuntimeService {
+// Animates (and checks animation events at scene build) from the first frame on.
+void InstallAnimation(Runtime& rt);
+
+class AnimationSystem : public FrameService {
  public:
-  AnimationSystem();
+  AnimationSystem() = default;
   ~AnimationSystem() override;
+  void Animate(Runtime& rt) override { Tick(rt); }
+  // Animation events name methods of the animated object's behaviours: checked at build.
+  void SceneBuilt(Runtime& rt, std::vector<std::string>& problems) override;
   void Tick(Runtime& rt);
 
  private:

@@ -26,13 +26,9 @@ void NullAudioBackend::Start(const AudioVoice& voice) {
 
 // ---------------------------------------------------------------- service
 
-AudioService::AudioService() : backend_(std::make_unique<NullAudioBackend>()) {
-  if (Runtime* rt = Runtime::Current())
-    rt->AddFrameHook(FramePhase::BeginFrame, [this, rt] {
-      // A replaced service leaves its hook behind: it then does nothing.
-      if (rt->FindService<AudioService>() == this) Advance(rt->unscaledDeltaTime());
-    });
-}
+AudioService::AudioService() : backend_(std::make_unique<NullAudioBackend>()) {}
+
+void InstallAudio(Runtime& rt) { rt.Service<AudioService>(); }
 
 AudioService::~AudioService() {
   for (AudioSource* s : sources_) s->service_ = nullptr;

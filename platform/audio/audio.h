@@ -127,10 +127,14 @@ class AudioListener : public Behaviour {
   static void SetPause(bool paused);
 };
 
-class AudioService : public RuntimeService {
+// Advances sound from the first frame on.
+void InstallAudio(Runtime& rt);
+
+class AudioService : public FrameService {
  public:
   AudioService();
   ~AudioService() override;
+  void BeginFrame(Runtime& rt) override { Advance(rt.unscaledDeltaTime()); }
 
   void SetBackend(std::unique_ptr<AudioBackend> backend);
   AudioBackend& backend() { return *backend_; }

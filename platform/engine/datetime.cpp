@@ -1,5 +1,6 @@
 #include "platform/engine/datetime.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "platform/engine/runtime.h"
@@ -29,14 +30,29 @@ void CivilFromDays(int64_t z, int& y, int& m, int& d) {
 int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 }  // namespace
 
+DateTime DateTime::FromMilliseconds(int64_t ms) {
+  return DateTime{FloorDiv(ms, 1000), static_cast<int>(ms - FloorDiv(ms, 1000) * 1000)};
+}
+
 DateTime DateTime::UtcNow() {
   Runtime* rt = Runtime::Current();
-  return DateTime{rt ? rt->utcNowSeconds() : 0};
+  return rt ? FromMilliseconds(rt->utcNowMilliseconds()) : DateTime{};
 }
 
 DateTime DateTime::Now() {
   Runtime* rt = Runtime::Current();
-  return DateTime{rt ? rt->utcNowSeconds() + rt->utcOffsetSeconds() : 0};
+  return rt ? FromMilliseconds(rt->utcNowMilliseconds() + rt->utcOffsetSeconds() * 1000)
+            : DateTime{};
+}
+
+DateTime DateTime::AddSeconds(double s) const {
+  if (std::isnan(s)) return *this;
+  const double lo = static_cast<double>(MinValue().TotalMilliseconds());
+  const double hi = static_cast<double>(kMaxMilliseconds);
+  double ms = static_cast<double>(TotalMilliseconds()) + std::round(s * 1000.0);
+  if (!(ms > lo)) return FromMilliseconds(MinValue().TotalMilliseconds());
+  if (!(ms < hi)) return FromMilliseconds(kMaxMilliseconds);
+  return FromMilliseconds(static_cast<int64_t>(ms));
 }
 
 DateTime DateTime::FromCivil(int year, int month, int day, int hour, int minute, int second) {
@@ -46,16 +62,26 @@ DateTime DateTime::FromCivil(int year, int month, int day, int hour, int minute,
 }
 
 bool DateTime::Parse(const std::string& text, DateTime& out) {
+  // Exact digits only: sscanf would also take signs, blanks and short fields.
+  auto digits = [&](size_t at, size_t n, int& value) {
+    if (at + n > text.size()) return false;
+    value = 0;
+    for (size_t i = at; i < at + n; ++i) {
+      if (text[i] < '0' || text[i] > '9') return false;
+      value = value * 10 + (text[i] - '0');
+    }
+    return true;
+  };
   int y, mo, d, h = 0, mi = 0, s = 0;
-  char tail;
-  int n = std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail);
-  if (n == 3) {
-    if (text.size() != 10) return false;
-  } else if (n != 6) {
+  if (text.size() != 10 && text.size() != 19) return false;
+  if (!digits(0, 4, y) || text[4] != '-' || !digits(5, 2, mo) || text[7] != '-' ||
+      !digits(8, 2, d))
     return false;
-  }
-  if (mo < 1 || mo > 12 || d < 1 || d > DaysInMonth(y, mo) || h > 23 || mi > 59 || s > 59 ||
-      h < 0 || mi < 0 || s < 0)
+  if (text.size() == 19 && (text[10] != 'T' || !digits(11, 2, h) || text[13] != ':' ||
+                            !digits(14, 2, mi) || text[16] != ':' || !digits(17, 2, s)))
+    return false;
+  if (y < kMinYear || y > kMaxYear || mo < 1 || mo > 12 || d < 1 || d > DaysInMonth(y, mo) ||
+      h > 23 || mi > 59 || s > 59)
     return false;
   out = FromCivil(y, mo, d, h, mi, s);
   return true;

@@ -146,6 +146,7 @@ class Behaviour : public Component {
   virtual void OnTriggerStay(Collider&) {}
   virtual void OnTriggerExit(Collider&) {}
   virtual void OnCollisionEnter(Collision&) {}
+  virtual void OnCollisionStay(Collision&) {}
   virtual void OnCollisionExit(Collision&) {}
   virtual void OnApplicationPause(bool) {}
   virtual void OnAnimatorIK(int) {}
@@ -236,6 +237,33 @@ class GameObject : public Object {
   bool destroyPending_ = false;
 };
 
+// c as a T, or nullptr. The exact type is compared first; whether a type derives from T is
+// learnt once per pair of types, so lookups cost no RTTI once warm.
+template <class T>
+T* ComponentAs(Component* c) {
+  if (!c) return nullptr;
+  const TypeInfo& type = c->type();
+  bool yes;
+  if (type.key == TypeKey<T>()) {
+    yes = true;
+  } else if constexpr (std::is_final_v<T>) {
+    return nullptr;
+  } else {
+    int known = type.KnownBase(TypeKey<T>());
+    if (known < 0) {
+      yes = dynamic_cast<T*>(c) != nullptr;
+      type.LearnBase(TypeKey<T>(), yes);
+    } else {
+      yes = known == 1;
+    }
+  }
+  if (!yes) return nullptr;
+  if constexpr (std::is_base_of_v<Component, T>)
+    return static_cast<T*>(c);
+  else
+    return dynamic_cast<T*>(c);  // an interface beside Component
+}
+
 template <class T>
 T& GameObject::AddComponent() {
   static_assert(std::is_base_of_v<Component, T>);
@@ -248,7 +276,7 @@ T& GameObject::AddComponent() {
 template <class T>
 T* GameObject::GetComponent() const {
   for (auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !t->destroyed()) return t;
+    if (auto* t = ComponentAs<T>(c.get()); t && !t->destroyed()) return t;
   return nullptr;
 }
 
@@ -257,7 +285,7 @@ void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive,
                                    bool firstOnly) const {
   if (!includeInactive && !activeInHierarchy_) return;
   for (auto& c : components_) {
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !t->destroyed()) {
+    if (auto* t = ComponentAs<T>(c.get()); t && !t->destroyed()) {
       out.push_back(t);
       if (firstOnly) return;
     }

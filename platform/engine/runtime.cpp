@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
+
+#include "platform/engine/datetime.h"
 
 #include "platform/engine/run_static.h"
 
@@ -10,10 +13,6 @@ namespace {
 Runtime* g_current = nullptr;
 constexpr float kMaxFrame = 1.0f / 3.0f;
 constexpr int kMaxFixedStepsPerFrame = 20;
-std::vector<void (*)(Runtime&)>& Installers() {
-  static std::vector<void (*)(Runtime&)> list;
-  return list;
-}
 }  // namespace
 
 double RealClock::Now() const {
@@ -40,14 +39,18 @@ Runtime::Runtime(RuntimeConfig config)
   seed_ = config.seed ? config.seed : std::random_device{}();
   random_.seed(seed_);
   clockStart_ = lastFrameClock_ = clock_->Now();
-  wallStart_ = config.wallClockStart ? config.wallClockStart
-                                     : static_cast<int64_t>(std::time(nullptr));
+  wallStartMs_ = config.wallClockStart
+                     ? config.wallClockStart * 1000 + config.wallClockStartMilliseconds
+                     : std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::system_clock::now().time_since_epoch())
+                           .count();
+  wallStartMs_ = std::clamp<int64_t>(wallStartMs_, 0, DateTime::kMaxMilliseconds);
   utcOffset_ = config.utcOffsetSeconds;
   activeScene_ = std::make_unique<Scene>();
   activeScene_->isLoaded = true;
   persistent_.name = "DontDestroyOnLoad";
   persistent_.isLoaded = true;
-  for (auto* install : Installers()) Guard("runtime set-up", [&] { install(*this); });
+  virtualClock_ = dynamic_cast<VirtualClock*>(clock_.get());
 }
 
 Runtime::~Runtime() {
@@ -60,6 +63,7 @@ Runtime::~Runtime() {
   for (auto& t : tasks_)
     if (t->root) t->root.destroy();
   tasks_.clear();
+  frameServices_.clear();
   for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) {
     for (auto& [key, svc] : services_)
       if (svc.get() == *it) {
@@ -73,18 +77,43 @@ Runtime::~Runtime() {
 }
 
 void Runtime::ReportGameError(const char* what, const char* message) {
+  ++gameErrors_;
   logger_.Write(LogLevel::Error, std::string(what) + ": " + message);
 }
 
 // ---------------------------------------------------------------- time
 
-int64_t Runtime::utcNowSeconds() const {
-  return wallStart_ + static_cast<int64_t>(realtimeSinceStartup() + wallJump_);
+namespace {
+// Milliseconds of clock time since start; a run lasting past 9999 is not a concern, but a
+// clock that says so must not overflow.
+int64_t ElapsedMs(double seconds) {
+  double ms = std::floor(seconds * 1000.0);
+  if (!(ms > 0)) return 0;
+  return ms < static_cast<double>(DateTime::kMaxMilliseconds) ? static_cast<int64_t>(ms)
+                                                              : DateTime::kMaxMilliseconds;
+}
+}  // namespace
+
+int64_t Runtime::utcNowMilliseconds() const {
+  // Each term is within the range, so the sum cannot overflow.
+  return std::clamp<int64_t>(wallStartMs_ + ElapsedMs(realtimeSinceStartup()) + wallJumpMs_, 0,
+                             DateTime::kMaxMilliseconds);
 }
 
+int64_t Runtime::utcNowSeconds() const { return utcNowMilliseconds() / 1000; }
+
 void Runtime::SetWallClock(int64_t utcSeconds) {
-  wallStart_ = utcSeconds - static_cast<int64_t>(realtimeSinceStartup());
-  wallJump_ = 0;
+  int64_t target = std::clamp<int64_t>(utcSeconds, 0, DateTime::kMaxSeconds) * 1000;
+  wallStartMs_ = target - ElapsedMs(realtimeSinceStartup());
+  wallJumpMs_ = 0;
+}
+
+void Runtime::AdvanceWallClock(double seconds) {
+  if (!std::isfinite(seconds)) return;
+  int64_t now = utcNowMilliseconds();
+  double target = static_cast<double>(now) + std::round(seconds * 1000.0);
+  target = std::clamp(target, 0.0, static_cast<double>(DateTime::kMaxMilliseconds));
+  wallJumpMs_ += static_cast<int64_t>(target) - now;
 }
 
 void Runtime::SetResolution(int w, int h, bool full) {
@@ -99,14 +128,21 @@ void Runtime::AddFrameHook(FramePhase phase, std::function<void()> hook) {
 }
 
 void Runtime::RunHooks(FramePhase phase) {
+  // By index: a service created on first use during the pass joins it.
+  for (size_t i = 0; i < frameServices_.size(); ++i) {
+    FrameService* s = frameServices_[i];
+    Guard("frame service", [&] {
+      switch (phase) {
+        case FramePhase::BeginFrame: s->BeginFrame(*this); break;
+        case FramePhase::Physics: s->FixedStep(*this); break;
+        case FramePhase::Animation: s->Animate(*this); break;
+        case FramePhase::Render: s->Render(*this); break;
+        case FramePhase::EndFrame: s->EndFrame(*this); break;
+      }
+    });
+  }
   auto& list = hooks_[static_cast<int>(phase)];
   for (size_t i = 0; i < list.size(); ++i) Guard("frame hook", [&] { list[i](); });
-}
-
-bool Runtime::AddInstaller(void (*install)(Runtime&)) {
-  auto& list = Installers();
-  if (std::find(list.begin(), list.end(), install) == list.end()) list.push_back(install);
-  return true;
 }
 
 // ---------------------------------------------------------------- frame loop
@@ -120,7 +156,10 @@ void Runtime::Frame() {
 void Runtime::Frame(double seconds) {
   g_current = this;
   SetCurrentLogger(&logger_);
-  if (auto* v = dynamic_cast<VirtualClock*>(clock_.get())) v->Advance(seconds);
+  if (virtualClock_) {
+    realIo_.Pace(virtualClock_->Now(), seconds);
+    virtualClock_->Advance(seconds);
+  }
   lastFrameClock_ = clock_->Now();
 
   unscaledDeltaTime_ = static_cast<float>(std::min<double>(seconds, kMaxFrame));
@@ -252,6 +291,14 @@ void Runtime::Invoke(Behaviour& b, const std::string& method, float delay, float
   if (rate == 0.0f) {  // negative: once
     logger_.Write(LogLevel::Error, "Invoke repeat rate has to be larger than 0.00001F");
     return;
+  }
+  if (buildingScene_) {
+    const MethodInfo* m = b.type_->FindMethod(method);
+    if (!m || m->kind != ArgKind::None) {
+      const char* why = m ? ", which takes an argument" : ", which is not bound";
+      wiringProblems_.push_back("'" + b.owner_->name + "' schedules " + b.type_->name + "." +
+                                method + why);
+    }
   }
   PushInvoke(time_ + std::max(0.0f, delay),
              InvokeEntry{rate, b.invokeGeneration_, &b, method});
@@ -495,10 +542,10 @@ void Runtime::PropagateActive(GameObject& o, bool parentActive) {
   if (now == o.activeInHierarchy_) return;
   o.activeInHierarchy_ = now;
   for (auto& c : o.components_)
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->ownerActive_ = now;
+    if (auto* b = ComponentAs<Behaviour>(c.get())) b->ownerActive_ = now;
   // Components may add components or children while we walk: iterate by index.
   for (size_t i = 0; i < o.components_.size(); ++i) {
-    auto* b = dynamic_cast<Behaviour*>(o.components_[i].get());
+    auto* b = ComponentAs<Behaviour>(o.components_[i].get());
     if (!b || b->destroyPending_) continue;
     if (now) {
       if (constructionDepth_ > 0 && !b->awoken_) continue;  // awakened when construction ends
@@ -624,7 +671,7 @@ void Runtime::DestroyPending() {
     };
     for (GameObject* o : dying)
       for (size_t i = 0; i < o->components_.size(); ++i)
-        if (auto* b = dynamic_cast<Behaviour*>(o->components_[i].get()); b && !b->destroyPending_) {
+        if (auto* b = ComponentAs<Behaviour>(o->components_[i].get()); b && !b->destroyPending_) {
           b->destroyPending_ = true;
           farewell(*b);
         }
@@ -837,6 +884,8 @@ void Runtime::FinishSceneLoad(const BuildListEntry& entry) {
   activeScene_->buildIndex = entry.index;
   activeScene_->isLoaded = true;
   sceneLoadedFrame_ = frameCount_;
+  wiringProblems_.clear();
+  buildingScene_ = true;
   BeginConstruction();
   try {
     if (entry.build) entry.build(*this);
@@ -844,6 +893,12 @@ void Runtime::FinishSceneLoad(const BuildListEntry& entry) {
     ReportGameError(("building scene " + entry.name).c_str(), e.what());
   }
   EndConstruction();
+  buildingScene_ = false;
+  // Names wired by the builder are checked now, not when a player first presses the button.
+  for (size_t i = 0; i < frameServices_.size(); ++i)
+    Guard("scene check", [&] { frameServices_[i]->SceneBuilt(*this, wiringProblems_); });
+  for (const std::string& problem : wiringProblems_)
+    logger_.Write(LogLevel::Error, "scene \"" + entry.name + "\": " + problem);
 }
 
 void Runtime::ProgressAsyncLoads() {

@@ -16,6 +16,7 @@
 #include "platform/engine/dispatcher.h"
 #include "platform/engine/log.h"
 #include "platform/engine/object.h"
+#include "platform/engine/real_io.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/settings_store.h"
@@ -66,11 +67,32 @@ class RuntimeService {
 // Frame phases other platform folders hook into (input latch, physics, animation, render).
 enum class FramePhase { BeginFrame, Physics, Animation, Render, EndFrame };
 
+// A service that takes part in the frame. The runtime calls each phase on every frame
+// service in the order they were installed, so no service repeats its own hook or checks
+// that it is still the one in place: a replaced service is simply no longer called.
+class FrameService : public RuntimeService {
+ public:
+  // 1. Input for the frame, SDK work handed over since the last frame.
+  virtual void BeginFrame(Runtime&) {}
+  // 3. Once per fixed step, after FixedUpdate (physics steps and reports contacts here).
+  virtual void FixedStep(Runtime&) {}
+  // 6. After delayed calls and routines, before LateUpdate.
+  virtual void Animate(Runtime&) {}
+  // 8. Drawing and OnGUI.
+  virtual void Render(Runtime&) {}
+  // 9. After pending destroys and scene loads.
+  virtual void EndFrame(Runtime&) {}
+  // A scene's builder and its Awake/OnEnable have run: report names it wired that do not
+  // resolve (a button calling a method its target does not publish, ...).
+  virtual void SceneBuilt(Runtime&, std::vector<std::string>& /*problems*/) {}
+};
+
 struct RuntimeConfig {
   std::unique_ptr<SettingsStore> store;  // required
   std::unique_ptr<Clock> clock;          // default: a virtual clock
   uint32_t seed = 0;                     // 0: seeded from the machine
   int64_t wallClockStart = 0;            // UTC seconds at start; 0: the machine's now
+  int wallClockStartMilliseconds = 0;    // and the milliseconds past it
   int64_t utcOffsetSeconds = 0;          // local = UTC + offset
   std::string version = "1.0";
   NetworkReachability network = NetworkReachability::ReachableViaLocalAreaNetwork;
@@ -103,14 +125,22 @@ class Runtime {
   float fixedDeltaTime() const { return fixedDeltaTime_; }
   void SetFixedDeltaTime(float dt) { fixedDeltaTime_ = dt > 1e-4f ? dt : 1e-4f; }
   float timeScale() const { return timeScale_; }
-  void SetTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+  // 0 to 100, as engines clamp it; NaN is ignored.
+  void SetTimeScale(float s) {
+    if (s == s) timeScale_ = s < 0 ? 0 : s > kMaxTimeScale ? kMaxTimeScale : s;
+  }
+  static constexpr float kMaxTimeScale = 100.0f;
   bool inFixedStep() const { return inFixedStep_; }
   Clock& clock() { return *clock_; }
-  // Wall clock: start + elapsed + jumps.
+  // Real requests in flight hold a ticket; a virtual clock then keeps to wall time.
+  RealIoGate::Ticket BeginRealIo() { return realIo_.Begin(clock_->Now()); }
+  // Wall clock: start + elapsed + jumps, kept within DateTime's range (1970 to 9999).
   int64_t utcNowSeconds() const;
+  int64_t utcNowMilliseconds() const;
   int64_t utcOffsetSeconds() const { return utcOffset_; }
   void SetWallClock(int64_t utcSeconds);
-  void AdvanceWallClock(double seconds) { wallJump_ += seconds; }
+  // A jump that would leave the range stops at its edge; a non-finite one is ignored.
+  void AdvanceWallClock(double seconds);
 
   // ---- Services ----
   SettingsStore& store() { return *store_; }
@@ -134,6 +164,7 @@ class Runtime {
     T& ref = *owned;
     services_.emplace(std::type_index(typeid(T)), std::move(owned));
     serviceOrder_.push_back(&ref);
+    if constexpr (std::is_base_of_v<FrameService, T>) frameServices_.push_back(&ref);
     return ref;
   }
   template <class T>
@@ -145,19 +176,36 @@ class Runtime {
   T& SetService(std::unique_ptr<T> service) {
     T& ref = *service;
     auto& slot = services_[std::type_index(typeid(T))];
-    if (!slot) serviceOrder_.push_back(&ref);
-    else std::replace(serviceOrder_.begin(), serviceOrder_.end(), slot.get(),
-                      static_cast<RuntimeService*>(&ref));
+    FrameService* frame = nullptr;
+    if constexpr (std::is_base_of_v<FrameService, T>) frame = &ref;
+    if (!slot) {
+      serviceOrder_.push_back(&ref);
+      if (frame) frameServices_.push_back(frame);
+    } else {
+      std::replace(serviceOrder_.begin(), serviceOrder_.end(), slot.get(),
+                   static_cast<RuntimeService*>(&ref));
+      // The new one takes the old one's turn in the frame.
+      auto* old = dynamic_cast<FrameService*>(slot.get());
+      auto at = std::find(frameServices_.begin(), frameServices_.end(), old);
+      if (at != frameServices_.end()) {
+        if (frame) *at = frame;
+        else frameServices_.erase(at);
+      } else if (frame) {
+        frameServices_.push_back(frame);
+      }
+    }
     slot = std::move(service);
     return ref;
   }
-  // Called every frame in the given phase, in the order added (a hook added while its phase
-  // runs, by a service created on first use, runs in that same pass).
+  // Frame services in the order they are called.
+  const std::vector<FrameService*>& frameServices() const { return frameServices_; }
+  // Called every frame in the given phase, after the frame services, in the order added (a
+  // hook added while its phase runs runs in that same pass). Services are frame services;
+  // this stays for small additions (tests, the front end).
   void AddFrameHook(FramePhase phase, std::function<void()> hook);
-  // Set-up that every runtime runs at the end of its construction, registered once per
-  // process by platform folders whose services must exist before the first frame (the
-  // OnGUI pass). Returns true so it can initialise a static.
-  static bool AddInstaller(void (*install)(Runtime&));
+
+  // Problems found in the wiring of the scene built last (empty when every name resolved).
+  const std::vector<std::string>& sceneWiringProblems() const { return wiringProblems_; }
 
   // ---- Application ----
   void Quit() { quitRequested_ = true; }
@@ -214,7 +262,7 @@ class Runtime {
     for (GameObject* o : objects_) {
       if (!o || o->destroyed() || (!includeInactive && !o->activeInHierarchy())) continue;
       for (auto& c : o->components())
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !t->destroyed()) out.push_back(t);
+        if (auto* t = ComponentAs<T>(c.get()); t && !t->destroyed()) out.push_back(t);
     }
     return out;
   }
@@ -277,6 +325,8 @@ class Runtime {
     }
   }
   void ReportGameError(const char* what, const char* message);
+  // Errors escaped from game callbacks so far (what a monkey test watches for).
+  uint64_t gameErrorCount() const { return gameErrors_; }
 
  private:
   friend class GameObject;
@@ -343,9 +393,14 @@ class Runtime {
   std::mt19937 random_;
   uint32_t seed_ = 0;
   MainThreadDispatcher dispatcher_;
+  RealIoGate realIo_;
   std::unique_ptr<UrlOpener> urlOpener_;
   std::unordered_map<std::type_index, std::unique_ptr<RuntimeService>> services_;
   std::vector<RuntimeService*> serviceOrder_;
+  std::vector<FrameService*> frameServices_;
+  std::vector<std::string> wiringProblems_;
+  bool buildingScene_ = false;  // delayed calls scheduled now are checked by name
+  VirtualClock* virtualClock_ = nullptr;
   // A deque: hooks added while a phase runs do not move the one running.
   std::deque<std::function<void()>> hooks_[5];
 
@@ -354,10 +409,10 @@ class Runtime {
   float deltaTime_ = 0, unscaledDeltaTime_ = 0, fixedDeltaTime_ = 0.02f, timeScale_ = 1;
   bool inFixedStep_ = false;
   long long frameCount_ = 0;
-  int64_t wallStart_ = 0, utcOffset_ = 0;
-  double wallJump_ = 0;
+  int64_t wallStartMs_ = 0, wallJumpMs_ = 0, utcOffset_ = 0;
 
   bool quitRequested_ = false, paused_ = false;
+  uint64_t gameErrors_ = 0;
   std::string version_;
   NetworkReachability reachability_;
   int screenWidth_, screenHeight_, systemMemoryMB_, qualityLevel_ = 2;

@@ -60,6 +60,7 @@ FieldValue ToValue(double v) { return Of(FieldValue::Kind::Float, &FieldValue::f
 FieldValue ToValue(bool v) { return Of(FieldValue::Kind::Bool, &FieldValue::b, v); }
 FieldValue ToValue(const std::string& v) { return Of(FieldValue::Kind::String, &FieldValue::s, v); }
 FieldValue ToValue(const Vector3& v) { return Of(FieldValue::Kind::Vector3, &FieldValue::v, v); }
+FieldValue ToValue(const Vector2& v) { return ToValue(Vector3{v.x, v.y, 0}); }
 FieldValue ToValue(const Color& v) { return Of(FieldValue::Kind::Color, &FieldValue::c, v); }
 FieldValue ObjectValue(Object* o) {
   FieldValue f;
@@ -96,6 +97,13 @@ std::string FromText(const std::string& t, Vector3& v) {
   char extra;
   if (std::sscanf(t.c_str(), "%f,%f,%f%c", &x, &y, &z, &extra) != 3) return Bad(t, "a vector x,y,z");
   v = {x, y, z};
+  return "";
+}
+std::string FromText(const std::string& t, Vector2& v) {
+  float x, y;
+  char extra;
+  if (std::sscanf(t.c_str(), "%f,%f%c", &x, &y, &extra) != 2) return Bad(t, "a pair x,y");
+  v = {x, y};
   return "";
 }
 }  // namespace field_detail

@@ -2,9 +2,11 @@
 // Every component type publishes, once, its name, its callable methods and its fields.
 // Buttons, delayed calls, animation events and scripts call methods by name; the runner and
 // the window's inspector read and set fields by name.
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -46,12 +48,42 @@ struct FieldInfo {
   std::function<FieldValue(Component&)> get;
   // Sets the field from script text; empty string on success, else the reason.
   std::function<std::string(Component&, const std::string&)> set;
+  // Sets element i of a list field the same way; empty on success, else the reason.
+  std::function<std::string(Component&, size_t, const std::string&)> setElement;
 };
+
+// One address per C++ type, to tell types apart without RTTI on the hot path.
+template <class T>
+const void* TypeKey() {
+  static const char key = 0;
+  return &key;
+}
 
 struct TypeInfo {
   std::string name;
   std::unordered_map<std::string, MethodInfo> methods;
   std::vector<FieldInfo> fields;
+  const void* key = nullptr;  // TypeKey of the concrete type
+  // Registered by its folder before any instance exists (see RegisterType).
+  mutable std::atomic<bool> declared{false};
+
+  // Whether this type derives from the type of `base`: 1 yes, 0 no, -1 not learnt yet.
+  // Learnt once per pair by whoever holds an instance (see IsA), then read without locks.
+  int KnownBase(const void* base) const {
+    const int n = baseCount_.load(std::memory_order_acquire);
+    for (int i = 0; i < n; ++i)
+      if (bases_[i].key == base) return bases_[i].yes ? 1 : 0;
+    return -1;
+  }
+  void LearnBase(const void* base, bool yes) const {
+    std::lock_guard lock(baseWrite_);
+    const int n = baseCount_.load(std::memory_order_relaxed);
+    if (n >= kBaseSlots) return;  // a type asked about this often just keeps casting
+    for (int i = 0; i < n; ++i)
+      if (bases_[i].key == base) return;
+    bases_[n] = {base, yes};
+    baseCount_.store(n + 1, std::memory_order_release);
+  }
 
   const MethodInfo* FindMethod(const std::string& method) const {
     auto it = methods.find(method);
@@ -62,6 +94,16 @@ struct TypeInfo {
       if (f.name == field) return &f;
     return nullptr;
   }
+
+ private:
+  static constexpr int kBaseSlots = 16;
+  struct Base {
+    const void* key;
+    bool yes;
+  };
+  mutable Base bases_[kBaseSlots] = {};
+  mutable std::atomic<int> baseCount_{0};
+  mutable std::mutex baseWrite_;
 };
 
 // Type name without namespaces or template arguments ("DoorBell").
@@ -83,6 +125,7 @@ FieldValue ToValue(double v);
 FieldValue ToValue(bool v);
 FieldValue ToValue(const std::string& v);
 FieldValue ToValue(const Vector3& v);
+FieldValue ToValue(const Vector2& v);  // as a Vector3 with z = 0
 FieldValue ToValue(const Color& v);
 FieldValue ObjectValue(Object* o);
 std::string FromText(const std::string& t, int& v);
@@ -92,6 +135,7 @@ std::string FromText(const std::string& t, double& v);
 std::string FromText(const std::string& t, bool& v);
 std::string FromText(const std::string& t, std::string& v);
 std::string FromText(const std::string& t, Vector3& v);
+std::string FromText(const std::string& t, Vector2& v);
 
 template <class M>
 FieldValue AnyToValue(const M& m) {
@@ -123,6 +167,24 @@ std::string AnyFromText(const std::string& t, M& m) {
     return FromText(t, m);
   } else {
     return "this field cannot be set from a script";
+  }
+}
+
+template <class M>
+std::string AnyElementFromText(const std::string& t, M& m, size_t i) {
+  if constexpr (requires { m.begin(); m.end(); m.size(); m[i]; } &&
+                !std::is_same_v<M, std::string>) {
+    if (i >= m.size()) return "it has " + std::to_string(m.size()) + " elements";
+    if constexpr (std::is_same_v<M, std::vector<bool>>) {
+      bool b = false;  // vector<bool> hands out proxies, not bool&
+      std::string err = FromText(t, b);
+      if (err.empty()) m[i] = b;
+      return err;
+    } else {
+      return AnyFromText(t, m[i]);
+    }
+  } else {
+    return "it is not a list";
   }
 }
 
@@ -176,6 +238,9 @@ class MethodTable {
         [member](Component& c) { return field_detail::AnyToValue(static_cast<T&>(c).*member); },
         [member](Component& c, const std::string& t) {
           return field_detail::AnyFromText(t, static_cast<T&>(c).*member);
+        },
+        [member](Component& c, size_t i, const std::string& t) {
+          return field_detail::AnyElementFromText(t, static_cast<T&>(c).*member, i);
         }});
   }
   // Brings in the methods and fields a base component publishes.
@@ -202,6 +267,7 @@ const TypeInfo& TypeOf() {
   static const TypeInfo* info = [] {
     auto* ti = new TypeInfo;  // lives for the process, like the type itself
     ti->name = ShortTypeName(typeid(T));
+    ti->key = TypeKey<T>();
     if constexpr (requires(MethodTable<T>& m) { T::Bind(m); }) {
       MethodTable<T> table(*ti);
       T::Bind(table);
@@ -210,4 +276,12 @@ const TypeInfo& TypeOf() {
     return ti;
   }();
   return *info;
+}
+
+// Registers T by its folder, up front, so scripts and the inspector know its name, methods
+// and fields before the first instance exists. Each folder has one function that calls this
+// for every component type it defines; the host calls those functions at start-up.
+template <class T>
+void RegisterType() {
+  TypeOf<T>().declared.store(true, std::memory_order_relaxed);
 }

@@ -34,12 +34,9 @@ InputService::InputService() {
   for (const char* a : {"Horizontal", "Vertical"}) axes_[a].digital = true;
   for (const char* a : {"Mouse X", "Mouse Y", "Mouse ScrollWheel"}) axes_[a];
   for (const char* b : {"Fire1", "Fire2", "Fire3", "Jump", "Submit", "Cancel"}) buttons_[b];
-  if (Runtime* rt = Runtime::Current())
-    rt->AddFrameHook(FramePhase::BeginFrame, [this, rt] {
-      // A replaced service leaves its hook behind: it then does nothing.
-      if (rt->FindService<InputService>() == this) Latch(rt->unscaledDeltaTime());
-    });
 }
+
+void InstallInput(Runtime& rt) { rt.Service<InputService>(); }
 
 void InputService::DeclareAxis(const std::string& name) { axes_[name]; }
 void InputService::DeclareButton(const std::string& name) { buttons_[name]; }
@@ -197,10 +194,15 @@ const LatchedButton* InputService::FindButton(const std::string& name) const {
 }
 
 float InputService::GetAxis(const std::string& name) {
+  // A button reads as an axis too: 1 while held (as "Fire2" or "Jump" in the input table).
+  if (!axes_.count(name))
+    if (const LatchedButton* b = FindButton(name)) return b->held() ? 1.0f : 0.0f;
   Axis* a = AxisOrError(name);
   return a ? a->smooth : 0.0f;
 }
 float InputService::GetAxisRaw(const std::string& name) {
+  if (!axes_.count(name))
+    if (const LatchedButton* b = FindButton(name)) return b->held() ? 1.0f : 0.0f;
   Axis* a = AxisOrError(name);
   if (!a) return 0.0f;
   return a->digital ? (a->raw > 0 ? 1.0f : a->raw < 0 ? -1.0f : 0.0f) : a->raw;
@@ -271,6 +273,13 @@ void Cursor::SetLockState(CursorLockMode mode) {
   if (mode == CursorLockMode::Locked) s.cursorVisible = false;
 }
 bool Cursor::visible() { return Input::service().cursorVisible; }
+void TouchInput::SetCursorLocked(bool locked) {
+  Input::service().touchCursorLocked = locked;
+  // The pointer the player sees follows the kit's lock.
+  Cursor::SetLockState(locked ? CursorLockMode::Locked : CursorLockMode::None);
+  Cursor::SetVisible(!locked);
+}
+bool TouchInput::cursorLocked() { return Input::service().touchCursorLocked; }
 void Cursor::SetVisible(bool on) { Input::service().cursorVisible = on; }
 
 // ---------------------------------------------------------------- touch kit
@@ -300,7 +309,11 @@ float AxisValue(const std::string& n, bool raw) {
   auto& s = Input::service();
   auto it = s.virtualAxes.find(n);
   float v = it != s.virtualAxes.end() ? it->second.value : 0.0f;
-  if (v != 0 || !s.HasAxis(n)) return v;
+  if (v != 0) return v;
+  // A virtual button reads as an axis too, as the engine's buttons do.
+  auto b = s.virtualButtons.find(n);
+  if (b != s.virtualButtons.end() && b->second.held()) return 1.0f;
+  if (!s.HasAxis(n) && !s.FindButton(n)) return v;
   return raw ? s.GetAxisRaw(n) : s.GetAxis(n);
 }
 template <class F>

@@ -110,9 +110,13 @@ class LatchedButton {
   bool held_ = false, down_ = false, up_ = false;
 };
 
-class InputService : public RuntimeService {
+// Latches input from the first frame on.
+void InstallInput(Runtime& rt);
+
+class InputService : public FrameService {
  public:
   InputService();
+  void BeginFrame(Runtime& rt) override { Latch(rt.unscaledDeltaTime()); }
 
   // ---- Feeding (front end, runner) ----
   void SetButton(const std::string& name, bool down);
@@ -151,6 +155,7 @@ class InputService : public RuntimeService {
 
   CursorLockMode lockState = CursorLockMode::None;
   bool cursorVisible = true;
+  bool touchCursorLocked = false;  // the touch kit's own lock (TouchInput::SetCursorLocked)
 
   // ---- The touch kit's virtual controls ----
   struct VirtualAxis {
@@ -253,6 +258,10 @@ struct TouchInput {
   static void SetAxisZero(const std::string& name) { SetAxis(name, 0); }
   static void SetButtonDown(const std::string& name);  // seen from the next frame
   static void SetButtonUp(const std::string& name);
+
+  // The kit's cursor lock: locks and hides the pointer (the engine's cursor follows).
+  static void SetCursorLocked(bool locked);
+  static bool cursorLocked();
 };
 
 // An on-screen stick: a pointer pressed on it and dragged sets its two virtual axes to the

@@ -193,7 +193,11 @@ void Renderer::Bind(MethodTable<Renderer>& m) {
   m.Field("castShadows", &Renderer::castShadows);
 }
 
-Renderer::Renderer() : shared_(std::make_shared<Material>("Default-Material")) {}
+namespace {
+MaterialPtr DefaultMaterial() { return std::make_shared<Material>("Default-Material"); }
+}  // namespace
+
+Renderer::Renderer() : shared_{DefaultMaterial()}, owned_{false} {}
 
 void Renderer::Awake() {
   if (listed_) return;
@@ -206,19 +210,66 @@ Renderer::~Renderer() {
   if (RenderService* s = ServiceIfAny()) Unlist(s->renderers_, this);
 }
 
-Material& Renderer::material() {
-  if (!ownsMaterial_) {
-    auto own = std::make_shared<Material>(*shared_);
-    own->name = shared_->name + " (Instance)";
-    shared_ = std::move(own);
-    ownsMaterial_ = true;
+MaterialPtr& Renderer::Own(size_t index) {
+  if (!owned_[index]) {
+    auto own = std::make_shared<Material>(*shared_[index]);
+    own->name = shared_[index]->name + " (Instance)";
+    shared_[index] = std::move(own);
+    owned_[index] = true;
   }
-  return *shared_;
+  return shared_[index];
+}
+
+Material& Renderer::material() {
+  if (shared_.empty()) {
+    shared_.push_back(DefaultMaterial());
+    owned_.push_back(false);
+  }
+  return *Own(0);
+}
+
+const MaterialPtr& Renderer::sharedMaterial() const {
+  static const MaterialPtr none;
+  return shared_.empty() ? none : shared_.front();
 }
 
 void Renderer::SetSharedMaterial(MaterialPtr m) {
-  shared_ = m ? std::move(m) : std::make_shared<Material>("Default-Material");
-  ownsMaterial_ = false;
+  if (!m) m = DefaultMaterial();
+  if (shared_.empty()) {
+    shared_.push_back(std::move(m));
+    owned_.push_back(false);
+  } else {
+    shared_[0] = std::move(m);
+    owned_[0] = false;
+  }
+}
+
+void Renderer::SetSharedMaterials(std::vector<MaterialPtr> materials) {
+  for (auto& m : materials)
+    if (!m) m = DefaultMaterial();
+  shared_ = std::move(materials);
+  owned_.assign(shared_.size(), false);
+}
+
+const std::vector<MaterialPtr>& Renderer::materials() {
+  for (size_t i = 0; i < shared_.size(); ++i) Own(i);
+  return shared_;
+}
+
+MaterialPtr Renderer::FindMaterial(const std::string& part) const {
+  for (const auto& m : shared_)
+    if (m->name.find(part) != std::string::npos) return m;
+  return nullptr;
+}
+
+Color Renderer::emission() const {
+  Color sum = Color::clear();
+  for (const auto& m : shared_) {
+    if (!m->IsKeywordEnabled("_EMISSION")) continue;
+    Color c = m->GetColor("_EmissionColor");
+    sum = {sum.r + c.r, sum.g + c.g, sum.b + c.b, std::max(sum.a, c.a)};
+  }
+  return sum;
 }
 
 Vector3 Renderer::localSize() const {

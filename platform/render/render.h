@@ -100,6 +100,9 @@ class Camera : public Behaviour {
   bool listed_ = false;
 };
 
+// A shape drawn with one or more materials (a car body and its brake lights, a hero's suit
+// and cape). The first material colours the shape; the window adds the glow of every
+// material whose "_EMISSION" keyword is on.
 class Renderer : public Behaviour {
  public:
   PrimitiveType shape = PrimitiveType::Box;
@@ -111,10 +114,22 @@ class Renderer : public Behaviour {
   ~Renderer() override;
   void Awake() override;
 
-  // This renderer's own material (a copy of the shared one, made on first use).
+  // The first material as this renderer's own copy (made on first use).
   Material& material();
-  const MaterialPtr& sharedMaterial() const { return shared_; }
+  // The first material as assigned (shared with other renderers); null when there is none.
+  const MaterialPtr& sharedMaterial() const;
+  // Replaces the first material and keeps the others.
   void SetSharedMaterial(MaterialPtr m);
+
+  // Every material, as assigned. A null entry is replaced by the default material.
+  const std::vector<MaterialPtr>& sharedMaterials() const { return shared_; }
+  void SetSharedMaterials(std::vector<MaterialPtr> materials);
+  // Every material as this renderer's own copy (each made on first use).
+  const std::vector<MaterialPtr>& materials();
+  // The first material whose name contains `part` ("Light"), or null.
+  MaterialPtr FindMaterial(const std::string& part) const;
+  // The summed emission colour of the materials with "_EMISSION" on (clear when none).
+  Color emission() const;
 
   Vector3 localSize() const;
   Bounds bounds() const;  // world-space box around the shape
@@ -122,8 +137,9 @@ class Renderer : public Behaviour {
   bool isVisible() const;
 
  private:
-  MaterialPtr shared_;
-  bool ownsMaterial_ = false;
+  MaterialPtr& Own(size_t index);
+  std::vector<MaterialPtr> shared_;
+  std::vector<bool> owned_;  // per slot: the renderer's own copy
   bool listed_ = false;
 };
 

@@ -94,16 +94,10 @@ void TweenHandle::Kill(bool complete) {
 
 // ---------------------------------------------------------------- service
 
+void InstallTween(Runtime& rt) { rt.Service<TweenService>(); }
+
 TweenService::TweenService() {
-  if (Runtime* rt = Runtime::Current()) {
-    frame_ = rt->frameCount();
-    rt->AddFrameHook(FramePhase::Animation, [this, rt] {
-      // A replaced service leaves its hook behind: it then does nothing.
-      if (rt->FindService<TweenService>() != this) return;
-      frame_ = rt->frameCount();
-      Tick(rt->deltaTime(), rt->unscaledDeltaTime());
-    });
-  }
+  if (Runtime* rt = Runtime::Current()) frame_ = rt->frameCount();
 }
 
 TweenService::Entry* TweenService::Find(uint64_t id) {
@@ -165,6 +159,11 @@ void TweenService::Step(Entry& e, float dt, bool& finished) {
       return;
     }
     e.elapsed -= e.duration;
+    // An additive tween completes the cycle's turn before the next one adds its own.
+    if (e.restart && e.loop == LoopType::Restart) {
+      if (e.apply) e.apply(EaseValue(e.ease, 1));
+      e.restart();
+    }
   }
   if (e.duration <= 0) {
     finished = true;
@@ -199,6 +198,16 @@ void TweenService::Tick(float deltaTime, float unscaledDeltaTime) {
     if (finished) Finish(i, true);
   }
   std::erase_if(tweens_, [](const Entry& e) { return e.done; });
+  // An object's additive turn is forgotten once no tween of it holds it.
+  std::erase_if(blendTurns_, [](const auto& b) { return b.second.use_count() == 1; });
+}
+
+std::shared_ptr<Quaternion> TweenService::BlendTurn(GameObject& go) {
+  const auto block = go.aliveBlock();
+  for (auto& [owner, turn] : blendTurns_)
+    if (owner.lock() == block) return turn;
+  blendTurns_.emplace_back(block, std::make_shared<Quaternion>());
+  return blendTurns_.back().second;
 }
 
 // ---------------------------------------------------------------- tweens
@@ -249,10 +258,32 @@ TweenHandle Tween::Rotate(Transform& t, Vector3 toEuler, float seconds) {
   GameObject& go = t.gameObject();
   return Service().Add(go.aliveBlock(), seconds, [&go, toEuler] {
     Vector3 from = Unwrapped(go.transform().localEulerAngles(), toEuler);
-    return std::function<void(float)>([&go, from, toEuler](float k) {
-      go.transform().SetLocalEulerAngles(LerpUnclamped(from, toEuler, k));
+    // The additive turns given from now on stay on top of this tween's angles.
+    std::shared_ptr<Quaternion> turn = Service().BlendTurn(go);
+    const Quaternion before = Quaternion::Inverse(*turn);
+    return std::function<void(float)>([&go, from, toEuler, turn, before](float k) {
+      go.transform().SetLocalRotation(Quaternion::Euler(LerpUnclamped(from, toEuler, k)) *
+                                      (before * *turn));
     });
   });
+}
+
+TweenHandle Tween::BlendableLocalRotateBy(Transform& t, Vector3 byEuler, float seconds) {
+  GameObject& go = t.gameObject();
+  // The share of the turn given so far this cycle.
+  auto given = std::make_shared<Quaternion>();
+  TweenHandle h = Service().Add(go.aliveBlock(), seconds, [&go, byEuler, given] {
+    std::shared_ptr<Quaternion> turn = Service().BlendTurn(go);
+    return std::function<void(float)>([&go, byEuler, given, turn](float k) {
+      const Quaternion now = Quaternion::Euler(byEuler * k);
+      const Quaternion step = Quaternion::Inverse(*given) * now;
+      *given = now;
+      go.transform().SetLocalRotation((go.transform().localRotation() * step).Normalized());
+      *turn = (*turn * step).Normalized();
+    });
+  });
+  if (auto* e = Service().Find(h.id())) e->restart = [given] { *given = Quaternion::identity(); };
+  return h;
 }
 
 TweenHandle Tween::Fade(Graphic& g, float toAlpha, float seconds) {

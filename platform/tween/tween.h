@@ -70,8 +70,14 @@ struct Tween {
   static TweenHandle Scale(Transform& t, float to, float seconds) {
     return Scale(t, Vector3{to, to, to}, seconds);
   }
-  // To local Euler angles, each axis turning the short way.
+  // To local Euler angles, each axis turning the short way. Additive turns running on the
+  // same object (below) are kept on top of it.
   static TweenHandle Rotate(Transform& t, Vector3 toEuler, float seconds);
+  // Additive ("blendable"): turns the object by `byEuler` degrees about its own axes over
+  // `seconds`, each step adding only its share, so it runs alongside another rotation tween
+  // (or game code turning the object) instead of replacing it. Restart loops turn further
+  // every cycle; ping-pong turns there and back.
+  static TweenHandle BlendableLocalRotateBy(Transform& t, Vector3 byEuler, float seconds);
   static TweenHandle Fade(Graphic& g, float toAlpha, float seconds);
   static TweenHandle Fade(TextMesh& t, float toAlpha, float seconds);
   static TweenHandle Color(Graphic& g, ::Color to, float seconds);
@@ -84,9 +90,16 @@ struct Tween {
   static void KillAll();
 };
 
-class TweenService : public RuntimeService {
+// Runs tweens from the first frame on.
+void InstallTween(Runtime& rt);
+
+class TweenService : public FrameService {
  public:
   TweenService();
+  void Animate(Runtime& rt) override {
+    frame_ = rt.frameCount();
+    Tick(rt.deltaTime(), rt.unscaledDeltaTime());
+  }
   // One step of the given scaled and unscaled seconds.
   void Tick(float deltaTime, float unscaledDeltaTime);
   int count() const;
@@ -112,12 +125,18 @@ class TweenService : public RuntimeService {
     std::function<std::function<void(float)>()> start;
     std::function<void(float)> apply;
     std::function<void()> onComplete;
+    std::function<void()> restart;  // additive tweens: a new restart cycle begins from here
   };
   Entry* Find(uint64_t id);
   void Finish(size_t index, bool runCallback);
   void Step(Entry& e, float dt, bool& finished);
 
+  // The additive turn each object has been given so far (local axes), shared by its
+  // blendable tweens, which add to it, and its rotation tweens, which keep it on top.
+  std::shared_ptr<Quaternion> BlendTurn(GameObject& go);
+
   std::vector<Entry> tweens_;
+  std::vector<std::pair<std::weak_ptr<AliveBlock>, std::shared_ptr<Quaternion>>> blendTurns_;
   uint64_t nextId_ = 1;
   long long frame_ = 0;
 };

@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "platform/engine/runtime.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/rich_text.h"
 
 void Gui::Record(GuiCall::Kind kind, Rect rect, const std::string& text, const GuiStyle& style) {
@@ -40,15 +42,6 @@ void Gui::BeginFrame(const std::string* owner) {
   owner_ = owner;
 }
 
-GuiService::GuiService() {
-  Runtime* rt = Runtime::Current();
-  // A service replaced by SetService leaves its hook behind: it then does nothing.
-  if (rt)
-    rt->AddFrameHook(FramePhase::Render, [this, rt] {
-      if (rt->FindService<GuiService>() == this) RunOnGui(*rt);
-    });
-}
-
 void GuiService::RunOnGui(Runtime& rt) {
   gui_.BeginFrame(nullptr);
   // OnGUI may create objects: the pass walks the behaviours present when it begins.
@@ -65,7 +58,36 @@ void GuiService::RunOnGui(Runtime& rt) {
 }
 
 namespace {
-// Every runtime records OnGUI from its first frame, whoever creates it.
-void InstallGui(Runtime& rt) { rt.Service<GuiService>(); }
-[[maybe_unused]] const bool kGuiInstalled = Runtime::AddInstaller(&InstallGui);
+template <class... A>
+void CheckEvent(const UiEvent<A...>& event, const Component& owner, const char* what,
+                std::vector<std::string>& problems) {
+  for (const PersistentCall& call : event.persistentCalls()) {
+    std::string problem = ui_detail::WiringProblem(call);
+    if (!problem.empty())
+      problems.push_back(owner.type().name + " '" + owner.gameObject().name + "' " + what + " " +
+                         problem);
+  }
+}
 }  // namespace
+
+void GuiService::SceneBuilt(Runtime& rt, std::vector<std::string>& problems) {
+  const Scene* scene = &rt.activeScene();
+  for (GameObject* o : rt.AllObjects()) {
+    if (o->scene() != scene) continue;
+    for (auto& c : o->components()) {
+      Component* comp = c.get();
+      if (!comp || comp->destroyed()) continue;
+      if (auto* b = ComponentAs<Button>(comp)) CheckEvent(b->onClick, *b, "onClick", problems);
+      if (auto* s = ComponentAs<Slider>(comp))
+        CheckEvent(s->onValueChanged, *s, "onValueChanged", problems);
+      if (auto* f = ComponentAs<InputField>(comp)) {
+        CheckEvent(f->onValueChanged, *f, "onValueChanged", problems);
+        CheckEvent(f->onEndEdit, *f, "onEndEdit", problems);
+      }
+      if (auto* r = ComponentAs<ScrollRect>(comp))
+        CheckEvent(r->onValueChanged, *r, "onValueChanged", problems);
+    }
+  }
+}
+
+void InstallUi(Runtime& rt) { rt.Service<GuiService>(); }

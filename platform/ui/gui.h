@@ -64,11 +64,16 @@ class Gui {
 };
 
 // Owns the Gui and runs OnGUI in the Render phase. Every runtime gets one at start-up.
-class GuiService : public RuntimeService {
+// Puts the OnGUI pass (and the check of UI wiring) in place from the first frame.
+void InstallUi(Runtime& rt);
+
+class GuiService : public FrameService {
  public:
-  GuiService();
   Gui& gui() { return gui_; }
   void RunOnGui(Runtime& rt);
+  void Render(Runtime& rt) override { RunOnGui(rt); }
+  // Persistent listeners of buttons, sliders and fields name methods: checked at build.
+  void SceneBuilt(Runtime& rt, std::vector<std::string>& problems) override;
 
  private:
   Gui gui_;

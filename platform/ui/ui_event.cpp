@@ -51,6 +51,16 @@ void CallPersistent(const PersistentCall& call, const MethodArg& eventValue) {
   }
 }
 
+std::string WiringProblem(const PersistentCall& call) {
+  Component* target = call.target.get();
+  if (!target) return "";  // a target already gone is skipped when the event runs, too
+  const MethodInfo* m = target->type().FindMethod(call.method);
+  if (!m) return "calls " + Describe(*target, call.method) + ", which is not bound";
+  if (m->kind != ArgKind::None && !Fits(m->kind, call.arg))
+    return "calls " + Describe(*target, call.method) + " with an argument of the wrong kind";
+  return "";
+}
+
 void GuardListener(const std::function<void()>& f) {
   try {
     f();

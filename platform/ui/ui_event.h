@@ -21,6 +21,9 @@ namespace ui_detail {
 // Calls one persistent listener. A destroyed target is skipped; an unknown method or an
 // argument of the wrong kind is a logged error; an exception in the method is logged.
 void CallPersistent(const PersistentCall& call, const MethodArg& eventValue);
+// What is wrong with a persistent listener's wiring ("" when it will call what it names): a
+// method its target does not publish, or a constant argument of the wrong kind.
+std::string WiringProblem(const PersistentCall& call);
 // Runs a code listener, logging what it throws so the other listeners still run.
 void GuardListener(const std::function<void()>& f);
 

@@ -115,3 +115,58 @@ TEST_F(TweenTest, TweensEndQuietlyWithTheirTarget) {
   EXPECT_FLOAT_EQ(box.transform().localScale().y, 3.0f);
 }
 }  // namespace
+
+namespace {
+// Degrees between two rotations.
+float Off(Quaternion a, Quaternion b) { return Quaternion::Angle(a, b); }
+
+// The axe's recall: a rotation tween and an additive turn on one object at once.
+TEST_F(TweenTest, BlendableTurnRunsAlongsideARotationTween) {
+  auto& axe = MakeObject("Axe");
+  axe.transform().SetLocalEulerAngles({10, 20, 30});
+  Tween::Rotate(axe.transform(), {-90, -90, 0}, 0.2f).SetEase(Ease::InOutSine);
+  Tween::BlendableLocalRotateBy(axe.transform(), {90, 0, 0}, 0.5f).SetEase(Ease::Linear);
+  StepSeconds(0.1);
+  // Half-way through the rotation tween, with a fifth of the turn added on top.
+  const Quaternion to = Quaternion::Euler(-90, -90, 0);
+  EXPECT_LT(Off(axe.transform().localRotation(),
+                Quaternion::Euler(-40, -35, 15) * Quaternion::AngleAxis(18, Vector3::right())),
+            1.0f);
+  StepSeconds(0.5);
+  EXPECT_LT(Off(axe.transform().localRotation(), to * Quaternion::AngleAxis(90, Vector3::right())),
+            0.1f);
+  EXPECT_EQ(rt().Service<TweenService>().count(), 0);
+}
+
+TEST_F(TweenTest, BlendableTurnsAddUpAndKeepWhatGameCodeDoes) {
+  auto& wheel = MakeObject("Wheel");
+  Tween::BlendableLocalRotateBy(wheel.transform(), {0, 90, 0}, 0.5f);
+  Tween::BlendableLocalRotateBy(wheel.transform(), {0, 45, 0}, 0.25f).SetEase(Ease::InOutSine);
+  StepSeconds(0.2);
+  wheel.transform().Rotate({0, 30, 0});  // game code turns it meanwhile
+  StepSeconds(0.4);
+  EXPECT_LT(Off(wheel.transform().localRotation(), Quaternion::Euler(0, 165, 0)), 0.1f);
+
+  // Restart loops turn further each cycle; ping-pong comes back.
+  auto& spinner = MakeObject("Spinner");
+  Tween::BlendableLocalRotateBy(spinner.transform(), {0, 0, 60}, 0.1f).SetLoops(3);
+  auto& rocker = MakeObject("Rocker");
+  Tween::BlendableLocalRotateBy(rocker.transform(), {40, 0, 0}, 0.1f)
+      .SetLoops(2, LoopType::PingPong);
+  StepSeconds(0.5);
+  EXPECT_LT(Off(spinner.transform().localRotation(), Quaternion::Euler(0, 0, 180)), 0.1f);
+  EXPECT_LT(Off(rocker.transform().localRotation(), Quaternion::identity()), 0.1f);
+
+  // Killed where it is, it keeps its share so far; completed, it adds the rest.
+  auto& a = MakeObject("A");
+  auto& b = MakeObject("B");
+  TweenHandle ha = Tween::BlendableLocalRotateBy(a.transform(), {0, 100, 0}, 1).SetEase(Ease::Linear);
+  TweenHandle hb = Tween::BlendableLocalRotateBy(b.transform(), {0, 100, 0}, 1).SetEase(Ease::Linear);
+  StepSeconds(0.5);
+  ha.Kill();
+  hb.Kill(true);
+  StepSeconds(1);
+  EXPECT_NEAR(a.transform().localEulerAngles().y, 50, 1.0f);
+  EXPECT_NEAR(b.transform().localEulerAngles().y, 100, 0.1f);
+}
+}  // namespace

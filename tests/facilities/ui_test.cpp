@@ -155,8 +155,8 @@ TEST_F(UiTest, InputFieldEndEditCarriesTheSubmittedText) {
 }
 
 TEST_F(UiTest, GuiRecordsWhatOnGuiDrewInTheRenderPhase) {
+  InstallUi(rt());  // as the host does before the first scene
   auto& hud = MakeObject("Hud").AddComponent<Hud>();
-  // Every runtime has the recorder from the start: nobody needs to install it.
   ASSERT_NE(rt().FindService<GuiService>(), nullptr);
   auto& gui = rt().Service<GuiService>().gui();
   EXPECT_TRUE(gui.calls().empty());  // nothing drawn before the first frame

@@ -1,6 +1,7 @@
 #include "monetization/ads_config.h"
 
 #include <fstream>
+#include <set>
 
 #include "monetization/ad_service_object.h"
 #include "tests/monetization/ads_fixture.h"
@@ -9,13 +10,24 @@ namespace {
 
 class AdsConfigTest : public AdsTest {};
 
-TEST_F(AdsConfigTest, ShippedGameConfigHasEmptyAccountIds) {
+TEST_F(AdsConfigTest, ShippedGameConfigHasDistinctDemoIdsAndTheBuiltInsStayEmpty) {
+  AdsConfig builtIn;
+  EXPECT_EQ(builtIn.MaxSdkKey, "");
+  EXPECT_EQ(builtIn.LovinBanner, "");
+  EXPECT_EQ(builtIn.ADMOB_AppOpen_AD_ID3, "");
   AdsConfig c;
-  c.LovinBanner = "kept";
   EXPECT_EQ(c.LoadGameConfig("data/game_config.json"), "");
-  EXPECT_EQ(c.MaxSdkKey, "");
-  EXPECT_EQ(c.LovinBanner, "");
-  EXPECT_EQ(c.ADMOB_AppOpen_AD_ID3, "");
+  const std::string ids[] = {c.LovinBanner,         c.LovinBanner2,        c.LovinMRec,
+                             c.LovinInterstitial,   c.LovinRewarded,       c.LovinAppOpen,
+                             c.ADMOB_APP_ID,        c.ADMOB_BANNER_AD_ID,  c.ADMOB_BANNER2_AD_ID,
+                             c.ADMOB_INTERTITIAL_AD_ID, c.ADMOB_AppOpen_AD_ID,
+                             c.ADMOB_AppOpen_AD_ID2, c.ADMOB_AppOpen_AD_ID3};
+  std::set<std::string> distinct;
+  for (const std::string& id : ids) {
+    EXPECT_EQ(id.rfind("demo-", 0), 0u) << id;
+    distinct.insert(id);
+  }
+  EXPECT_EQ(distinct.size(), std::size(ids));
 }
 
 TEST_F(AdsConfigTest, ReadsTheAdsSectionIntoTheManager) {

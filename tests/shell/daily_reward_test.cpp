@@ -16,7 +16,7 @@ class DailyRewardTest : public MenuTest {
   bool ClaimOn(int year, int month, int day) {
     Restart();
     SetDate(year, month, day);
-    Open(scenes::kMainMenu);
+    Open(scene_id::MainMenu);
     if (!Active("DailyRewardPanel")) return false;
     Tap("ClaimButton");
     return true;
@@ -25,7 +25,7 @@ class DailyRewardTest : public MenuTest {
 
 TEST_F(DailyRewardTest, FreshInstallOnFirstJanuaryClaimsTheFirstDay) {
   SetDate(2026, 1, 1);
-  Open(scenes::kMainMenu);
+  Open(scene_id::MainMenu);
   ASSERT_TRUE(Active("DailyRewardPanel"));
   EXPECT_EQ(Prefs::GetInt(keys::MyDailyReward), 0);
   EXPECT_EQ(Prefs::GetInt(keys::dayno), 0);
@@ -85,7 +85,7 @@ TEST_F(DailyRewardTest, SecondClaimTheSameDayShowsTheMessageAndChangesNothing) {
   EXPECT_FALSE(Active("AlreadyClaimedMessage"));
 
   // Opening the menu again that day leaves the panel closed.
-  Open(scenes::kMainMenu);
+  Open(scene_id::MainMenu);
   EXPECT_FALSE(Active("DailyRewardPanel"));
 }
 

@@ -14,7 +14,7 @@ class LevelsTest : public MenuTest {
   LevelsManager& Modes() { return *LevelsManager::instance.get().get(); }
   // Opens the mode screen, then one level panel, and plays the panel's first frame.
   void OpenPanel(const std::string& panel) {
-    Open(scenes::kLevelSelection);
+    Open(scene_id::LevelSelection);
     Obj("ModesPanel").SetActive(false);
     Obj(panel).SetActive(true);
     StepFrames(1);
@@ -28,7 +28,7 @@ class LevelsTest : public MenuTest {
 };
 
 TEST_F(LevelsTest, FreshInstallOpensTheFirstLevelOfEveryMode) {
-  Open(scenes::kLevelSelection);
+  Open(scene_id::LevelSelection);
   EXPECT_TRUE(IsOpen("CareerLevel0"));
   EXPECT_TRUE(Highlighted("CareerLevel0"));
   EXPECT_FALSE(Active("CareerLevel1Open"));
@@ -100,7 +100,7 @@ TEST_F(LevelsTest, UnlockAtTheMaximumDoesNothing) {
   Prefs::SetInt(keys::UnlockLevel, 5);
   Prefs::SetInt(keys::LevelLock, 20);
   Prefs::SetInt(keys::LevelUnlocked, 30);
-  Open(scenes::kLevelSelection);
+  Open(scene_id::LevelSelection);
   for (const char* panel : {"ParkingLevelPanel", "BEULevelPanel", "RingFightPanel"})
     Obj(panel).SetActive(true);
   StepFrames(1);
@@ -141,7 +141,7 @@ TEST_F(LevelsTest, RewardedUnlockWithoutAnAdServiceEndsAsEachScreenSays) {
   }
 
   // The mode screen: the next career level, the award panel, and the screen's own copy.
-  Open(scenes::kLevelSelection);
+  Open(scene_id::LevelSelection);
   Tap("CareerModeButton");
   Tap("SelectButton");
   ClearLog();
@@ -158,7 +158,7 @@ TEST_F(LevelsTest, RewardedUnlockWithoutAnAdServiceEndsAsEachScreenSays) {
 
 TEST_F(LevelsTest, LockedCareerLevelLogsLockedAndStays) {
   Prefs::SetInt(keys::UnlockLevel, 2);
-  Open(scenes::kLevelSelection);
+  Open(scene_id::LevelSelection);
   Tap("CareerModeButton");
   Tap("SelectButton");
   EXPECT_TRUE(Active("LevelsPanel"));
@@ -167,7 +167,7 @@ TEST_F(LevelsTest, LockedCareerLevelLogsLockedAndStays) {
   EXPECT_FALSE(Prefs::HasKey(keys::CareerLevel));
   EXPECT_FALSE(Active("LoadingPanel"));
   StepSeconds(3);
-  EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, scenes::kLevelSelection);
+  EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, scene_id::LevelSelection);
 
   Tap("CareerLevel2");
   EXPECT_EQ(Prefs::GetInt(keys::CareerLevel), 2);
@@ -176,7 +176,7 @@ TEST_F(LevelsTest, LockedCareerLevelLogsLockedAndStays) {
 
 TEST_F(LevelsTest, ChosenLevelLeavesForTheSelectionSceneAfterTwoSeconds) {
   Prefs::SetInt(keys::LevelLock, 4);
-  Open(scenes::kLevelSelection);
+  Open(scene_id::LevelSelection);
   Tap("ParkingModeButton");
   Tap("SelectButton");
   EXPECT_EQ(Prefs::GetInt(keys::ModeSelected), 1);
@@ -191,7 +191,7 @@ TEST_F(LevelsTest, ChosenLevelLeavesForTheSelectionSceneAfterTwoSeconds) {
   EXPECT_EQ(Global_Script::CurrLevelIndexParking, 3);
   EXPECT_TRUE(Active("LoadingPanel"));
   StepSeconds(1.9);
-  EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, scenes::kLevelSelection);
+  EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, scene_id::LevelSelection);
   StepSeconds(1.0);
   EXPECT_EQ(SceneManager::GetActiveScene().name, "Selection");
 }
@@ -210,7 +210,7 @@ TEST_F(LevelsTest, ModeButtonsWriteTheModeKeys) {
     SCOPED_TRACE(c.icon);
     for (const char* k : {keys::ModeSelected, keys::CareerMode, keys::CareerSelection})
       Prefs::SetInt(k, -1);
-    Open(scenes::kLevelSelection);
+    Open(scene_id::LevelSelection);
     Tap(c.icon);
     Tap("SelectButton");
     EXPECT_TRUE(Active(c.panel));
@@ -220,7 +220,7 @@ TEST_F(LevelsTest, ModeButtonsWriteTheModeKeys) {
     EXPECT_EQ(Prefs::GetInt(keys::CareerSelection), c.careerSelection);
   }
   // The ring icon opens its panel directly.
-  Open(scenes::kLevelSelection);
+  Open(scene_id::LevelSelection);
   Tap("RingFightModeButton");
   EXPECT_TRUE(Active("RingFightPanel"));
   EXPECT_EQ(Prefs::GetInt(keys::CareerMode), 3);

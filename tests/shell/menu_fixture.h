@@ -6,18 +6,25 @@
 #include <string>
 
 #include "platform/ui/ui.h"
+#include "scenes/game_setup.h"
 #include "scenes/scene_builders.h"
 #include "shell/profile_keys.h"
+#include "shell/scene_ids.h"
 #include "tests/support/runtime_fixture.h"
 
 class MenuTest : public RuntimeTest {
  protected:
-  MenuTest() { scenes::RegisterBuildList(rt()); }
+  MenuTest() { Prepare(); }
   ~MenuTest() override { runtime_.reset(); }
 
   // The app quits and starts again on the same profile (the clock starts over too).
   void Restart() {
     RestartRuntime(true);
+    Prepare();
+  }
+  // As the host does: the platform services, then the build list.
+  void Prepare() {
+    scenes::InstallPlatformServices(rt());
     scenes::RegisterBuildList(rt());
   }
   // Loads the scene and plays its first frame.

@@ -20,7 +20,7 @@ TEST_F(MainMenuTest, CoinsBelowOneAreStoredAsZeroWhenTheMenuIsBuilt) {
     SCOPED_TRACE(c.stored);
     Prefs::SetInt(keys::Coins, c.stored);
     Prefs::SetInt(keys::Gems, 4);
-    Open(scenes::kMainMenu);
+    Open(scene_id::MainMenu);
     EXPECT_EQ(Prefs::GetInt(keys::Coins), c.shown);
     EXPECT_EQ(MainMenu_Script::coinsMainMenu, c.shown);
     EXPECT_EQ(MainMenu_Script::gemsMainMenu, 4);
@@ -31,7 +31,7 @@ TEST_F(MainMenuTest, CoinsBelowOneAreStoredAsZeroWhenTheMenuIsBuilt) {
 
 TEST_F(MainMenuTest, DoublingPaysTwiceTheLastCreditWithoutTouchingTheRunTimeCopy) {
   Prefs::SetInt(keys::Coins, 100);
-  Open(scenes::kMainMenu);
+  Open(scene_id::MainMenu);
   Menu().dailyRewardAddCoins(700);
   EXPECT_EQ(Prefs::GetInt(keys::Coins), 800);
   EXPECT_EQ(MainMenu_Script::coinsMainMenu, 800);
@@ -51,7 +51,7 @@ TEST_F(MainMenuTest, DoublingPaysTwiceTheLastCreditWithoutTouchingTheRunTimeCopy
 }
 
 TEST_F(MainMenuTest, OutsideLinksOpenOnlyWhenConnected) {
-  Open(scenes::kMainMenu);
+  Open(scene_id::MainMenu);
   rt().SetReachability(NetworkReachability::NotReachable);
   for (const char* button : {"FeedbackButton", "MoreAppsButton", "PrivacyButton", "MoreGame1"})
     Tap(button);
@@ -69,7 +69,7 @@ TEST_F(MainMenuTest, OutsideLinksOpenOnlyWhenConnected) {
 }
 
 TEST_F(MainMenuTest, DeepLinkValueIsPercentEncoded) {
-  Open(scenes::kMainMenu);
+  Open(scene_id::MainMenu);
   Menu().appStoreDeepLink = "amzn://apps/android";
   const struct {
     const char* value;
@@ -93,7 +93,7 @@ TEST_F(MainMenuTest, DeepLinkValueIsPercentEncoded) {
 
 TEST_F(MainMenuTest, StoredNameIsShownAndTheFieldStoresANewOne) {
   Prefs::SetString(keys::PlayerName, "Bolt");
-  Open(scenes::kMainMenu);
+  Open(scene_id::MainMenu);
   EXPECT_EQ(TextOf("NameText"), "Bolt");
   EXPECT_EQ(Get<Text>("NameText").color, Color(1, 1, 1, 1));
   EXPECT_TRUE(LogContains("Name:Bolt"));
@@ -103,7 +103,7 @@ TEST_F(MainMenuTest, StoredNameIsShownAndTheFieldStoresANewOne) {
 }
 
 TEST_F(MainMenuTest, ExitAsksFirstAndNoKeepsTheGameRunning) {
-  Open(scenes::kMainMenu);
+  Open(scene_id::MainMenu);
   Tap("ExitButton");
   EXPECT_TRUE(Active("dialogexit"));
   Tap("ExitNoButton");
@@ -115,7 +115,7 @@ TEST_F(MainMenuTest, ExitAsksFirstAndNoKeepsTheGameRunning) {
 }
 
 TEST_F(MainMenuTest, PlayLeavesForTheModeScreenThroughTheLoadingPanel) {
-  Open(scenes::kMainMenu);
+  Open(scene_id::MainMenu);
   Tap("PlayButton");
   EXPECT_TRUE(LogContains("Something"));
   EXPECT_TRUE(Active("LoadingPanel"));
@@ -159,6 +159,6 @@ TEST_P(LeftoverFightInterfaceTest, ClearedOnTheFirstFrameOnlyAfterAFight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MenuScreens, LeftoverFightInterfaceTest,
-                         ::testing::Values(scenes::kMainMenu, scenes::kLevelSelection));
+                         ::testing::Values(scene_id::MainMenu, scene_id::LevelSelection));
 
 }  // namespace

@@ -9,7 +9,7 @@ namespace {
 class SettingsTest : public MenuTest {
  protected:
   SettingPanel& OpenSettings() {
-    Open(scenes::kMainMenu);
+    Open(scene_id::MainMenu);
     Tap("SettingsButton");
     StepFrames(1);  // the panel's first frame
     return Get<SettingPanel>("SettingPanel");

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "scenes/game_config.h"
+#include "scenes/scene_builders.h"
+#include "shell/splash_loader.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace {
@@ -80,7 +82,7 @@ TEST_F(GameConfigTest, AKeyAtFaultIsNamedOnceAndTheBuiltInValueKept) {
 TEST_F(GameConfigTest, AMalformedOrMissingFileIsOneLineAndEveryValueBuiltIn) {
   GameConfig& c = Load("{\n  \"shell\": {\"splash\": 7,,}\n}");
   EXPECT_FALSE(c.loaded());
-  EXPECT_TRUE(LogContains("game config: tuning.json is not valid JSON (line 2, column"));
+  EXPECT_TRUE(LogContains("game config: tuning.json: not valid JSON at shell.splash (line 2, column"));
   EXPECT_FLOAT_EQ(c.GetFloat("shell.splash.fakeLoadDuration", 7), 7);
   EXPECT_EQ(Warnings(), 1);  // keys are not reported one by one on top
 
@@ -89,7 +91,7 @@ TEST_F(GameConfigTest, AMalformedOrMissingFileIsOneLineAndEveryValueBuiltIn) {
 
   ClearLog();
   c.LoadFile("/nonexistent/game_config.json");
-  EXPECT_TRUE(LogContains("game config: cannot read /nonexistent/game_config.json"));
+  EXPECT_TRUE(LogContains("game config: /nonexistent/game_config.json: cannot read"));
   EXPECT_EQ(c.GetString("links.privacyPolicy", "https://a.example/p"), "https://a.example/p");
   EXPECT_EQ(Warnings(), 1);
 }
@@ -108,6 +110,51 @@ TEST_F(GameConfigTest, AddressesMustBePlainUrlsOfAnAllowedScheme) {
   EXPECT_EQ(c.GetUrl("links.store", def), def);
   EXPECT_EQ(c.GetUrl("links.store", def, {"amzn"}), "amzn://apps/android");
   EXPECT_TRUE(LogContains("\"links.script\" in tuning.json should be a https or http address"));
+}
+
+
+// Timings and scene targets a typing error could make endless: a warning and the built-in.
+TEST_F(GameConfigTest, TimingsAndSceneTargetsOutOfRangeKeepTheBuiltIn) {
+  struct Case {
+    const char* splash;
+    const char* warning;
+    float duration;
+    const char* target;
+  } cases[] = {
+      {R"({"fakeLoadDuration": 1e9})",
+       "\"shell.splash.fakeLoadDuration\" in tuning.json is 1E+09, outside 0.1 to 60; using the "
+       "built-in 7",
+       7, "MainMenu"},
+      {R"({"fakeLoadDuration": 0})", "outside 0.1 to 60", 7, "MainMenu"},
+      {R"({"fakeLoadDuration": 2.5, "sceneToLoad": "LevelSelection"})", nullptr, 2.5f,
+       "LevelSelection"},
+      {R"({"sceneToLoad": "Splash"})", "names \"Splash\", which leads back to the splash", 7,
+       "MainMenu"},
+      {R"({"sceneToLoad": "Start"})", "which leads back to the splash", 7, "MainMenu"},
+      {R"({"sceneToLoad": "Moon"})", "names \"Moon\", which is not in the build list", 7,
+       "MainMenu"},
+  };
+  scenes::RegisterBuildList(rt());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.splash);
+    nlohmann::json splash = {{"fakeLoadDuration", 7}, {"sceneToLoad", "MainMenu"},
+                             {"assetsBarSeconds", 5}};
+    splash.update(nlohmann::json::parse(c.splash));
+    Load(nlohmann::json{{"shell", {{"splash", splash}}}}.dump());
+    rt().LoadSceneNow(1);
+    auto* loader = rt().FindObjectOfType<SplashLoader>();
+    ASSERT_TRUE(loader);
+    EXPECT_FLOAT_EQ(loader->fakeLoadDuration, c.duration);
+    EXPECT_EQ(loader->sceneToLoad, c.target);
+    EXPECT_EQ(Warnings(), c.warning ? 1 : 0);
+    if (c.warning) {
+      EXPECT_TRUE(LogContains(c.warning)) << LogLines().back().text;
+    }
+  }
+  Load(R"({"shell": {"start": {"companyLogoSeconds": 1e12, "gameLogoSeconds": -1}}})");
+  EXPECT_FLOAT_EQ(GameConfig::Get().GetFloat("shell.start.companyLogoSeconds", 5, 0, 60), 5);
+  EXPECT_FLOAT_EQ(GameConfig::Get().GetFloat("shell.start.gameLogoSeconds", 3, 0, 60), 3);
+  EXPECT_EQ(Warnings(), 2);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "scenes/game_config.h"
 #include "scenes/scene_builders.h"
 #include "shell/profile_keys.h"
+#include "shell/scene_ids.h"
 #include "shell/splash_loader.h"
 #include "shell/start_image_controller.h"
 #include "shell/start_load_new.h"
@@ -14,7 +15,7 @@ namespace {
 class StartupTest : public RuntimeTest {
  protected:
   StartupTest() { scenes::RegisterBuildList(rt()); }
-  void Launch() { rt().LoadSceneNow(scenes::kStart); }
+  void Launch() { rt().LoadSceneNow(scene_id::Start); }
   const std::string& SceneName() { return rt().activeScene().name; }
   GameObject* Find(const std::string& name) {
     for (GameObject* o : rt().AllObjects())
@@ -53,7 +54,7 @@ TEST_F(StartupTest, AFreshStartPlaysTheLogosThenTheSplashThenTheMenu) {
   EXPECT_TRUE(Find("gameLogo")->activeSelf());
   EXPECT_EQ(Find("startimage")->GetComponent<Image>()->sprite, Controller().GameImg);
   StepSeconds(2.85);  // 8.95 s: the splash load starts at 9 s
-  EXPECT_EQ(rt().activeScene().buildIndex, scenes::kStart);
+  EXPECT_EQ(rt().activeScene().buildIndex, scene_id::Start);
   StepSeconds(0.2);
   EXPECT_EQ(SceneName(), "Splash");
   StepSeconds(6.8);  // the 7-second bar began with the splash's first frame
@@ -97,7 +98,7 @@ TEST_F(StartupTest, ThePrivacyButtonOpensTheConfiguredAddress) {
 }
 
 TEST_F(StartupTest, SplashShowsHalfAtThreeAndAHalfSecondsAndFullInTheFrameThatLoadsTheMenu) {
-  rt().LoadSceneNow(scenes::kSplash);
+  rt().LoadSceneNow(scene_id::Splash);
   Text* percent = Find("progressText")->GetComponent<Text>();
   Image* fill = Find("progressFill")->GetComponent<Image>();
   StepSeconds(3.5);

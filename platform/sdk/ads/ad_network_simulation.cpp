@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+
+#include "platform/engine/json_file.h"
 
 namespace {
 
@@ -316,11 +316,10 @@ void AdNetworkSimulation::SetNextUserAction(SimUserAction action) {
 }
 
 std::string AdNetworkSimulation::LoadConfig(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "cannot read ad simulation file " + path;
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string error = ApplyConfigText(text.str());
+  JsonDocument doc = LoadJsonFile(path);
+  if (!doc.ok) return doc.error;
+  std::lock_guard lock(mu_);
+  std::string error = ReadAdSimConfig(doc.value, AdSimConfig::BuiltIn(), config_);
   return error.empty() ? "" : path + ": " + error;
 }
 

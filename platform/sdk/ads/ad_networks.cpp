@@ -18,11 +18,10 @@ AdNetworks::AdNetworks() {
   sim_->SetReachability([r] { return r->reachability() != NetworkReachability::NotReachable; });
   max_ = &sim_->max();
   admob_ = &sim_->admob();
-  // The hook outlives this service when another replaces it: it then does nothing.
-  AdNetworkSimulation* sim = sim_.get();
-  rt.AddFrameHook(FramePhase::BeginFrame, [sim, alive = std::weak_ptr<int>(alive_)] {
-    if (alive.lock()) sim->Tick();
-  });
+}
+
+void AdNetworks::BeginFrame(Runtime&) {
+  if (sim_) sim_->Tick();
 }
 
 AdNetworks::AdNetworks(std::unique_ptr<AppLovinMax> max, std::unique_ptr<GoogleAdMob> admob)

@@ -14,7 +14,7 @@
 #include "platform/sdk/ads/applovin_max.h"
 #include "platform/sdk/ads/google_admob.h"
 
-class AdNetworks : public RuntimeService {
+class AdNetworks : public FrameService {
  public:
   // Needs a current runtime: it builds the simulation on it.
   AdNetworks();
@@ -29,9 +29,9 @@ class AdNetworks : public RuntimeService {
   GoogleAdMob& admob() { return *admob_; }
   // The simulation behind both networks, or nullptr when real ones are installed.
   AdNetworkSimulation* simulation() { return sim_.get(); }
+  void BeginFrame(Runtime&) override;
 
  private:
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   std::unique_ptr<AdNetworkSimulation> sim_;
   std::unique_ptr<AppLovinMax> ownedMax_;
   std::unique_ptr<GoogleAdMob> ownedAdmob_;

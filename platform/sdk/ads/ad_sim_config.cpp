@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "platform/engine/json_file.h"
+
 using nlohmann::json;
 
 namespace {
@@ -174,19 +176,21 @@ AdSimConfig AdSimConfig::BuiltIn() {
   return c;
 }
 
-std::string ParseAdSimConfig(const std::string& text, const AdSimConfig& base, AdSimConfig& out) {
-  json doc;
-  try {
-    doc = json::parse(text);
-  } catch (const json::parse_error& e) {
-    return std::string("not valid JSON: ") + e.what();
-  }
+std::string ReadAdSimConfig(const json& doc, const AdSimConfig& base, AdSimConfig& out) {
   AdSimConfig next = base;
   try {
     Read(doc, next);
   } catch (const ConfigError& e) {
     return e.what();
+  } catch (const std::exception& e) {
+    return std::string("cannot be read: ") + e.what();
   }
   out = std::move(next);
   return "";
+}
+
+std::string ParseAdSimConfig(const std::string& text, const AdSimConfig& base, AdSimConfig& out) {
+  JsonDocument doc = ParseJson(text, "the document");
+  if (!doc.ok) return doc.error;
+  return ReadAdSimConfig(doc.value, base, out);
 }

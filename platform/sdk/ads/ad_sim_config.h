@@ -3,6 +3,7 @@
 // the error names a failed load reports and the revenue of an impression; how long
 // full-screen ads stay up and what the simulated user does with them.
 #include <array>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -55,3 +56,5 @@ struct AdSimConfig {
 // On any error `out` is left untouched and the message names the key at fault.
 // Returns the empty string on success.
 std::string ParseAdSimConfig(const std::string& text, const AdSimConfig& base, AdSimConfig& out);
+// The same for a document already parsed (by the guarded loader of json_file.h).
+std::string ReadAdSimConfig(const nlohmann::json& doc, const AdSimConfig& base, AdSimConfig& out);

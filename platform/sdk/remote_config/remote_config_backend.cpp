@@ -4,8 +4,9 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 
+#include "platform/engine/data_files.h"
+#include "platform/engine/json_file.h"
 #include "platform/sdk/remote_config/http_backend.h"
 #include "platform/sdk/remote_config/remote_config_document.h"
 
@@ -32,35 +33,13 @@ FileRemoteConfigBackend::FileRemoteConfigBackend(std::string path, RemoteConfigL
 
 RemoteFetchOutcome FileRemoteConfigBackend::Fetch(std::stop_token) {
   RemoteFetchOutcome out;
-  struct stat st {};
-  if (::stat(path_.c_str(), &st) != 0) {
-    out.error = "cannot read " + path_ + ": " + std::strerror(errno);
+  // Regular files only, opened without blocking, read to the cap at most.
+  TextFile file = ReadTextFile(path_, limits_.maxBodyBytes);
+  if (!file.ok) {
+    out.error = file.error;
     return out;
   }
-  if (!S_ISREG(st.st_mode)) {
-    out.error = path_ + " is not a regular file";
-    return out;
-  }
-  if (static_cast<unsigned long long>(st.st_size) > limits_.maxBodyBytes) {
-    out.error =
-        path_ + " is larger than " + std::to_string(limits_.maxBodyBytes) + " bytes; refused";
-    return out;
-  }
-  std::ifstream in(path_, std::ios::binary);
-  if (!in) {
-    out.error = "cannot read " + path_;
-    return out;
-  }
-  // Read at most the limit even if the file grew since stat.
-  std::string text(limits_.maxBodyBytes + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<size_t>(in.gcount()));
-  if (text.size() > limits_.maxBodyBytes) {
-    out.error =
-        path_ + " is larger than " + std::to_string(limits_.maxBodyBytes) + " bytes; refused";
-    return out;
-  }
-  RemoteConfigDocument doc = ParseRemoteConfigDocument(text);
+  RemoteConfigDocument doc = ParseRemoteConfigDocument(file.text);
   if (!doc.ok) {
     out.error = path_ + ": " + doc.error;
     return out;
@@ -70,6 +49,8 @@ RemoteFetchOutcome FileRemoteConfigBackend::Fetch(std::stop_token) {
   out.skipped = std::move(doc.skipped);
   return out;
 }
+
+std::string BundledRemoteConfigPath() { return DataPath(kBundledRemoteConfig); }
 
 RemoteConfigBackendChoice MakeRemoteConfigBackend(const std::string& spec,
                                                   RemoteConfigLimits limits) {

@@ -66,5 +66,6 @@ struct RemoteConfigBackendChoice {
 RemoteConfigBackendChoice MakeRemoteConfigBackend(const std::string& spec,
                                                   RemoteConfigLimits limits = {});
 
-// The bundled document, relative to the working directory.
-inline constexpr const char* kBundledRemoteConfig = "data/remote_config.json";
+// The bundled document: its name in the data folder, and its path there.
+inline constexpr const char* kBundledRemoteConfig = "remote_config.json";
+std::string BundledRemoteConfigPath();

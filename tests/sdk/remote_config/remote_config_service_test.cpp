@@ -220,7 +220,7 @@ TEST(RemoteConfigFactory, RefusesBadOptionsWithAReason) {
   ASSERT_TRUE(ok.backend) << ok.error;
   EXPECT_EQ(ok.backend->Describe(), "http://127.0.0.1:8080/config.json");
   EXPECT_TRUE(MakeRemoteConfigBackend("HTTPS://[::1]:8443/").backend);
-  EXPECT_TRUE(MakeRemoteConfigBackend(kBundledRemoteConfig).backend)
+  EXPECT_TRUE(MakeRemoteConfigBackend(BundledRemoteConfigPath()).backend)
       << "run from the repository root";
 }
 

@@ -1,0 +1,3 @@
+#pragma once
+// The animation components, registered up front (see RegisterType).
+void RegisterAnimationTypes();

@@ -1,0 +1,3 @@
+#pragma once
+// The sound components, registered up front (see RegisterType).
+void RegisterAudioTypes();

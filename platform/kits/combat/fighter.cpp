@@ -1,0 +1,317 @@
+#include "platform/kits/combat/fighter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/kits/combat/combat_area.h"
+#include "platform/render/render.h"
+
+namespace {
+constexpr float kGravity = 20.0f;
+constexpr float kKnockDrag = 8.0f;
+constexpr float kFlashSeconds = 0.12f;
+float Sign(DIRECTION d) { return d == DIRECTION::Right ? -1.0f : 1.0f; }
+}  // namespace
+
+void Fighter::Bind(MethodTable<Fighter>& m) {
+  m.Add("OpenHitBox", &Fighter::OpenHitBox);
+  m.Add("CloseHitBox", &Fighter::CloseHitBox);
+  m.Field("health", &Fighter::health);
+  m.Field("animator", &Fighter::animator);
+  m.Field("walkSpeed", &Fighter::walkSpeed);
+  m.Field("depthSpeed", &Fighter::depthSpeed);
+  m.Field("hurtBoxCenter", &Fighter::hurtBoxCenter);
+  m.Field("hurtBoxSize", &Fighter::hurtBoxSize);
+  m.Field("armored", &Fighter::armored);
+  m.Field("state", &Fighter::state);
+  m.Field("facing", &Fighter::facing);
+  m.Field("hitBoxOpen", &Fighter::hitBoxOpen);
+  m.Field("hitsLanded", &Fighter::hitsLanded);
+}
+
+void Fighter::OnEnable() {
+  auto& list = roster.get();
+  if (std::find(list.begin(), list.end(), Ref<Fighter>(this)) == list.end())
+    list.push_back(Ref(this));
+  groundY_ = transform().position().y;
+}
+
+void Fighter::OnDisable() {
+  auto& list = roster.get();
+  list.erase(std::remove_if(list.begin(), list.end(),
+                            [this](const Ref<Fighter>& f) { return !f || f.get() == this; }),
+             list.end());
+  hitBoxOpen = false;
+}
+
+bool Fighter::busy() const {
+  switch (state) {
+    case UNITSTATE::HIT:
+    case UNITSTATE::KNOCKDOWN:
+    case UNITSTATE::KNOCKDOWNGROUNDED:
+    case UNITSTATE::STANDUP:
+    case UNITSTATE::DEATH:
+      return true;
+    default:
+      return move_ != nullptr;
+  }
+}
+
+bool Fighter::CanBeHit() const {
+  if (!isActiveAndEnabled() || invulnerableTimer_ > 0) return false;
+  if (health && (health->invulnerable || health->dead())) return false;
+  switch (state) {
+    case UNITSTATE::DEATH:
+    case UNITSTATE::KNOCKDOWN:
+    case UNITSTATE::KNOCKDOWNGROUNDED:
+    case UNITSTATE::STANDUP:
+      return false;
+    default:
+      return true;
+  }
+}
+
+void Fighter::Update() {
+  float dt = Time::deltaTime();
+  if (flashTimer_ > 0 && (flashTimer_ -= dt) <= 0 && body && colorSaved_)
+    body->material().color = bodyColor_;
+  if (hitStopTimer_ > 0) {
+    hitStopTimer_ -= dt;
+    if (animator) animator->speed = 0;
+    return;
+  }
+  if (animator && animator->speed == 0) animator->speed = 1;
+  if (invulnerableTimer_ > 0) invulnerableTimer_ -= dt;
+  ApplyMotion(dt);
+  // Health can run out without a hit (a bullet, a script): the fall is the same.
+  if (state != UNITSTATE::DEATH && health && health->dead()) Die(facing == DIRECTION::Left ? -1.0f : 1.0f);
+
+  if (move_) {
+    moveTime_ += dt;
+    if (ownWindow_) {
+      if (!hitBoxOpen && moveTime_ >= move_->startup && moveTime_ < move_->startup + move_->active)
+        OpenHitBox();
+      else if (hitBoxOpen && moveTime_ >= move_->startup + move_->active)
+        CloseHitBox();
+    }
+    if (moveTime_ >= move_->total()) {
+      CloseHitBox();
+      move_ = nullptr;
+      state = UNITSTATE::IDLE;
+      OnMoveEnded();
+    }
+  } else {
+    switch (state) {
+      case UNITSTATE::HIT:
+        if ((reactionTimer_ -= dt) <= 0) state = UNITSTATE::IDLE;
+        break;
+      case UNITSTATE::KNOCKDOWN:
+        reactionTimer_ -= dt;
+        if (reactionTimer_ <= 0 && verticalVelocity_ == 0) {
+          state = UNITSTATE::KNOCKDOWNGROUNDED;
+          reactionTimer_ = groundedTime;
+        }
+        break;
+      case UNITSTATE::KNOCKDOWNGROUNDED:
+        if ((reactionTimer_ -= dt) <= 0) {
+          state = UNITSTATE::STANDUP;
+          reactionTimer_ = standUpTime;
+          if (animator) animator->SetTrigger("StandUp");
+        }
+        break;
+      case UNITSTATE::STANDUP:
+        if ((reactionTimer_ -= dt) <= 0) {
+          state = UNITSTATE::IDLE;
+          invulnerableTimer_ = invulnerableAfterStandUp;
+          OnStoodUp();
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  if (state != UNITSTATE::DEATH) Think();
+}
+
+void Fighter::LateUpdate() {
+  if (hitBoxOpen) TestHits();
+}
+
+void Fighter::ApplyMotion(float dt) {
+  if (knockVelocity_.x == 0 && knockVelocity_.z == 0 && verticalVelocity_ == 0) return;
+  Vector3 p = transform().position();
+  p.x += knockVelocity_.x * dt;
+  p.z += knockVelocity_.z * dt;
+  float keep = std::max(0.0f, 1.0f - kKnockDrag * dt);
+  knockVelocity_.x *= keep;
+  knockVelocity_.z *= keep;
+  if (std::abs(knockVelocity_.x) < 0.05f) knockVelocity_.x = 0;
+  if (std::abs(knockVelocity_.z) < 0.05f) knockVelocity_.z = 0;
+  if (verticalVelocity_ != 0 || p.y > groundY_) {
+    verticalVelocity_ -= kGravity * dt;
+    p.y += verticalVelocity_ * dt;
+    if (p.y <= groundY_) {
+      p.y = groundY_;
+      verticalVelocity_ = 0;
+    }
+  }
+  transform().SetPosition(CombatArea::current.get().Clamp(p));
+}
+
+bool Fighter::StartMove(const AttackData& m) {
+  if (busy() || !isActiveAndEnabled()) return false;
+  move_ = &m;
+  moveTime_ = 0;
+  state = m.state;
+  hitBoxOpen = false;
+  hitThisSwing_.clear();
+  ownWindow_ = !(animator && animator->isActiveAndEnabled());
+  if (!ownWindow_) animator->SetTrigger(m.name);
+  if (m.state == UNITSTATE::JUMPKICK) verticalVelocity_ = kGravity * m.total() * 0.5f;
+  return true;
+}
+
+void Fighter::StopMove() {
+  CloseHitBox();
+  move_ = nullptr;
+  if (state != UNITSTATE::DEATH && !busy()) state = UNITSTATE::IDLE;
+}
+
+void Fighter::Walk(float x, float z) {
+  if (busy()) return;
+  if (x == 0 && z == 0) {
+    state = UNITSTATE::IDLE;
+    return;
+  }
+  float dt = Time::deltaTime();
+  Vector3 p = transform().position();
+  p.x += x * walkSpeed * dt;
+  p.z += z * depthSpeed * dt;
+  transform().SetPosition(CombatArea::current.get().Clamp(p));
+  state = UNITSTATE::WALK;
+  if (x > 0.05f) Face(DIRECTION::Left);
+  else if (x < -0.05f) Face(DIRECTION::Right);
+}
+
+void Fighter::Face(DIRECTION d) {
+  if (d != DIRECTION::Left && d != DIRECTION::Right) return;
+  if (facing == d) return;
+  facing = d;
+  transform().SetRotation(Quaternion::Euler({0, d == DIRECTION::Left ? 90.0f : -90.0f, 0}));
+}
+
+void Fighter::FaceTowards(Vector3 point) {
+  float dx = point.x - transform().position().x;
+  if (std::abs(dx) > 0.01f) Face(dx > 0 ? DIRECTION::Left : DIRECTION::Right);
+}
+
+float Fighter::DistanceTo(Fighter& other) {
+  Vector3 a = position(), b = other.position();
+  return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.z - b.z) * (a.z - b.z));
+}
+
+CombatBox Fighter::HurtBox() const {
+  Vector3 p = transform().position();
+  return {p + hurtBoxCenter, hurtBoxSize * 0.5f};
+}
+
+CombatBox Fighter::HitBox() const {
+  Vector3 p = transform().position();
+  if (!move_) return {p, {}};
+  const Vector3& o = move_->hitBoxOffset;
+  return {{p.x + Sign(facing) * o.x, p.y + o.y, p.z + o.z}, move_->hitBoxSize * 0.5f};
+}
+
+void Fighter::OpenHitBox() {
+  if (!move_ || state == UNITSTATE::DEATH) return;
+  hitBoxOpen = true;
+  TestHits();
+}
+
+void Fighter::CloseHitBox() { hitBoxOpen = false; }
+
+void Fighter::TestHits() {
+  if (!move_ || !hitBoxOpen) return;
+  CombatBox box = HitBox();
+  // Targets first: a hit can end a fighter and change the roster under the loop.
+  std::vector<Fighter*>& targets = hitThisSwing_;
+  size_t already = targets.size();
+  for (const Ref<Fighter>& ref : roster.get()) {
+    Fighter* f = ref.get();
+    if (!f || f == this || f->gameObject().tag == gameObject().tag || !f->CanBeHit()) continue;
+    if (std::find(targets.begin(), targets.end(), f) != targets.end()) continue;
+    if (box.Overlaps(f->HurtBox())) targets.push_back(f);
+  }
+  DamageObject d{move_->damage, move_->knockback, move_->hitStun, move_->knockDown,
+                 move_->hitStop, facing, &gameObject(), move_->name};
+  Ref<Fighter> self(this);
+  for (size_t i = already; i < targets.size(); ++i) {
+    Ref<Fighter> target(targets[i]);
+    if (!target || !target->CanBeHit()) continue;
+    target->Hit(d);
+    if (!self) return;
+    ++hitsLanded;
+    hitStopTimer_ = std::max(hitStopTimer_, d.hitStop);
+  }
+}
+
+void Fighter::Hit(const DamageObject& d) {
+  if (!CanBeHit()) return;
+  bool damaged = false;
+  if (armored && move_ && !d.knockDown) {
+    // It takes the damage and keeps swinging.
+    Flash();
+    Ref<Fighter> alive(this);
+    if (health) health->SubstractHealth(d.damage);
+    if (!alive || !(health && health->dead())) return;
+    damaged = true;
+  }
+  CloseHitBox();
+  move_ = nullptr;
+  float push = Sign(d.from);
+  Face(push > 0 ? DIRECTION::Right : DIRECTION::Left);
+  hitStopTimer_ = d.hitStop;
+  Flash();
+  Ref<Fighter> self(this);
+  if (health && !damaged) health->SubstractHealth(d.damage);
+  if (!self) return;
+  if (health && health->dead()) {
+    Die(push);
+    return;
+  }
+  if (d.knockDown) {
+    state = UNITSTATE::KNOCKDOWN;
+    reactionTimer_ = knockDownAirTime;
+    verticalVelocity_ = 4.5f;
+    knockVelocity_ = {push * std::max(d.knockback, 3.0f), 0, 0};
+    if (animator) animator->SetTrigger("KnockDown");
+    OnKnockedDown();
+  } else {
+    state = UNITSTATE::HIT;
+    reactionTimer_ = d.hitStun;
+    knockVelocity_ = {push * d.knockback, 0, 0};
+    if (animator) animator->SetTrigger("Hit");
+  }
+  OnHitTaken(d);
+}
+
+void Fighter::Die(float push) {
+  CloseHitBox();
+  move_ = nullptr;
+  state = UNITSTATE::DEATH;
+  knockVelocity_ = {push * deathKnockback, 0, 0};
+  verticalVelocity_ = 3.0f;
+  if (animator) animator->SetTrigger("Death");
+  OnDeath();
+}
+
+void Fighter::Flash() {
+  if (!body) return;
+  Material& m = body->material();
+  if (!colorSaved_) {
+    bodyColor_ = m.color;
+    colorSaved_ = true;
+  }
+  m.color = Color(1, 0.25f, 0.2f, 1);
+  flashTimer_ = kFlashSeconds;
+}

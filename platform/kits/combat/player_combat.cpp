@@ -1,0 +1,88 @@
+#include "platform/kits/combat/player_combat.h"
+
+#include <cmath>
+
+#include "platform/input/input.h"
+
+void PlayerCombat::Bind(MethodTable<PlayerCombat>& m) {
+  m.Inherit<Fighter>();
+  m.Field("horizontalAxis", &PlayerCombat::horizontalAxis);
+  m.Field("verticalAxis", &PlayerCombat::verticalAxis);
+  m.Field("punchButton", &PlayerCombat::punchButton);
+  m.Field("kickButton", &PlayerCombat::kickButton);
+  m.Field("jumpButton", &PlayerCombat::jumpButton);
+  m.Field("comboWindow", &PlayerCombat::comboWindow);
+  m.Field("comboStep", &PlayerCombat::comboStep);
+  m.Field("controlsEnabled", &PlayerCombat::controlsEnabled);
+}
+
+void PlayerCombat::Awake() { instance = Ref(this); }
+
+std::vector<const AttackData*> PlayerCombat::AllMoves() const {
+  std::vector<const AttackData*> out;
+  for (auto& a : punchCombo) out.push_back(&a);
+  for (auto& a : kickCombo) out.push_back(&a);
+  out.push_back(&jumpAttack);
+  return out;
+}
+
+PlayerCombat::Press PlayerCombat::ReadPress() const {
+  // The on-screen buttons first; the mouse buttons stand in for them in the window.
+  auto pressed = [](const std::string& button, const char* fallback) {
+    if (TouchInput::GetButtonDown(button)) return true;
+    const LatchedButton* b = Input::service().FindButton(fallback);
+    return b && b->down();
+  };
+  if (pressed(jumpButton, "Jump")) return Press::Jump;
+  if (pressed(kickButton, "Fire2")) return Press::Kick;
+  if (pressed(punchButton, "Fire1")) return Press::Punch;
+  return Press::None;
+}
+
+void PlayerCombat::Think() {
+  sinceMoveEnd_ += Time::deltaTime();
+  Press p = controlsEnabled ? ReadPress() : Press::None;
+  if (attacking()) {
+    if (p != Press::None && moveRemaining() <= bufferWindow) buffered_ = p;
+    return;
+  }
+  if (busy()) {
+    buffered_ = Press::None;  // a reaction drops what was pressed before it
+    return;
+  }
+  if (p == Press::None) p = buffered_;
+  buffered_ = Press::None;
+  if (p != Press::None) {
+    Perform(p);
+    return;
+  }
+  float x = controlsEnabled ? TouchInput::GetAxis(horizontalAxis) : 0.0f;
+  float z = controlsEnabled ? TouchInput::GetAxis(verticalAxis) : 0.0f;
+  if (std::abs(x) < 0.1f) x = 0;
+  if (std::abs(z) < 0.1f) z = 0;
+  Walk(x, z);
+}
+
+void PlayerCombat::Perform(Press p) {
+  if (p == Press::Jump) {
+    comboStep = 0;
+    StartMove(jumpAttack);
+    return;
+  }
+  const char* chain = p == Press::Punch ? "punch" : "kick";
+  std::vector<AttackData>& moves = p == Press::Punch ? punchCombo : kickCombo;
+  if (moves.empty()) return;
+  bool chained = comboChain == chain && sinceMoveEnd_ <= comboWindow;
+  int step = chained ? comboStep % static_cast<int>(moves.size()) : 0;
+  if (StartMove(moves[step])) {
+    comboChain = chain;
+    comboStep = step + 1;
+  }
+}
+
+void PlayerCombat::OnMoveEnded() {
+  sinceMoveEnd_ = 0;
+  // A finished chain starts over.
+  std::vector<AttackData>& moves = comboChain == "kick" ? kickCombo : punchCombo;
+  if (comboStep >= static_cast<int>(moves.size())) comboStep = 0;
+}

@@ -1,0 +1,339 @@
+#include "platform/level/level_data.h"
+
+#include <algorithm>
+#include <set>
+
+#include "platform/engine/data_files.h"
+#include "platform/engine/facades.h"
+#include "platform/physics/physics.h"
+#include "platform/render/model_library.h"
+
+namespace {
+constexpr size_t kMaxEntries = 20000;  // per list: far beyond a phone level, short of a runaway file
+constexpr std::initializer_list<const char*> kShapes = {"box",      "sphere", "capsule",
+                                                        "cylinder", "plane",  "quad"};
+
+void Limit(const DataNode& list) {
+  if (list.size() > kMaxEntries)
+    throw DataError(list.path(), "expected at most " + std::to_string(kMaxEntries) +
+                                     " entries, got " + std::to_string(list.size()));
+}
+
+int ReadLayer(const DataNode& n) {
+  if (!n.exists()) return 0;
+  if (n.json().is_number_integer()) {
+    int v = n.Int();
+    if (v < 0 || v > 31) n.Fail("a layer number 0 to 31 or a layer name");
+    return v;
+  }
+  if (n.isString()) {
+    // Names as the physics world knows them ("Default", "Water", and those a mode named).
+    const std::string name = n.String();
+    if (name == "Default") return 0;
+    if (Runtime::Current())
+      if (int layer = LayerMask::NameToLayer(name); layer >= 0) return layer;
+  }
+  n.Fail("a layer number 0 to 31 or a layer name");
+}
+
+// Rotation as Euler degrees, or a yaw alone (start poses turned about the vertical).
+Vector3 ReadRotation(const DataNode& n) {
+  if (n["rotation"].exists() && n["yaw"].exists()) n["yaw"].Fail("nothing when \"rotation\" is given");
+  if (n["yaw"].exists()) return {0, n["yaw"].Float(), 0};
+  return n["rotation"].Vec3({});
+}
+
+void CheckUnique(const std::vector<std::string>& names, const std::string& list,
+                 std::vector<std::string>& warnings) {
+  std::set<std::string> seen;
+  for (const auto& n : names)
+    if (!seen.insert(n).second)
+      warnings.push_back(list + ": the name \"" + n + "\" is used more than once; the first is found by name");
+}
+
+LevelObject ReadObject(const DataNode& n, size_t index, std::vector<std::string>& warnings) {
+  n.CheckKeys({"name", "model", "shape", "size", "color", "material", "keywords", "position",
+               "rotation", "yaw", "scale", "collider", "mass", "navigation", "tag", "layer",
+               "comment"},
+              warnings);
+  LevelObject o;
+  o.model = n["model"].String("");
+  if (!o.model.empty()) {
+    if (n["shape"].exists()) n["shape"].Fail("nothing when \"model\" is given");
+    if (Runtime::Current() && !ModelLibrary::Get().Find(o.model))
+      n["model"].Fail("the name of a model in data/models");
+  }
+  o.name = n["name"].String(o.model.empty() ? "Object" + std::to_string(index) : o.model);
+  o.shape = static_cast<PrimitiveType>(n["shape"].OneOf(kShapes, 0));
+  o.size = n["size"].Size({1, 1, 1});
+  o.color = n["color"].Colour(Color::white());
+  o.material = n["material"].String("");
+  if (!o.material.empty() && Runtime::Current() && !ModelLibrary::Get().FindMaterial(o.material))
+    n["material"].Fail("the name of a material in data/models");
+  o.keywords = n["keywords"].Strings();
+  o.position = n["position"].Vec3({});
+  o.rotation = ReadRotation(n);
+  o.scale = n["scale"].Vec3({1, 1, 1});
+  o.collider = static_cast<LevelCollider>(n["collider"].OneOf({"none", "box", "parts", "mesh"}, 1));
+  o.mass = n["mass"].NonNegative(0);
+  const int nav = n["navigation"].OneOf({"walkable", "blocking", "none"}, o.mass > 0 ? 2 : 0);
+  o.navArea = nav == 0 ? NavMesh::Walkable : nav == 1 ? NavMesh::NotWalkable : -1;
+  if (o.mass > 0 && nav != 2) n["navigation"].Fail("\"none\" for a body with a mass (it moves)");
+  o.tag = n["tag"].String("Untagged");
+  o.layer = ReadLayer(n["layer"]);
+  return o;
+}
+
+LevelObject ReadGround(const DataNode& n, std::vector<std::string>& warnings) {
+  n.CheckKeys({"size", "position", "thickness", "color", "material", "tag", "layer", "comment"},
+              warnings);
+  const DataNode size = n["size"];
+  if (!size.isArray() || size.size() != 2) size.Fail("[x, z] (2 numbers above 0)");
+  LevelObject g;
+  g.name = "Ground";
+  const float x = size[0].Positive(1), z = size[1].Positive(1);
+  const float thickness = n["thickness"].Positive(1);
+  const Vector3 top = n["position"].Vec3({});
+  // Its top is the walking surface at `position`; the rest is below.
+  g.size = {x, thickness, z};
+  g.position = {top.x, top.y - thickness * 0.5f, top.z};
+  g.color = n["color"].Colour({0.42f, 0.6f, 0.31f, 1});
+  g.material = n["material"].String("");
+  if (!g.material.empty() && Runtime::Current() && !ModelLibrary::Get().FindMaterial(g.material))
+    n["material"].Fail("the name of a material in data/models");
+  g.tag = n["tag"].String("Untagged");
+  g.layer = ReadLayer(n["layer"]);
+  return g;
+}
+
+void ReadNavigation(const DataNode& n, LevelData& level, std::vector<std::string>& warnings) {
+  n.CheckKeys({"bake", "cache", "agentRadius", "agentHeight", "agentMaxClimb", "agentMaxSlope",
+               "cellSize", "cellHeight", "minRegionArea", "comment"},
+              warnings);
+  level.bakeNavMesh = n["bake"].Bool(true);
+  NavMeshBuildSettings& s = level.navigation;
+  s.agentRadius = n["agentRadius"].NonNegative(s.agentRadius);
+  s.agentHeight = n["agentHeight"].Positive(s.agentHeight);
+  s.agentMaxClimb = n["agentMaxClimb"].NonNegative(s.agentMaxClimb);
+  s.agentMaxSlope = n["agentMaxSlope"].NonNegative(s.agentMaxSlope);
+  s.cellSize = n["cellSize"].Positive(s.cellSize);
+  s.cellHeight = n["cellHeight"].Positive(s.cellHeight);
+  s.minRegionArea = n["minRegionArea"].NonNegative(s.minRegionArea);
+  // The bake kept beside the level ("city.json" -> "city.navmesh") for the next load; a
+  // changed level or changed settings bake afresh and replace it.
+  if (n["cache"].Bool(false)) {
+    const std::string& f = level.file;
+    const size_t dot = f.rfind('.');
+    const size_t slash = f.find_last_of('/');
+    const bool hasExt = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    s.cacheFile = (hasExt ? f.substr(0, dot) : f) + ".navmesh";
+  }
+  std::string why;
+  if (!s.Validate(&why)) throw DataError(n.path(), "expected settings the nav mesh can be baked with (" + why + ")");
+}
+
+void ReadRoads(const DataNode& n, LevelData& level, std::vector<std::string>& warnings) {
+  n.CheckKeys({"width", "nodes", "comment"}, warnings);
+  const float width = n["width"].Positive(8);
+  const DataNode nodes = n["nodes"];
+  Limit(nodes);
+  std::set<std::string> names;
+  for (const DataNode& e : nodes.Elements()) {
+    e.CheckKeys({"name", "position", "next", "width", "comment"}, warnings);
+    LevelRoadNode r;
+    r.name = e["name"].String();
+    r.position = e["position"].Vec3();
+    r.width = e["width"].Positive(width);
+    if (!names.insert(r.name).second) e["name"].Fail("a name no other road node has");
+    level.roadNodes.push_back(std::move(r));
+  }
+  // Links are checked once every node is known, so they may point forward.
+  size_t i = 0;
+  for (const DataNode& e : nodes.Elements()) {
+    size_t j = 0;
+    for (const DataNode& link : e["next"].Elements()) {
+      std::string to = link.String();
+      if (!names.count(to)) link.Fail("the name of a road node");
+      if (to == level.roadNodes[i].name) link.Fail("another road node than this one");
+      level.roadNodes[i].next.push_back(std::move(to));
+      ++j;
+    }
+    ++i;
+  }
+}
+
+void Read(const DataNode& root, LevelData& level, const std::vector<LevelSection>& sections) {
+  std::vector<std::string>& warnings = level.warnings;
+  level.name = root["name"].String(level.name);
+  if (root["ground"].exists()) level.objects.push_back(ReadGround(root["ground"], warnings));
+
+  const DataNode objects = root["objects"];
+  Limit(objects);
+  for (const DataNode& o : objects.Elements())
+    level.objects.push_back(ReadObject(o, level.objects.size(), warnings));
+
+  const DataNode spawns = root["spawns"];
+  Limit(spawns);
+  for (const DataNode& s : spawns.Elements()) {
+    s.CheckKeys({"name", "position", "rotation", "yaw", "tag", "comment"}, warnings);
+    LevelSpawn sp;
+    sp.name = s["name"].String();
+    sp.position = s["position"].Vec3();
+    sp.rotation = ReadRotation(s);
+    sp.tag = s["tag"].String("Untagged");
+    level.spawns.push_back(std::move(sp));
+  }
+
+  const DataNode zones = root["zones"];
+  Limit(zones);
+  for (const DataNode& z : zones.Elements()) {
+    z.CheckKeys({"name", "tag", "layer", "position", "rotation", "yaw", "size", "log", "comment"},
+                warnings);
+    LevelZone zone;
+    zone.name = z["name"].String();
+    zone.tag = z["tag"].String("Untagged");
+    zone.layer = ReadLayer(z["layer"]);
+    zone.position = z["position"].Vec3();
+    zone.rotation = ReadRotation(z);
+    if (!z["size"].exists()) z["size"].Fail("a size [x, y, z]");
+    zone.size = z["size"].Size({});
+    if (zone.size.x <= 0 || zone.size.y <= 0 || zone.size.z <= 0)
+      z["size"].Fail("a size [x, y, z] of numbers above 0");
+    zone.log = z["log"].Bool(false);
+    level.zones.push_back(std::move(zone));
+  }
+
+  const DataNode paths = root["paths"];
+  Limit(paths);
+  for (const DataNode& p : paths.Elements()) {
+    p.CheckKeys({"name", "points", "loop", "comment"}, warnings);
+    LevelPath path;
+    path.name = p["name"].String();
+    const DataNode points = p["points"];
+    Limit(points);
+    if (points.size() < 2 || !points.isArray()) points.Fail("a list of at least 2 points [[x, y, z], ...]");
+    for (const DataNode& pt : points.Elements()) path.points.push_back(pt.Vec3());
+    path.loop = p["loop"].Bool(false);
+    level.paths.push_back(std::move(path));
+  }
+
+  if (root["roads"].exists()) ReadRoads(root["roads"], level, warnings);
+  if (root["navigation"].exists()) ReadNavigation(root["navigation"], level, warnings);
+
+  // Anything else is a mode's own section: kept as written, checked when the mode says how.
+  static const std::set<std::string> kKnown = {"name",  "ground", "objects", "spawns",    "zones",
+                                               "paths", "roads",  "navigation", "comment"};
+  for (const auto& [key, node] : root.Members()) {
+    if (kKnown.count(key)) continue;
+    auto declared = std::find_if(sections.begin(), sections.end(),
+                                 [&](const LevelSection& s) { return s.key == key; });
+    if (declared == sections.end()) {
+      warnings.push_back(node.path() + ": unknown key, ignored (no mode reads a section of that name here)");
+      continue;
+    }
+    if (declared->check) declared->check(node);
+    level.sections[key] = node.json();
+  }
+
+  auto names = [](const auto& list) {
+    std::vector<std::string> out;
+    for (const auto& e : list) out.push_back(e.name);
+    return out;
+  };
+  CheckUnique(names(level.spawns), "spawns", warnings);
+  CheckUnique(names(level.zones), "zones", warnings);
+  CheckUnique(names(level.paths), "paths", warnings);
+}
+
+std::string Stem(const std::string& file) {
+  size_t slash = file.find_last_of('/');
+  std::string base = slash == std::string::npos ? file : file.substr(slash + 1);
+  size_t dot = base.rfind('.');
+  return dot == std::string::npos ? base : base.substr(0, dot);
+}
+}  // namespace
+
+const LevelSpawn* LevelData::FindSpawn(const std::string& n) const {
+  for (const auto& s : spawns)
+    if (s.name == n) return &s;
+  return nullptr;
+}
+const LevelZone* LevelData::FindZone(const std::string& n) const {
+  for (const auto& z : zones)
+    if (z.name == n) return &z;
+  return nullptr;
+}
+const LevelPath* LevelData::FindPath(const std::string& n) const {
+  for (const auto& p : paths)
+    if (p.name == n) return &p;
+  return nullptr;
+}
+DataNode LevelData::Section(const std::string& key) const {
+  auto it = sections.find(key);
+  return DataNode(it == sections.end() ? nullptr : &it->second, key);
+}
+
+LevelData FallbackLevel(const std::string& origin, const std::string& error) {
+  LevelData level;
+  level.file = origin;
+  level.name = Stem(origin);
+  level.ok = false;
+  level.error = error;
+  LevelObject ground;
+  ground.name = "Ground";
+  ground.size = {100, 1, 100};
+  ground.position = {0, -0.5f, 0};
+  ground.color = {0.42f, 0.6f, 0.31f, 1};
+  level.objects.push_back(ground);
+  return level;
+}
+
+LevelData ParseLevel(const nlohmann::json& doc, const std::string& origin,
+                     const std::vector<LevelSection>& sections) {
+  LevelData level;
+  level.file = origin;
+  level.name = Stem(origin);
+  try {
+    Read(DataNode(&doc, ""), level, sections);
+  } catch (const DataError& e) {
+    Debug::LogError(origin + ": " + e.what() + "; the level is left empty");
+    return FallbackLevel(origin, e.what());
+  } catch (const std::exception& e) {
+    // A mode's check failing some other way: still a bad file, never a crash.
+    Debug::LogError(origin + ": " + e.what() + "; the level is left empty");
+    return FallbackLevel(origin, e.what());
+  }
+  for (const auto& w : level.warnings) Debug::LogWarning(origin + ": " + w);
+  return level;
+}
+
+LevelData ParseLevelText(const std::string& text, const std::string& origin,
+                         const std::vector<LevelSection>& sections) {
+  nlohmann::json doc;
+  try {
+    doc = ParseDataText(text);
+  } catch (const DataError& e) {
+    Debug::LogError(origin + ": " + e.what() + "; the level is left empty");
+    return FallbackLevel(origin, e.what());
+  }
+  return ParseLevel(doc, origin, sections);
+}
+
+LevelData LoadLevel(const std::string& file, const std::vector<LevelSection>& sections) {
+  nlohmann::json doc;
+  try {
+    doc = ReadDataFile(file);
+  } catch (const DataError& e) {
+    Debug::LogError(file + ": " + e.what() + "; the level is left empty");
+    return FallbackLevel(file, e.what());
+  }
+  return ParseLevel(doc, file, sections);
+}
+
+std::string LevelFile(const std::string& name) {
+  const bool plain = !name.empty() && name.size() <= 64 &&
+                     std::all_of(name.begin(), name.end(), [](char c) {
+                       return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+                     });
+  return plain ? DataPath("levels/" + name + ".json") : std::string();
+}

@@ -1,0 +1,3 @@
+#pragma once
+// The level components, registered up front (see RegisterType).
+void RegisterLevelTypes();

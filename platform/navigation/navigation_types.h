@@ -1,0 +1,3 @@
+#pragma once
+// The navigation components, registered up front (see RegisterType).
+void RegisterNavigationTypes();

@@ -1,0 +1,57 @@
+#include "scenes/game_setup.h"
+
+#include "fight/fight_types.h"
+#include "hero/hero_types.h"
+#include "monetization/monetization_types.h"
+#include "platform/animation/animation_types.h"
+#include "platform/animation/animator.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_types.h"
+#include "platform/input/input.h"
+#include "platform/input/input_types.h"
+#include "platform/level/level_types.h"
+#include "platform/navigation/nav_mesh.h"
+#include "platform/navigation/navigation_types.h"
+#include "platform/kits/combat/combat_kit_types.h"
+#include "platform/physics/physics_types.h"
+#include "platform/render/render_types.h"
+#include "platform/sdk/ads/ad_networks.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/gui.h"
+#include "platform/ui/ui_types.h"
+#include "shell/shell_types.h"
+#include "utilities/utilities_types.h"
+#include "world/world_types.h"
+
+namespace scenes {
+
+void InstallPlatformServices(Runtime& rt) {
+  InstallInput(rt);
+  InstallAudio(rt);
+  rt.Service<AdNetworks>();
+  InstallAnimation(rt);
+  InstallTween(rt);
+  InstallRender(rt);
+  InstallNavigation(rt);
+  InstallUi(rt);
+}
+
+void RegisterComponentTypes() {
+  RegisterUiTypes();
+  RegisterAudioTypes();
+  RegisterInputTypes();
+  RegisterAnimationTypes();
+  RegisterRenderTypes();
+  RegisterNavigationTypes();
+  RegisterPhysicsTypes();
+  RegisterLevelTypes();
+  RegisterCombatKitTypes();
+  RegisterMonetizationTypes();
+  RegisterShellTypes();
+  RegisterHeroTypes();
+  RegisterWorldTypes();
+  RegisterFightTypes();
+  RegisterUtilitiesTypes();
+}
+
+}  // namespace scenes

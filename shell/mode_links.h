@@ -1,0 +1,85 @@
+#pragma once
+// The links between modes by name: run statics and controllers that one folder reaches in
+// another without depending on its code. Every such name is declared here, once, with the
+// folder that owns it; a test checks that each resolves once its owner is linked. A link
+// whose owner is not part of the game yet is marked pending (the test lists them; when the
+// owner lands, clear the mark).
+#include "platform/engine/engine.h"
+
+namespace links {
+
+// A run static of type T, by its qualified name.
+template <class T>
+struct Static {
+  const char* name;
+  const char* owner;  // the folder that defines it
+  bool pending;       // that folder is not part of the game yet
+};
+
+// A controller (a component type) found by its published type name.
+struct Controller {
+  const char* type;
+  const char* owner;
+  bool pending;
+};
+
+// A published member of a controller: a field or a method.
+struct Member {
+  enum class Kind { Field, Method };
+  const Controller* controller;
+  const char* name;
+  Kind kind;
+};
+
+// ---- Run statics ----
+// The parking countdown runs only while this is clear.
+inline constexpr Static<bool> isGamePaused{"TimeController.isGamePaused", "career", true};
+// Set while a fight is being played; the menus clear the fight HUD when it is.
+inline constexpr Static<bool> isNotGameplay{"BEU_PanelsManager.isNotGameplay", "fight", true};
+// The hero screen's environment choice, which the parking dialogs' sky follows.
+inline constexpr Static<int> skyboxIndex{"changeSkyboxes.skyboxIndex", "hero", false};
+// The fight camera's victory confetti.
+inline constexpr Static<Ref<GameObject>> confettiParticle{"CameraFollow.confettiParticle", "world",
+                                                          false};
+
+// ---- Controllers and their members ----
+inline constexpr Controller rewardVehicles{"rewardVehicles", "hero", false};
+inline constexpr Controller BEU_PanelsManager{"BEU_PanelsManager", "fight", false};
+inline constexpr Controller CareerGamePlayManager{"CareerGamePlayManager", "career", true};
+
+inline constexpr Member rewardVehicles_giveReward{&rewardVehicles, "giveReward",
+                                                  Member::Kind::Method};
+inline constexpr Member BEU_CongratsPanel{&BEU_PanelsManager, "CongratsPanel", Member::Kind::Field};
+inline constexpr Member BEU_maskImages{&BEU_PanelsManager, "maskImages", Member::Kind::Field};
+inline constexpr Member BEU_successBtns{&BEU_PanelsManager, "successBtns", Member::Kind::Field};
+inline constexpr Member BEU_rewardBtns{&BEU_PanelsManager, "rewardBtns", Member::Kind::Field};
+inline constexpr Member Career_successBtns{&CareerGamePlayManager, "successBtns",
+                                           Member::Kind::Field};
+inline constexpr Member Career_rewardBtns{&CareerGamePlayManager, "rewardBtns",
+                                          Member::Kind::Field};
+
+// Every run static, for the test that checks them: name, owner, whether pending, and whether
+// a run static of that name and type is part of the app.
+struct StaticEntry {
+  const char* name;
+  const char* owner;
+  bool pending;
+  bool (*resolves)(const char* name);
+};
+template <class T>
+constexpr StaticEntry Entry(const Static<T>& s) {
+  return {s.name, s.owner, s.pending, [](const char* name) {
+            return dynamic_cast<RunStatic<T>*>(RunStaticBase::Find(name)) != nullptr;
+          }};
+}
+inline constexpr StaticEntry kStatics[] = {Entry(isGamePaused), Entry(isNotGameplay),
+                                           Entry(skyboxIndex), Entry(confettiParticle)};
+
+// Every member, for the test that checks them.
+inline constexpr const Member* kMembers[] = {
+    &rewardVehicles_giveReward, &BEU_CongratsPanel, &BEU_maskImages,
+    &BEU_successBtns,           &BEU_rewardBtns,    &Career_successBtns,
+    &Career_rewardBtns,
+};
+
+}  // namespace links

@@ -1,0 +1,80 @@
+// The guarded loader every configuration file goes through: each bad input gives a message
+// naming the file, the JSON path and the reason, and never a crash, a hang or a huge read.
+#include "platform/engine/json_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+
+namespace {
+
+std::string TempPath(const std::string& name) { return ::testing::TempDir() + name; }
+
+std::string WriteFile(const std::string& name, const std::string& text) {
+  std::string path = TempPath(name);
+  std::ofstream(path, std::ios::binary) << text;
+  return path;
+}
+
+TEST(JsonFileTest, BadDocumentsAreNamedByFilePathAndReason) {
+  struct Case {
+    std::string text;
+    std::string message;  // after "FILE: "
+  } cases[] = {
+      {R"({"ads": {"rate": 1e400}})", "a number too large to hold at ads.rate"},
+      {R"({"a": [1, 2, {"b": -1e999}]})", "a number too large to hold at a[2].b"},
+      {std::string(100000, '[') + std::string(100000, ']'), "nested deeper than 64 levels at "},
+      {R"({"x": )" + std::string(100000, '[') + "1" + std::string(100000, ']') + "}",
+       "nested deeper than 64 levels at x[0]"},
+      {"{\n  \"shell\": {\"splash\": 7,,}\n}",
+       "not valid JSON at shell.splash (line 2, column 25): syntax error"},
+      {R"({"key": "secret-value)", "not valid JSON at key (line 1, column"},
+      {"", "not valid JSON (line 1, column 1)"},
+      {"{} {}", "not valid JSON (line 1, column 4)"},
+  };
+  for (const Case& c : cases) {
+    std::string path = WriteFile("bad.json", c.text);
+    JsonDocument doc = LoadJsonFile(path);
+    EXPECT_FALSE(doc.ok);
+    EXPECT_TRUE(doc.value.is_null());
+    EXPECT_EQ(doc.error.rfind(path + ": " + c.message, 0), 0u) << doc.error;
+    // The reader's last-read quote is dropped: a file may hold a secret.
+    EXPECT_EQ(doc.error.find("secret-value"), std::string::npos) << doc.error;
+  }
+  JsonDocument deep = ParseJson(std::string(64, '[') + std::string(64, ']'), "ok.json");
+  EXPECT_TRUE(deep.ok) << deep.error;
+}
+
+TEST(JsonFileTest, OnlyRegularFilesOfBoundedSizeAreRead) {
+  std::string fifo = TempPath("config.fifo");
+  ::unlink(fifo.c_str());
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::string big = WriteFile("big.json", "{\"k\": \"" + std::string(5u << 20, 'x') + "\"}");
+  struct Case {
+    std::string path;
+    std::string message;
+    bool missing;
+  } cases[] = {
+      {fifo, "not a regular file", false},  // would block in open for ever
+      {"/dev/zero", "not a regular file", false},
+      {"/dev/urandom", "not a regular file", false},
+      {::testing::TempDir(), "not a regular file", false},
+      {big, "larger than 4194304 bytes; refused", false},
+      {TempPath("absent.json"), "cannot read: No such file or directory", true},
+  };
+  for (const Case& c : cases) {
+    JsonDocument doc = LoadJsonFile(c.path);
+    EXPECT_FALSE(doc.ok) << c.path;
+    EXPECT_EQ(doc.missing, c.missing) << c.path;
+    EXPECT_EQ(doc.error, c.path + ": " + c.message);
+  }
+  ::unlink(fifo.c_str());
+  TextFile small = ReadTextFile(WriteFile("small.json", "{\"a\": 1}"), 8);
+  EXPECT_TRUE(small.ok) << small.error;
+  EXPECT_EQ(small.text, "{\"a\": 1}");
+  EXPECT_FALSE(ReadTextFile(small.ok ? TempPath("small.json") : "", 7).ok);
+}
+
+}  // namespace

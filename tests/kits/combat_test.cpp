@@ -1,0 +1,260 @@
+// The combat kit: hits, reactions, the attack tokens, the health event, waves and menus.
+#include <gtest/gtest.h>
+
+#include "platform/input/input.h"
+#include "platform/kits/combat/combat_area.h"
+#include "platform/kits/combat/enemy_manager.h"
+#include "platform/kits/combat/enemy_wave_system.h"
+#include "platform/kits/combat/fighter_setup.h"
+#include "platform/kits/combat/ui_manager.h"
+#include "tests/support/runtime_fixture.h"
+
+namespace {
+
+class CombatTest : public RuntimeTest {
+ protected:
+  CombatTest() {
+    for (const char* b : {"Punch", "Kick", "Jump"}) TouchInput::RegisterVirtualButton(b);
+    TouchInput::RegisterVirtualAxis("Horizontal");
+    TouchInput::RegisterVirtualAxis("Vertical");
+    MakeObject("EnemyManager").AddComponent<EnemyManager>();
+  }
+  PlayerCombat& Player(Vector3 at = {}) {
+    GameObject& o = MakeObject("Hero");
+    o.transform().SetPosition(at);
+    return combat_setup::MakePlayer(o, 100);
+  }
+  EnemyAI& Enemy(Vector3 at, int hp = 100, bool ai = false) {
+    GameObject& o = MakeObject("Thug");
+    o.transform().SetPosition(at);
+    EnemyAI& e = combat_setup::MakeEnemy(o, hp);
+    e.enableAI = ai;
+    e.Face(DIRECTION::Right);
+    return e;
+  }
+  void Press(const char* button) {
+    TouchInput::SetButtonDown(button);
+    StepFrames(1);
+    TouchInput::SetButtonUp(button);
+  }
+};
+
+TEST_F(CombatTest, APunchInsideItsWindowHitsOnce) {
+  PlayerCombat& hero = Player();
+  EnemyAI& thug = Enemy({1.0f, 0, 0});
+  StepFrames(2);
+  Press("Punch");
+  StepSeconds(0.6);
+  EXPECT_EQ(thug.health->CurrentHp, 100 - hero.punchCombo[0].damage);
+  EXPECT_EQ(hero.hitsLanded, 1);
+  EXPECT_FALSE(hero.hitBoxOpen);
+}
+
+TEST_F(CombatTest, APunchOutOfReachMisses) {
+  PlayerCombat& hero = Player();
+  EnemyAI& behind = Enemy({-1.0f, 0, 0});  // the hero faces +x
+  EnemyAI& far = Enemy({3.0f, 0, 0});
+  StepFrames(2);
+  Press("Punch");
+  StepSeconds(0.6);
+  EXPECT_EQ(behind.health->CurrentHp, 100);
+  EXPECT_EQ(far.health->CurrentHp, 100);
+  EXPECT_EQ(hero.hitsLanded, 0);
+}
+
+TEST_F(CombatTest, PressesChainIntoTheComboAndTheLastKnocksDown) {
+  PlayerCombat& hero = Player();
+  EnemyAI& thug = Enemy({1.0f, 0, 0}, 200);
+  StepFrames(2);
+  // Each press lands while the move before is still in its recovery: kept and played next.
+  for (int i = 0; i < 3; ++i) {
+    Press("Punch");
+    StepSeconds(0.2);
+  }
+  StepSeconds(0.6);
+  EXPECT_EQ(hero.hitsLanded, 3);
+  int dealt = 0;
+  for (auto& m : hero.punchCombo) dealt += m.damage;
+  EXPECT_EQ(thug.health->CurrentHp, 200 - dealt);
+  EXPECT_TRUE(thug.state == UNITSTATE::KNOCKDOWN || thug.state == UNITSTATE::KNOCKDOWNGROUNDED);
+}
+
+TEST_F(CombatTest, AKnockedDownEnemyIsNotHitAgainUntilItIsUp) {
+  PlayerCombat& hero = Player();
+  EnemyAI& thug = Enemy({1.0f, 0, 0}, 200);
+  StepFrames(2);
+  Press("Jump");  // the jump kick knocks down
+  StepSeconds(0.5);
+  ASSERT_TRUE(thug.state == UNITSTATE::KNOCKDOWN || thug.state == UNITSTATE::KNOCKDOWNGROUNDED);
+  int hp = thug.health->CurrentHp;
+  thug.transform().SetPosition({1.0f, 0, 0});
+  Press("Punch");
+  StepSeconds(0.4);
+  EXPECT_EQ(thug.health->CurrentHp, hp);  // down: untouchable
+  // Up again, then the short invulnerability, then hittable.
+  StepSeconds(thug.knockDownAirTime + thug.groundedTime + thug.standUpTime);
+  EXPECT_GT(thug.invulnerableFor(), 0);
+  StepSeconds(thug.invulnerableAfterStandUp + 0.1);
+  EXPECT_EQ(thug.state, UNITSTATE::IDLE);
+  thug.transform().SetPosition({hero.transform().position().x + 1.0f, 0, 0});
+  Press("Punch");
+  StepSeconds(0.4);
+  EXPECT_LT(thug.health->CurrentHp, hp);
+}
+
+TEST_F(CombatTest, DeathAnnouncesZeroAndTheBodyClearsAway) {
+  Player();
+  EnemyAI& thug = Enemy({1.0f, 0, 0}, 5);
+  std::vector<std::pair<float, GameObject*>> seen;
+  auto& listener = MakeObject("Listener").AddComponent<Behaviour>();
+  HealthSystem::Subscribe(listener, [&](float f, GameObject* g) { seen.push_back({f, g}); });
+  StepFrames(2);
+  Press("Punch");
+  StepSeconds(0.5);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].first, 0.0f);
+  EXPECT_EQ(seen[0].second, &thug.gameObject());
+  EXPECT_EQ(thug.state, UNITSTATE::DEATH);
+  StepSeconds(2.1);
+  EXPECT_FALSE(thug.gameObject().activeSelf());
+  // A listener whose owner is gone is not called.
+  Destroy(&listener.gameObject());
+  StepFrames(1);
+  Enemy({1, 0, 0}, 50).health->SubstractHealth(10);
+  EXPECT_EQ(seen.size(), 1u);
+}
+
+TEST_F(CombatTest, TheAttackLimitHoldsInACrowd) {
+  PlayerCombat& hero = Player();
+  hero.health->MaxHp = hero.health->CurrentHp = 100000;
+  EnemyManager::instance->maxAttackers = 2;
+  for (int i = 0; i < 6; ++i) Enemy({(i % 2 ? -1.0f : 1.0f) * (2.0f + i), 0, (i - 3) * 0.5f}, 100, true);
+  int most = 0, attacked = 0;
+  for (int f = 0; f < 60 * 12; ++f) {
+    StepFrames(1);
+    int tokens = 0, swinging = 0;
+    for (EnemyAI* e : EnemyManager::ActiveEnemies()) {
+      tokens += e->hasToken;
+      swinging += e->attacking();
+    }
+    most = std::max(most, tokens);
+    EXPECT_LE(swinging, 2);
+    if (swinging) ++attacked;
+  }
+  EXPECT_EQ(most, 2);
+  EXPECT_GT(attacked, 0);
+  EXPECT_LT(hero.health->CurrentHp, 100000);  // the crowd does fight
+}
+
+TEST_F(CombatTest, EnemyManagerSwitchesEveryAIOffAndOn) {
+  Player();
+  EnemyAI& a = Enemy({2, 0, 0}, 100, true);
+  EnemyAI& b = Enemy({-2, 0, 0}, 100, true);
+  StepSeconds(1);
+  EnemyManager::instance->DisableAllEnemyAI();
+  EXPECT_FALSE(a.enableAI || b.enableAI);
+  EXPECT_FALSE(a.hasToken || b.hasToken);
+  Vector3 pa = a.transform().position();
+  StepSeconds(1);
+  EXPECT_NEAR(a.transform().position().x, pa.x, 0.3f);
+  EnemyManager::instance->EnableAllEnemyAI();
+  EXPECT_TRUE(a.enableAI && b.enableAI);
+}
+
+TEST_F(CombatTest, JoystickWalksTheHeroInsideTheArea) {
+  PlayerCombat& hero = Player();
+  CombatArea::current.get() = CombatBounds{-5, 5, -2, 2};
+  TouchInput::SetAxis("Horizontal", 1);
+  StepSeconds(5);
+  EXPECT_NEAR(hero.transform().position().x, 5.0f, 1e-3);
+  EXPECT_EQ(hero.facing, DIRECTION::Left);
+  TouchInput::SetAxis("Horizontal", -1);
+  TouchInput::SetAxis("Vertical", -1);
+  StepSeconds(0.5);
+  EXPECT_LT(hero.transform().position().x, 5.0f);
+  EXPECT_EQ(hero.facing, DIRECTION::Right);
+  EXPECT_LT(hero.transform().position().z, 0);
+}
+
+// ---- Waves and menus ----
+
+class WaveTest : public CombatTest {
+ protected:
+  WaveTest() {
+    GameObject& ui = MakeObject("UI");
+    menus = &ui.AddComponent<UIManager>();
+    for (const char* name : {"HUD", "LevelComplete", "GameOver"}) {
+      GameObject& root = MakeObject(name, &ui.transform());
+      root.SetActive(false);
+      menus->menus.push_back({name, Ref(&root)});
+    }
+    hero = &Player();
+    waves = &MakeObject("Waves").AddComponent<EnemyWaveSystem>();
+    waves->slowMotionOnFinish = false;
+    for (int w = 0; w < 3; ++w) {
+      EnemyWave wave;
+      wave.areaMinX = w * 10.0f - 5;
+      wave.areaMaxX = w * 10.0f + 5;
+      for (int i = 0; i < 2; ++i) {
+        EnemyAI& e = Enemy({w * 10.0f + 2 + i, 0, 0}, 30);
+        e.gameObject().SetActive(false);
+        wave.EnemyList.push_back(Ref(&e.gameObject()));
+      }
+      waves->EnemyWaves.push_back(wave);
+    }
+  }
+  void KillWave(int w) {
+    for (auto& e : std::vector<Ref<GameObject>>(waves->EnemyWaves[w].EnemyList))
+      if (e) e->GetComponent<HealthSystem>()->SubstractHealth(1000);
+  }
+  bool Active(const Ref<GameObject>& o) { return o && o->activeSelf(); }
+  UIManager* menus = nullptr;
+  PlayerCombat* hero = nullptr;
+  EnemyWaveSystem* waves = nullptr;
+};
+
+TEST_F(WaveTest, ClearingAWaveReleasesTheNextInItsArea) {
+  StepFrames(2);
+  EXPECT_TRUE(Active(waves->EnemyWaves[0].EnemyList[0]));
+  EXPECT_FALSE(Active(waves->EnemyWaves[1].EnemyList[0]));
+  EXPECT_EQ(CombatArea::current.get().maxX, 5.0f);
+  KillWave(0);
+  EXPECT_EQ(waves->currentWave, 1);
+  EXPECT_TRUE(Active(waves->EnemyWaves[1].EnemyList[0]));
+  EXPECT_EQ(CombatArea::current.get().maxX, 15.0f);
+  // The left edge waits for the hero to walk in.
+  EXPECT_LE(CombatArea::current.get().minX, 0.0f);
+}
+
+TEST_F(WaveTest, TheLastWaveShowsLevelCompleteAndReleasesNobodyMore) {
+  StepFrames(2);
+  KillWave(0);
+  KillWave(1);
+  KillWave(2);
+  EXPECT_TRUE(waves->levelCompleteStarted);
+  StepSeconds(1.5);
+  EXPECT_TRUE(menus->IsShown("LevelComplete"));
+  EXPECT_FALSE(menus->IsShown("GameOver"));
+}
+
+TEST_F(WaveTest, TheHerosDeathShowsGameOverAfterTheFade) {
+  StepFrames(2);
+  hero->health->SubstractHealth(1000);
+  StepSeconds(3.0);
+  EXPECT_FALSE(menus->IsShown("GameOver"));
+  StepSeconds(0.4);
+  EXPECT_TRUE(menus->IsShown("GameOver"));
+  // A won level cannot be lost afterwards, nor a lost one won.
+  KillWave(0);
+  EXPECT_FALSE(waves->levelCompleteStarted);
+}
+
+TEST_F(WaveTest, ASecondMenuManagerRemovesItself) {
+  GameObject& copy = MakeObject("UI");
+  copy.AddComponent<UIManager>();
+  StepFrames(1);
+  EXPECT_EQ(UIManager::instance.get().get(), menus);
+  EXPECT_EQ(GameObject::Find("UI"), &menus->gameObject());
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+// Rigid bodies: forces, explosions, continuous detection, teleports, constraints, sleep.
+#include "tests/physics/physics_fixture.h"
+
+namespace {
+
+TEST_F(PhysicsTest, ContinuousDetectionStopsAFastSmallBodyAtAThinWall) {
+  struct Case {
+    CollisionDetectionMode mode;
+    bool stopped;
+  };
+  for (const Case& c : {Case{CollisionDetectionMode::Discrete, false},
+                        Case{CollisionDetectionMode::Continuous, true},
+                        Case{CollisionDetectionMode::ContinuousDynamic, true},
+                        Case{CollisionDetectionMode::ContinuousSpeculative, true}}) {
+    SCOPED_TRACE(static_cast<int>(c.mode));
+    RestartRuntime();
+    Box("Wall", {0, 0, 10}, {4, 4, 0.2f});
+    auto& bullet = Sphere("Bullet", {0, 0, 0}, 0.05f);
+    auto& rb = Body(bullet, false);
+    rb.collisionDetectionMode = c.mode;
+    rb.SetVelocity({0, 0, 300});  // 6 m a step
+    Steps(10);
+    EXPECT_EQ(bullet.transform().position().z < 10, c.stopped) << bullet.transform().position().z;
+  }
+}
+
+TEST_F(PhysicsTest, ExplosionFallsOffWithDistance) {
+  std::vector<Rigidbody*> bodies;
+  for (float x : {1.0f, 2.0f, 4.0f, 6.0f}) {
+    auto& rb = Body(Sphere("Crate" + std::to_string(static_cast<int>(x)), {x, 0, 0}, 0.25f), false);
+    bodies.push_back(&rb);
+  }
+  for (Rigidbody* rb : bodies) rb->AddExplosionForce(10, {0, 0, 0}, 5, 0, ForceMode::Impulse);
+  float last = 1e9f;
+  for (size_t i = 0; i < 3; ++i) {
+    Vector3 v = bodies[i]->velocity();
+    EXPECT_GT(v.x, 0);
+    EXPECT_NEAR(v.y, 0, 1e-4f);
+    EXPECT_LT(v.x, last);
+    last = v.x;
+  }
+  // Linear: at 1 m of 5, 0.8 of the force; at 4 m, 0.2; past the radius nothing.
+  EXPECT_NEAR(bodies[0]->velocity().x, 8.0f, 1e-3f);
+  EXPECT_NEAR(bodies[2]->velocity().x, 2.0f, 1e-3f);
+  EXPECT_EQ(bodies[3]->velocity(), Vector3{});
+  // The upwards modifier lifts the push.
+  bodies[3]->AddExplosionForce(10, {6, 0, -1}, 0, 1, ForceMode::Impulse);
+  EXPECT_GT(bodies[3]->velocity().y, 1.0f);
+}
+
+TEST_F(PhysicsTest, ForceModesChangeVelocityAsTheirNamesSay) {
+  struct Case {
+    ForceMode mode;
+    float expected;  // velocity after one step, mass 2, 10 along x
+  };
+  for (const Case& c : {Case{ForceMode::Force, 10 / 2.0f * kStep},
+                        Case{ForceMode::Acceleration, 10 * kStep}, Case{ForceMode::Impulse, 5},
+                        Case{ForceMode::VelocityChange, 10}}) {
+    SCOPED_TRACE(static_cast<int>(c.mode));
+    RestartRuntime();
+    auto& rb = Body(Sphere("Ball", {0, 0, 0}, 0.5f), false);
+    rb.mass = 2;
+    rb.AddForce({10, 0, 0}, c.mode);
+    Steps(1);
+    EXPECT_NEAR(rb.velocity().x, c.expected, 1e-3f);
+    EXPECT_NEAR(rb.transform().position().x, c.expected * kStep, 1e-3f);
+  }
+}
+
+TEST_F(PhysicsTest, GameCodeTeleportsAndBodiesDriveTheirTransforms) {
+  Ground();
+  auto& ball = Sphere("Ball", {0, 5, 0}, 0.5f);
+  auto& rb = Body(ball);
+  Steps(10);
+  float y = ball.transform().position().y;
+  EXPECT_LT(y, 5.0f);
+  EXPECT_NEAR(rb.position().y, y, 1e-5f);
+  ball.transform().SetPosition({10, 3, 0});
+  rb.SetVelocity({});
+  Steps(1);
+  EXPECT_NEAR(ball.transform().position().x, 10, 1e-4f);
+  EXPECT_NEAR(ball.transform().position().y, 3, 0.02f);
+  Steps(250);  // at rest for two seconds: asleep
+  EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.05f);
+  EXPECT_TRUE(rb.IsSleeping());
+  rb.AddForce({0, 100, 0}, ForceMode::Impulse);
+  EXPECT_FALSE(rb.IsSleeping());
+}
+
+TEST_F(PhysicsTest, ConstraintsAndGravitySettingsApplyNextStep) {
+  auto& rb = Body(Box("Crate", {0, 10, 0}, {1, 1, 1}));
+  rb.constraints = RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation;
+  rb.SetVelocity({1, 5, 0});
+  rb.SetAngularVelocity({0, 3, 0});
+  Steps(10);
+  EXPECT_NEAR(rb.transform().position().y, 10, 1e-4f);
+  EXPECT_NEAR(rb.transform().position().x, 0.2f, 1e-3f);
+  EXPECT_NEAR(Quaternion::Angle(rb.rotation(), {}), 0, 0.01f);
+  rb.constraints = RigidbodyConstraints::None;
+  rb.useGravity = false;
+  rb.SetVelocity({});
+  Steps(10);
+  EXPECT_NEAR(rb.transform().position().y, 10, 1e-4f);
+  rb.useGravity = true;
+  Physics::SetGravity({0, -20, 0});
+  Steps(10);
+  EXPECT_LT(rb.velocity().y, -3.5f);
+}
+
+TEST_F(PhysicsTest, ChildCollidersMoveWithTheirParentsBody) {
+  Ground();
+  auto& cart = At("Cart", {0, 2, 0});
+  auto& rb = cart.AddComponent<Rigidbody>();
+  auto& left = MakeObject("Left", &cart.transform());
+  left.transform().SetLocalPosition({-1, 0, 0});
+  left.AddComponent<SphereCollider>().radius = 0.5f;
+  auto& right = MakeObject("Right", &cart.transform());
+  right.transform().SetLocalPosition({1, 0, 0});
+  auto& rightBall = right.AddComponent<SphereCollider>();
+  rightBall.radius = 0.5f;
+  Log(cart);
+  Steps(100);
+  EXPECT_NEAR(cart.transform().position().y, 0.5f, 0.05f);
+  EXPECT_EQ(rightBall.attachedRigidbody(), &rb);
+  // Contacts of parts reach the body's object too.
+  EXPECT_EQ(Count("Cart collision-enter Ground"), 2);
+  EXPECT_NEAR(rightBall.bounds().center.x, 1, 0.05f);
+}
+
+TEST_F(PhysicsTest, MeshCollidersHoldBodiesAndCheckTheirInput) {
+  auto& floor = At("Floor", {0, 0, 0}).AddComponent<MeshCollider>();
+  floor.SetTriangles({{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}}, {0, 2, 1, 0, 3, 2, 0, 9, 1, 2});
+  EXPECT_TRUE(LogContains("is not a multiple of 3"));
+  EXPECT_TRUE(LogContains("1 triangles index past the 4 vertices"));
+  EXPECT_EQ(floor.triangles().size(), 6u);
+  auto& ball = Sphere("Ball", {0, 2, 0}, 0.5f);
+  Body(ball);
+  Steps(100);
+  EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.05f);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({3, 5, 3}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.collider, &floor);
+  EXPECT_NEAR(hit.distance, 5, 1e-3f);
+  EXPECT_NEAR(floor.bounds().size().x, 10, 1e-4f);
+}
+
+TEST_F(PhysicsTest, LayerNames) {
+  EXPECT_EQ(LayerMask::NameToLayer("Ignore Raycast"), 2);
+  EXPECT_EQ(LayerMask::LayerToName(4), "Water");
+  EXPECT_EQ(LayerMask::NameToLayer("CityBuilding"), -1);
+  EXPECT_TRUE(Physics::SetLayerName(9, "CityBuilding"));
+  EXPECT_FALSE(Physics::SetLayerName(2, "Mine"));
+  EXPECT_FALSE(Physics::SetLayerName(10, "CityBuilding"));
+  EXPECT_FALSE(Physics::SetLayerName(32, "Far"));
+  EXPECT_EQ(LayerMask::GetMask({"Default", "CityBuilding", "Nowhere"}), 1 | (1 << 9));
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include "platform/animation/animator.h"
+#include "platform/ui/ui.h"
+#include "scenes/game_setup.h"
+#include "scenes/scene_builders.h"
+#include "shell/scene_ids.h"
+#include "tests/support/runtime_fixture.h"
+
+namespace {
+
+class SceneWiringTest : public RuntimeTest {
+ protected:
+  SceneWiringTest() {
+    scenes::RegisterComponentTypes();
+    scenes::InstallPlatformServices(rt());
+    scenes::RegisterBuildList(rt());
+  }
+};
+
+// Every scene the game loads: the names its builder wires resolve, and every component type
+// in it was registered by its folder before the scene existed.
+TEST_F(SceneWiringTest, EveryBuildListSceneWiresOnlyBoundNamesAndDeclaredTypes) {
+  ASSERT_EQ(rt().buildList().entries().size(), std::size(scene_id::kBuildList));
+  for (const BuildListEntry& entry : rt().buildList().entries()) {
+    SCOPED_TRACE(entry.name);
+    EXPECT_STREQ(scene_id::NameOf(entry.index), entry.name.c_str());
+    rt().LoadSceneNow(entry.index);
+    for (const std::string& problem : rt().sceneWiringProblems()) ADD_FAILURE() << problem;
+    StepFrames(2);  // Start and the first delayed calls
+    EXPECT_EQ(LogCount("couldn't be called"), 0);
+    for (GameObject* o : rt().AllObjects())
+      for (auto& c : o->components())
+        EXPECT_TRUE(c->type().declared)
+            << c->type().name << " on '" << o->name << "' is not registered by its folder";
+    ClearLog();
+  }
+}
+
+class Door : public Behaviour {
+ public:
+  static void Bind(MethodTable<Door>& m) {
+    m.Add("Open", &Door::Open);
+    m.Add("Paint", &Door::Paint);
+  }
+  void Open() {}
+  void Paint(std::string) {}
+};
+
+TEST_F(SceneWiringTest, AButtonOrAnimationEventNamingAnUnboundMethodIsReportedAtBuild) {
+  rt().LoadSceneWith("Hall", 20, [](Runtime& r) {
+    GameObject& go = r.CreateObject("Door");
+    auto& door = go.AddComponent<Door>();
+    auto& button = go.AddComponent<Button>();
+    button.onClick.AddPersistentListener(Ref<Component>(&door), "Open");
+    button.onClick.AddPersistentListener(Ref<Component>(&door), "Opn");
+    button.onClick.AddPersistentListener(Ref<Component>(&door), "Paint", MethodArg{3});
+    auto controller = std::make_shared<AnimatorController>("Swing");
+    controller->AddState("Swing",
+                         MakeClip("Swing", 1, false, {{0.5f, "Open", {}}, {0.9f, "Shut", {}}}));
+    go.AddComponent<Animator>().SetController(controller);
+  });
+  const auto& problems = rt().sceneWiringProblems();
+  ASSERT_EQ(problems.size(), 3u);
+  EXPECT_EQ(problems[0],
+            "animation 'Swing' on 'Door' calls 'Shut', which no behaviour of the "
+            "object publishes");
+  EXPECT_EQ(problems[1], "Button 'Door' onClick calls Door.Opn on 'Door', which is not bound");
+  EXPECT_EQ(problems[2],
+            "Button 'Door' onClick calls Door.Paint on 'Door' with an argument of the wrong kind");
+  EXPECT_TRUE(LogContains("scene \"Hall\": Button 'Door' onClick calls Door.Opn"));
+}
+
+}  // namespace

@@ -1,0 +1,3 @@
+#pragma once
+// The small scene behaviours' component types, registered up front.
+void RegisterUtilitiesTypes();

@@ -1,0 +1,12 @@
+#include "world/world_types.h"
+
+#include "world/camera_controller.h"
+#include "world/camera_follow.h"
+#include "world/rotate.h"
+
+void RegisterWorldTypes() {
+  RegisterType<CameraFollow>();
+  RegisterType<Rotate>();
+  RegisterType<CameraController>();
+  RegisterType<CommentedCameraController>();
+}
