@@ -115,10 +115,14 @@ void GameHost::StartRuntime(int64_t wallClockUtcMs, int64_t utcOffset) {
   for (auto& sink : options_.logSinks) log.AddSink(sink);
   log.SetForced(options_.forceLog);
 
-  if (memoryStore_)
+  if (memoryStore_) {
     rt.ReplaceStore(std::make_unique<SharedStore>(memoryStore_));
-  else
-    rt.ReplaceStore(OpenProfileStore(profilePath_));
+  } else {
+    // Never a throw-away store in the profile's place: a run that cannot save stops here.
+    ProfileOpening profile = OpenProfile(profilePath_);
+    if (!profile.store) throw HostError(profile.error);
+    rt.ReplaceStore(std::move(profile.store));
+  }
 
   scenes::RegisterComponentTypes();
   scenes::InstallPlatformServices(rt);
@@ -158,6 +162,8 @@ void GameHost::StartRuntime(int64_t wallClockUtcMs, int64_t utcOffset) {
 
 void GameHost::StopRuntime() { runtime_.reset(); }
 
+size_t GameHost::FlushProfile() { return unsavedAtRestarts_ + runtime_->store().Flush(); }
+
 void GameHost::Frame() {
   if (closed_) return;
   if (options_.frame) {
@@ -179,6 +185,7 @@ void GameHost::Restart() {
   int64_t utcMs = runtime_->utcNowMilliseconds();
   int64_t offset = runtime_->utcOffsetSeconds();
   options_.network = runtime_->reachability();
+  unsavedAtRestarts_ += runtime_->store().Flush();
   StopRuntime();
   ++restarts_;
   StartRuntime(utcMs, offset);

@@ -90,6 +90,11 @@ class GameHost {
   // Whether loads from now on succeed, kept across restarts. Returns "" or the reason.
   std::string SetAdFill(const std::string& network, const std::string& format, bool fill);
 
+  // Tries once more to save what the profile could not save yet and returns how many
+  // values of this session (restarts included) never reached it; a run with any must not
+  // end as if it had saved.
+  size_t FlushProfile();
+
   // Where the profile lives ("memory" for a memory profile) and its telemetry directory.
   std::string profileDescription() const;
   const std::string& telemetryDirectory() const { return telemetryDir_; }
@@ -112,6 +117,7 @@ class GameHost {
   std::vector<FillSetting> fills_;
   int restarts_ = 0;
   bool closed_ = false;
+  size_t unsavedAtRestarts_ = 0;  // values lost when a run was restarted
 };
 
 // Local seconds since 1970 for "YYYY-MM-DD" or "YYYY-MM-DDTHH:MM:SS" from 1970 to 9999;

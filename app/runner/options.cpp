@@ -52,8 +52,10 @@ spaces; "..." quotes one argument, \" and \\ inside quotes):
 
 const char kExitStatus[] =
     R"(exit status: 0 every line held; 1 the first failed expectation (FILE:LINE: expected ... but
-...), or with --keep-going any; 2 a bad script or command line (FILE:LINE: and the reason).
---interactive ends with the worst status of its lines.
+...), or with --keep-going any; 2 a bad script or command line (FILE:LINE: and the reason), or
+a profile that cannot be used (in use by another copy of the game, or not openable); 3 every
+line held but values could not be saved to the profile. --interactive ends with the worst
+status of its lines.
 )";
 
 bool ParseInt(const std::string& text, long long& out) {
@@ -232,6 +234,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   }
   if (profileGiven && cl.host.memoryProfile) {
     r.error = "--profile and --memory-profile exclude each other";
+    return r;
+  }
+  if (cl.interactive && cl.command == CommandLine::Command::Play) {
+    r.error = "--interactive drives superhero run, not the window";
     return r;
   }
   if (cl.interactive && cl.script) {

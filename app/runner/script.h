@@ -45,7 +45,8 @@ inline constexpr size_t kMaxLineBytes = 1u << 20;
 std::optional<ScriptIssue> ParseScript(const std::string& file, std::string_view text, Script& out,
                                        int firstLine = 1);
 
-enum ExitCode { kPassed = 0, kFailed = 1, kBadScript = 2 };
+// kUnsaved: the run ended with values its profile could not save.
+enum ExitCode { kPassed = 0, kFailed = 1, kBadScript = 2, kUnsaved = 3 };
 
 // Keeps the log lines written since the last mark, for expect-log and wait-log, and every
 // error-level line for --fail-on-error-log. SDK worker threads may log, hence the lock.

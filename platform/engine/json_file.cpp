@@ -201,6 +201,7 @@ JsonDocument ParseJson(std::string_view text, const std::string& origin, JsonLim
   }
   if (!parsed) {
     std::string path = builder.Path();
+    if (path.size() > 80) path = path.substr(0, 60) + "...";
     out.error = origin + ": " + (builder.error().empty() ? "not valid JSON" : builder.error());
     if (!path.empty()) out.error += " at " + path;
     if (!builder.where().empty()) out.error += " (" + builder.where() + ")";

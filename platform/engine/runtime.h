@@ -16,6 +16,7 @@
 #include "platform/engine/dispatcher.h"
 #include "platform/engine/log.h"
 #include "platform/engine/object.h"
+#include "platform/engine/real_io.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/settings_store.h"
@@ -131,6 +132,8 @@ class Runtime {
   static constexpr float kMaxTimeScale = 100.0f;
   bool inFixedStep() const { return inFixedStep_; }
   Clock& clock() { return *clock_; }
+  // Real requests in flight hold a ticket; a virtual clock then keeps to wall time.
+  RealIoGate::Ticket BeginRealIo() { return realIo_.Begin(clock_->Now()); }
   // Wall clock: start + elapsed + jumps, kept within DateTime's range (1970 to 9999).
   int64_t utcNowSeconds() const;
   int64_t utcNowMilliseconds() const;
@@ -390,6 +393,7 @@ class Runtime {
   std::mt19937 random_;
   uint32_t seed_ = 0;
   MainThreadDispatcher dispatcher_;
+  RealIoGate realIo_;
   std::unique_ptr<UrlOpener> urlOpener_;
   std::unordered_map<std::type_index, std::unique_ptr<RuntimeService>> services_;
   std::vector<RuntimeService*> serviceOrder_;

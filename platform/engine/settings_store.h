@@ -1,6 +1,7 @@
 #pragma once
 // The persistent key-value settings store the game's profile lives in.
 // A key holds one value of one type; reading it as another type gives the default.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,4 +30,7 @@ class SettingsStore {
   virtual std::vector<Entry> Entries() const = 0;
   // Where the store lives, for log lines ("memory" for the memory back end).
   virtual std::string Describe() const = 0;
+  // Tries once more to save writes that have not reached storage yet (the file was locked
+  // or failing) and returns how many still have not. Stores with nothing to save give 0.
+  virtual size_t Flush() { return 0; }
 };

@@ -3,10 +3,14 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <limits>
 #include <system_error>
+#include <vector>
 
 #include "platform/engine/log.h"
 #include "platform/store/memory_store.h"
@@ -43,13 +47,16 @@ std::string AsidePath(const std::string& path) {
 }
 
 // Moves the file and its journal files aside; the -wal keeps its name relative to the main
-// file so the aside copy still opens with everything it had.
+// file so the aside copy still opens with everything it had. A missing main file (a journal
+// left on its own) moves only what is there.
 bool MoveAside(const std::string& path, const std::string& aside, std::string* error) {
   std::error_code ec;
-  fs::rename(path, aside, ec);
-  if (ec) {
-    *error = ec.message();
-    return false;
+  if (Exists(path)) {
+    fs::rename(path, aside, ec);
+    if (ec) {
+      *error = ec.message();
+      return false;
+    }
   }
   for (const char* suffix : {"-wal", "-shm", "-journal"}) {
     if (!Exists(path + suffix)) continue;
@@ -63,10 +70,93 @@ bool MoveAside(const std::string& path, const std::string& aside, std::string* e
   return true;
 }
 
-std::unique_ptr<SettingsStore> MemoryFallback(const std::string& path, const std::string& why) {
-  Debug::LogError("profile: cannot open " + path + " (" + why +
-                  "); running on a memory store, progress will not be saved");
-  return std::make_unique<MemoryStore>();
+bool IsRegularFile(const std::string& path) {
+  std::error_code ec;
+  return fs::is_regular_file(fs::symlink_status(path, ec)) && !ec;
+}
+
+std::string FileTime(const std::string& path) {
+  std::error_code ec;
+  auto when = fs::last_write_time(path, ec);
+  if (ec) return "an unknown time";
+  std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(when));
+  std::tm local{};
+  localtime_r(&t, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  return text;
+}
+
+void Put(SettingsStore& store, const SettingsStore::Entry& e) {
+  switch (e.type) {
+    case SettingsStore::Type::Int:
+      store.SetInt(e.key,
+                   static_cast<int>(std::clamp<long long>(e.i, std::numeric_limits<int>::min(),
+                                                          std::numeric_limits<int>::max())));
+      break;
+    case SettingsStore::Type::Float:
+      store.SetFloat(e.key, static_cast<float>(e.f));
+      break;
+    case SettingsStore::Type::String:
+      store.SetString(e.key, e.s);
+      break;
+  }
+}
+
+// The damaged profile is moved aside; the last-good copy (when it opens soundly) takes its
+// place, the damaged file's values that still pass their checks go on top, and the log says
+// what was kept. No copy: a fresh profile, said as loudly.
+ProfileOpening Recover(const std::string& path, const std::string& damage) {
+  ProfileOpening out;
+  std::vector<SettingsStore::Entry> salvaged = SqliteStore::Salvage(path);
+  std::string aside = AsidePath(path);
+  std::string error;
+  if (!MoveAside(path, aside, &error)) {
+    out.error =
+        "the profile " + path + " is damaged (" + damage + ") and cannot be moved aside: " + error;
+    return out;
+  }
+  const std::string copy = SqliteStore::LastGoodPath(path);
+  std::string restored;
+  SqliteStore::OpenResult opened;
+  if (IsRegularFile(copy)) {
+    std::error_code ec;
+    fs::copy_file(copy, path, fs::copy_options::overwrite_existing, ec);
+    if (!ec) opened = SqliteStore::Open(path);
+    if (!ec && opened.store) {
+      restored = "restored the last good copy from " + FileTime(copy) + " (" +
+                 std::to_string(opened.store->Entries().size()) + " values)";
+    } else {
+      // The copy is no good either: keep it for a look, and start afresh.
+      std::string copyAside = AsidePath(path);
+      std::string ignored;
+      MoveAside(path, copyAside, &ignored);
+      restored = "the last good copy did not open (" + (ec ? ec.message() : opened.reason) +
+                 "; kept as " + copyAside + ")";
+      opened = {};
+    }
+  }
+  if (!opened.store) opened = SqliteStore::Open(path);
+  if (!opened.store) {
+    out.inUse = opened.failure == SqliteStore::Failure::InUse;
+    out.error = "the profile " + path + " was damaged (" + damage + ") and moved to " + aside +
+                ", but a new one cannot be opened: " + opened.reason;
+    return out;
+  }
+  for (const SettingsStore::Entry& e : salvaged) Put(*opened.store, e);
+  std::string kept = salvaged.empty() ? ""
+                                      : "; kept " + std::to_string(salvaged.size()) +
+                                            " value(s) of the damaged file that pass their checks";
+  std::string line = "profile: " + path + " was damaged (" + damage + "); moved it to " + aside;
+  if (restored.rfind("restored", 0) == 0) {
+    Debug::LogWarning(line + " and " + restored + kept);
+  } else {
+    Debug::LogError(line + " and started a fresh profile" +
+                    (restored.empty() ? ", as there was no last good copy" : "; " + restored) +
+                    kept);
+  }
+  out.store = std::move(opened.store);
+  return out;
 }
 
 }  // namespace
@@ -86,27 +176,67 @@ std::string DefaultProfilePath() {
   return (base / "superhero" / "profile.db").string();
 }
 
-std::unique_ptr<SettingsStore> OpenProfileStore(const std::string& path) {
-  if (path.empty()) return MemoryFallback("\"\"", "no path given");
+ProfileOpening OpenProfile(const std::string& path) {
+  ProfileOpening out;
+  if (path.empty()) {
+    out.error = "no profile path given";
+    return out;
+  }
   fs::path parent = fs::path(path).parent_path();
   if (!parent.empty()) {
     std::error_code ec;
     fs::create_directories(parent, ec);
-    if (ec) return MemoryFallback(path, "cannot create " + parent.string() + ": " + ec.message());
+    if (ec) {
+      out.error = "cannot create " + parent.string() + " for the profile: " + ec.message();
+      return out;
+    }
   }
 
-  SqliteStore::OpenResult opened = SqliteStore::Open(path);
-  if (opened.failure == SqliteStore::Failure::Damaged) {
-    std::string aside = AsidePath(path);
-    std::string error;
-    if (!MoveAside(path, aside, &error)) {
-      return MemoryFallback(path,
-                            "damaged (" + opened.reason + ") and cannot be moved aside: " + error);
-    }
-    Debug::LogWarning("profile: " + path + " was damaged (" + opened.reason + "); moved it to " +
-                      aside + " and started a fresh profile");
-    opened = SqliteStore::Open(path);
+  // A journal without its database, or an emptied file where a copy was kept: the profile
+  // was lost, it is not new.
+  std::string damage;
+  bool hasCopy = IsRegularFile(SqliteStore::LastGoodPath(path));
+  std::error_code ec;
+  if (!Exists(path) && IsRegularFile(path + "-wal")) {
+    damage = "the file is missing but its journal " + path + "-wal is there";
+  } else if (hasCopy && IsRegularFile(path) && fs::file_size(path, ec) == 0 && !ec) {
+    damage = "the file is empty";
   }
-  if (opened.failure != SqliteStore::Failure::None) return MemoryFallback(path, opened.reason);
-  return std::move(opened.store);
+  std::unique_ptr<SqliteStore> store;
+  if (damage.empty()) {
+    SqliteStore::OpenResult opened = SqliteStore::Open(path);
+    switch (opened.failure) {
+      case SqliteStore::Failure::None:
+        store = std::move(opened.store);
+        break;
+      case SqliteStore::Failure::Damaged:
+        damage = opened.reason;
+        break;
+      case SqliteStore::Failure::InUse:
+        out.inUse = true;
+        out.error = opened.reason;
+        return out;
+      case SqliteStore::Failure::CannotOpen:
+        out.error = "cannot open the profile " + path + ": " + opened.reason;
+        return out;
+    }
+  }
+  if (!damage.empty()) {
+    ProfileOpening recovered = Recover(path, damage);
+    if (!recovered.store) return recovered;
+    store.reset(static_cast<SqliteStore*>(recovered.store.release()));
+  }
+  // A sound start: the copy to come back to.
+  if (std::string error = store->SaveLastGood(); !error.empty())
+    Debug::LogWarning("profile: no last-good copy of " + path + ": " + error);
+  out.store = std::move(store);
+  return out;
+}
+
+std::unique_ptr<SettingsStore> OpenProfileStore(const std::string& path) {
+  ProfileOpening opened = OpenProfile(path);
+  if (opened.store) return std::move(opened.store);
+  Debug::LogError("profile: " + opened.error +
+                  "; running on a memory store, progress will not be saved");
+  return std::make_unique<MemoryStore>();
 }

@@ -226,7 +226,12 @@ TEST_F(RemoteConfigHandlerTest, TheFetchNeverHoldsUpTheFrameLoop) {
   StepSeconds(0.6);  // initializeFB, defaults, the fetch starts
   ASSERT_TRUE(RemoteConfigService::Current().fetchInFlight());
   auto start = std::chrono::steady_clock::now();
-  StepSeconds(3.0);  // 180 frames while the server sits on the request
+  long long frames = rt().frameCount();
+  // 60 frames while the server sits on the request: they play on, keeping to wall time (a
+  // real request in flight holds the virtual clock to it), never waiting for the answer.
+  StepSeconds(1.0);
+  EXPECT_EQ(rt().frameCount() - frames, 60);
+  EXPECT_GT(std::chrono::steady_clock::now() - start, 900ms);
   EXPECT_LT(std::chrono::steady_clock::now() - start, 1500ms);
   EXPECT_TRUE(RemoteConfigService::Current().fetchInFlight());
   EXPECT_TRUE(PlayUntilSettled());

@@ -53,7 +53,8 @@ AnalyticsService::Settings RuntimeSettings(Runtime& runtime = CurrentRuntime()) 
   AnalyticsService::Settings settings;
   Runtime* rt = &runtime;
   settings.now = [rt] {
-    return std::chrono::system_clock::time_point(std::chrono::milliseconds(rt->utcNowMilliseconds()));
+    return std::chrono::system_clock::time_point(
+        std::chrono::milliseconds(rt->utcNowMilliseconds()));
   };
   return settings;
 }

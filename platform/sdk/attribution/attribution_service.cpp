@@ -28,7 +28,8 @@ AttributionService::AttributionService(Settings settings) : settings_(std::move(
 AttributionService::AttributionService() : AttributionService(Settings{}) {
   Runtime* rt = &CurrentRuntime();
   settings_.now = [rt] {
-    return std::chrono::system_clock::time_point(std::chrono::milliseconds(rt->utcNowMilliseconds()));
+    return std::chrono::system_clock::time_point(
+        std::chrono::milliseconds(rt->utcNowMilliseconds()));
   };
 }
 
@@ -37,7 +38,8 @@ AttributionService& AttributionService::InstallOn(Runtime& runtime, const std::s
   if (!directory.empty()) settings.recordsFile = directory + "/attribution.jsonl";
   Runtime* rt = &runtime;
   settings.now = [rt] {
-    return std::chrono::system_clock::time_point(std::chrono::milliseconds(rt->utcNowMilliseconds()));
+    return std::chrono::system_clock::time_point(
+        std::chrono::milliseconds(rt->utcNowMilliseconds()));
   };
   return runtime.SetService(std::make_unique<AttributionService>(settings));
 }

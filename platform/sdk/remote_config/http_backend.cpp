@@ -100,6 +100,28 @@ std::string DescribeError(httplib::Error e, const RemoteConfigLimits& limits) {
   }
 }
 
+// A read that failed: a timeout only when it took the read timeout; otherwise what broke
+// the answer off (the server closing or resetting the connection, a malformed chunked
+// body), said as such.
+std::string DescribeReadError(bool headers, bool chunked, size_t bytes,
+                              std::chrono::milliseconds elapsed, const RemoteConfigLimits& limits) {
+  if (elapsed >= limits.readTimeout * 9 / 10) {
+    if (!headers) return "no response within " + std::to_string(limits.readTimeout.count()) + " ms";
+    return "the response stalled for " + std::to_string(limits.readTimeout.count()) + " ms after " +
+           std::to_string(bytes) + " bytes";
+  }
+  if (!headers) {
+    return "the connection was closed or reset by the server before a response (after " +
+           std::to_string(elapsed.count()) + " ms)";
+  }
+  if (chunked) {
+    return "the chunked response body was malformed or cut off after " + std::to_string(bytes) +
+           " bytes";
+  }
+  return "the connection was closed or reset by the server after " + std::to_string(bytes) +
+         " bytes of the response";
+}
+
 }  // namespace
 
 std::string RedactUrl(const std::string& url) {
@@ -174,12 +196,15 @@ RemoteFetchOutcome HttpRemoteConfigBackend::Fetch(std::stop_token stop) {
   });
 
   std::string body;
-  bool too_big = false;
+  bool too_big = false, chunked = false;
   int status = 0;
+  const auto started = std::chrono::steady_clock::now();
   auto result = client.Get(
       target_, httplib::Headers{{"Accept", "application/json"}},
       [&](const httplib::Response& response) {
         status = response.status;
+        chunked =
+            response.get_header_value("Transfer-Encoding").find("chunked") != std::string::npos;
         if (status != 200) return false;
         if (response.has_header("Content-Length")) {
           const std::string& n = response.get_header_value("Content-Length");
@@ -201,6 +226,8 @@ RemoteFetchOutcome HttpRemoteConfigBackend::Fetch(std::stop_token stop) {
         body.append(data, length);
         return !timed_out && !canceled;
       });
+  const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - started);
   {
     std::lock_guard lock(mutex);
     done = true;
@@ -218,6 +245,8 @@ RemoteFetchOutcome HttpRemoteConfigBackend::Fetch(std::stop_token stop) {
         "no complete response within " + std::to_string(limits_.totalTimeout.count()) + " ms";
   } else if (status != 0 && status != 200) {
     out.error = "the server answered HTTP " + std::to_string(status);
+  } else if (!result && result.error() == httplib::Error::Read) {
+    out.error = DescribeReadError(status != 0, chunked, body.size(), elapsed, limits_);
   } else if (!result) {
     out.error = DescribeError(result.error(), limits_);
   } else {

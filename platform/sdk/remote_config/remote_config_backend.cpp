@@ -7,7 +7,6 @@
 
 #include "platform/engine/data_files.h"
 #include "platform/engine/json_file.h"
-
 #include "platform/sdk/remote_config/http_backend.h"
 #include "platform/sdk/remote_config/remote_config_document.h"
 

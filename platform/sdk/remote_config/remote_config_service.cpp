@@ -85,7 +85,8 @@ RemoteConfigService::RemoteConfigService(MainThreadDispatcher& dispatcher,
 RemoteConfigService::Clock RemoteConfigService::RuntimeWallClock(Runtime& runtime) {
   Runtime* rt = &runtime;
   return [rt] {
-    return std::chrono::system_clock::time_point(std::chrono::milliseconds(rt->utcNowMilliseconds()));
+    return std::chrono::system_clock::time_point(
+        std::chrono::milliseconds(rt->utcNowMilliseconds()));
   };
 }
 
@@ -96,11 +97,17 @@ std::function<bool()> RuntimeReachability(Runtime& runtime) {
 }
 }  // namespace
 
+static std::function<RealIoGate::Ticket()> RuntimeRealIo(Runtime& runtime) {
+  Runtime* rt = &runtime;
+  return [rt] { return rt->BeginRealIo(); };
+}
+
 RemoteConfigService::RemoteConfigService()
     : RemoteConfigService(CurrentRuntime().dispatcher(),
                           std::make_unique<FileRemoteConfigBackend>(BundledRemoteConfigPath()),
                           RuntimeWallClock(CurrentRuntime())) {
   online_ = RuntimeReachability(CurrentRuntime());
+  beginRealIo_ = RuntimeRealIo(CurrentRuntime());
 }
 
 std::string InstallRemoteConfig(Runtime& runtime, const std::string& spec,
@@ -111,6 +118,7 @@ std::string InstallRemoteConfig(Runtime& runtime, const std::string& spec,
       std::make_unique<RemoteConfigService>(runtime.dispatcher(), std::move(choice.backend),
                                             RemoteConfigService::RuntimeWallClock(runtime));
   service->SetReachabilityProbe(RuntimeReachability(runtime));
+  service->SetRealIoSource(RuntimeRealIo(runtime));
   runtime.SetService(std::move(service));
   return "";
 }
@@ -195,8 +203,10 @@ void RemoteConfigService::FetchAsync(std::chrono::seconds cacheExpiration, Done 
   }
   flight_ = std::make_unique<Flight>();
   flight_->waiters.push_back(std::move(done));
+  auto ticket =
+      std::make_shared<RealIoGate::Ticket>(beginRealIo_ ? beginRealIo_() : RealIoGate::Ticket{});
   flight_->worker = std::jthread(
-      [link = link_, backend = backend_, finish = flight_->finish](std::stop_token stop) {
+      [link = link_, backend = backend_, finish = flight_->finish, ticket](std::stop_token stop) {
         RemoteFetchOutcome outcome;
         try {
           outcome = backend->Fetch(stop);
@@ -209,6 +219,8 @@ void RemoteConfigService::FetchAsync(std::chrono::seconds cacheExpiration, Done 
             if (link->service) link->service->Land(std::move(outcome));
           });
         }
+        // Posted first: the frame the clock may now play is the one that lands it.
+        ticket->Release();
         std::lock_guard lock(finish->mutex);
         finish->finished = true;
         finish->cv.notify_all();

@@ -106,6 +106,11 @@ class RemoteConfigService : public RuntimeService {
   // Fetches fail at once while this says there is no network (the runtime's reachability
   // for the service made on a runtime).
   void SetReachabilityProbe(std::function<bool()> online) { online_ = std::move(online); }
+  // Real fetches hold one of these while in flight (the runtime's, so a virtual clock keeps
+  // to wall time meanwhile).
+  void SetRealIoSource(std::function<RealIoGate::Ticket()> begin) {
+    beginRealIo_ = std::move(begin);
+  }
 
   const ConfigInfo& Info() const { return info_; }
   bool fetchInFlight() const { return flight_ != nullptr; }
@@ -124,6 +129,7 @@ class RemoteConfigService : public RuntimeService {
   std::string source_;
   Clock now_;
   std::function<bool()> online_;
+  std::function<RealIoGate::Ticket()> beginRealIo_;
   std::map<std::string, std::string> defaults_, fetched_, active_;
   bool fetchedPending_ = false;
   ConfigInfo info_;

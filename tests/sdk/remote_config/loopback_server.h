@@ -1,6 +1,7 @@
 #pragma once
 // A remote configuration server on loopback for tests: good and bad documents, a server
-// error, a slow answer and oversized bodies. Its slow handler gives up as soon as it closes.
+// error, an answer after 300 ms, a slow answer and oversized bodies. Its slow handler gives
+// up as soon as it closes.
 #include <httplib.h>
 
 #include <atomic>
@@ -37,6 +38,10 @@ class LoopbackServer {
     server_.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
       for (int i = 0; i < 300 && !closing_; ++i) std::this_thread::sleep_for(10ms);
       res.set_content("{}", "application/json");
+    });
+    server_.Get("/after-300ms", [](const httplib::Request&, httplib::Response& res) {
+      std::this_thread::sleep_for(300ms);
+      res.set_content(R"({"idle_ad_time": 77})", "application/json");
     });
     server_.Get("/big", [](const httplib::Request&, httplib::Response& res) {
       res.set_content("{\"k\":\"" + std::string(10 * 1024 * 1024, 'x') + "\"}", "application/json");
