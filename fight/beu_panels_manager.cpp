@@ -65,6 +65,9 @@ void BEU_PanelsManager::Bind(MethodTable<BEU_PanelsManager>& m) {
   m.Field("touchScreen", &BEU_PanelsManager::touchScreen);
   m.Field("sunWheel", &BEU_PanelsManager::sunWheel);
   m.Field("CongratsPanel", &BEU_PanelsManager::CongratsPanel);
+  m.Field("successBtns", &BEU_PanelsManager::successBtns);
+  m.Field("rewardBtns", &BEU_PanelsManager::rewardBtns);
+  m.Field("maskImages", &BEU_PanelsManager::maskImages);
   m.Field("LevelsNo", &BEU_PanelsManager::LevelsNo);
   m.Field("levelNo", &BEU_PanelsManager::levelNo);
   m.Field("victoryAnim", &BEU_PanelsManager::victoryAnim);

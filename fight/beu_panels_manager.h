@@ -30,6 +30,11 @@ class BEU_PanelsManager : public Behaviour, public SkinProgressFill {
   Ref<GameObject> touchScreen;
   Ref<GameObject> sunWheel;
   Ref<GameObject> CongratsPanel;
+  // The claim buttons of the success panels, swapped by the skin reward's claim.
+  Ref<GameObject> successBtns;
+  Ref<GameObject> rewardBtns;
+  // The HUD's mask icons, one per mask pick-up.
+  std::vector<Ref<GameObject>> maskImages;
   Ref<GameObject> LevelsNo;
   Ref<Text> levelNo;
   Ref<Animator> victoryAnim;

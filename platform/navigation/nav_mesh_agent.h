@@ -45,7 +45,8 @@ class NavMeshAgent : public Behaviour {
   bool SetDestination(Vector3 target);
   Vector3 destination() const { return destination_; }
   void ResetPath();
-  // Moves the agent to a mesh point near position at once, keeping its destination.
+  // Moves the agent to a mesh point near position at once, keeping its destination; false
+  // (the agent stays put) when no mesh point is near.
   bool Warp(Vector3 position);
   bool CalculatePath(Vector3 target, NavMeshPath& path) const;
 

@@ -106,6 +106,8 @@ struct Mover {
 
 CollisionFlags CharacterController::Move(Vector3 motion) {
   PhysicsWorld* w = slot_ >= 0 ? runtime().FindService<PhysicsWorld>() : nullptr;
+  // Settings changed since the last step may rebuild the capsule: pick them up first.
+  if (w) w->PrepareQuery();
   btCollisionObject* self = w ? w->ObjectOf(*this) : nullptr;
   if (!self) {
     Debug::LogError("CharacterController.Move called on inactive controller");
@@ -121,7 +123,6 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
     return flags_;
   }
   Transform& t = transform();
-  w->PrepareQuery();
   // The capsule as the world has it, in world units (it stays upright).
   const btTransform pose = self->getWorldTransform();
   const Vector3 offset = t.rotation() * Vector3::Scale(center, t.lossyScale());
