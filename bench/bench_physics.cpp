@@ -4,7 +4,10 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <random>
 #include <vector>
 
@@ -15,8 +18,30 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/store/memory_store.h"
 
+// Counts the program's allocations, so the benchmarks can show that a steady step makes none.
+namespace {
+std::atomic<long long> g_allocations{0};
+}
+// Kept out of line: inlined, g++ takes the pair for a mismatched new and free.
+[[gnu::noinline]] void* operator new(std::size_t n) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
 namespace {
 constexpr float kStep = 0.02f;
+
+// Allocations per iteration of the timed loop, as a counter.
+struct AllocationCount {
+  long long start = g_allocations.load();
+  void Report(benchmark::State& state) const {
+    state.counters["allocs_per_step"] =
+        static_cast<double>(g_allocations.load() - start) / static_cast<double>(state.iterations());
+  }
+};
 constexpr int kSettleSteps = 100;  // two seconds: the boxes land, topple and mostly rest
 
 std::unique_ptr<Runtime> MakeRuntime() {
@@ -84,6 +109,7 @@ void BM_RawBulletSettle1000Boxes(benchmark::State& state) {
     ground.setCollisionShape(&groundShape);
     ground.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(9, -0.5f, 9)));
     ground.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    ground.setFriction(std::sqrt(0.6f));
     world.addCollisionObject(&ground);
     ground.setActivationState(ISLAND_SLEEPING);
     std::vector<std::unique_ptr<btBoxShape>> shapes;
@@ -96,7 +122,7 @@ void BM_RawBulletSettle1000Boxes(benchmark::State& state) {
       btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, shape.get(), inertia);
       info.m_linearSleepingThreshold = 0.1f;
       info.m_angularSleepingThreshold = 0.1f;
-      info.m_friction = 0.6f;
+      info.m_friction = std::sqrt(0.6f);
       info.m_startWorldTransform =
           btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(p.x, p.y, p.z));
       auto body = std::make_unique<btRigidBody>(info);
@@ -219,7 +245,9 @@ void BM_PhysicsTriggerCallbacks1000(benchmark::State& state) {
   rt->Frame(kStep);
   rt->Frame(kStep);
   auto& world = rt->Service<PhysicsWorld>();
+  AllocationCount allocations;
   for (auto _ : state) world.DeliverContacts();
+  allocations.Report(state);
   if (counters[0]->stays == 0) state.SkipWithError("no trigger callbacks were delivered");
   state.counters["us_per_step"] = benchmark::Counter(
       static_cast<double>(state.iterations()) * 1e-6,
@@ -227,4 +255,24 @@ void BM_PhysicsTriggerCallbacks1000(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsTriggerCallbacks1000)->Unit(benchmark::kMicrosecond);
 
+}  // namespace
+
+namespace {
+// A level's worth of static geometry and nothing moving: what a step costs when idle (the
+// settings and transforms of every collider are looked at).
+void BM_PhysicsStepIdleLevel5000Colliders(benchmark::State& state) {
+  auto rt = MakeRuntime();
+  for (int i = 0; i < 5000; ++i) {
+    auto& o = rt->CreateObject("Prop");
+    o.transform().SetPosition({static_cast<float>(i % 70) * 3.0f, 0.5f, static_cast<float>(i / 70) * 3.0f});
+    if (i % 3 == 0) o.AddComponent<SphereCollider>();
+    else o.AddComponent<BoxCollider>();
+  }
+  auto& world = rt->Service<PhysicsWorld>();
+  world.Step(kStep);
+  AllocationCount allocations;
+  for (auto _ : state) world.Step(kStep);
+  allocations.Report(state);
+}
+BENCHMARK(BM_PhysicsStepIdleLevel5000Colliders)->Unit(benchmark::kMicrosecond);
 }  // namespace

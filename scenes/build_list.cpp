@@ -1,3 +1,6 @@
+#include <stdexcept>
+#include <string>
+
 #include "scenes/scene_builders.h"
 #include "shell/scene_ids.h"
 
@@ -8,7 +11,10 @@ void RegisterBuildList(Runtime& rt) {
   BuildList& list = rt.buildList();
   // Index and name (from scene_id), builder, frames an asynchronous load takes.
   auto add = [&](int index, SceneBuilder build, int loadFrames) {
-    list.Add(index, NameOf(index), std::move(build), loadFrames);
+    const char* name = NameOf(index);
+    if (!name)
+      throw std::logic_error("scene " + std::to_string(index) + " is not in scene_id::kBuildList");
+    list.Add(index, name, std::move(build), loadFrames);
   };
   add(Start, BuildStartScene, 2);
   add(Splash, BuildSplashScene, 3);

@@ -1,5 +1,6 @@
 #include "scenes/game_setup.h"
 
+#include "fight/fight_types.h"
 #include "hero/hero_types.h"
 #include "monetization/monetization_types.h"
 #include "platform/animation/animation_types.h"
@@ -8,7 +9,12 @@
 #include "platform/audio/audio_types.h"
 #include "platform/input/input.h"
 #include "platform/input/input_types.h"
+#include "platform/kits/combat/combat_kit_types.h"
 #include "platform/level/level_types.h"
+#include "platform/navigation/nav_mesh.h"
+#include "platform/navigation/navigation_types.h"
+#include "platform/kits/combat/combat_kit_types.h"
+#include "platform/physics/physics_types.h"
 #include "platform/render/render_types.h"
 #include "platform/sdk/ads/ad_networks.h"
 #include "platform/tween/tween.h"
@@ -27,6 +33,7 @@ void InstallPlatformServices(Runtime& rt) {
   InstallAnimation(rt);
   InstallTween(rt);
   InstallRender(rt);
+  InstallNavigation(rt);
   InstallUi(rt);
 }
 
@@ -36,11 +43,15 @@ void RegisterComponentTypes() {
   RegisterInputTypes();
   RegisterAnimationTypes();
   RegisterRenderTypes();
+  RegisterPhysicsTypes();
+  RegisterNavigationTypes();
   RegisterLevelTypes();
+  RegisterCombatKitTypes();
   RegisterMonetizationTypes();
   RegisterShellTypes();
   RegisterHeroTypes();
   RegisterWorldTypes();
+  RegisterFightTypes();
   RegisterUtilitiesTypes();
 }
 

@@ -13,7 +13,5 @@ void Placeholder(Runtime& rt, const char* what) {
 void BuildGamePlayScene(Runtime& rt) { Placeholder(rt, "GamePlay (stand-alone missions)"); }
 void BuildCareerCityScene(Runtime& rt) { Placeholder(rt, "career city (5)"); }
 void BuildParkingGameScene(Runtime& rt) { Placeholder(rt, "ParkingGame (7)"); }
-void BuildFightScene(Runtime& rt) { Placeholder(rt, "01_Game fight scene (8)"); }
-void BuildRingRestartScene(Runtime& rt) { Placeholder(rt, "ring restart (9)"); }
 
 }  // namespace scenes

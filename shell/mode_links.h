@@ -39,18 +39,17 @@ inline constexpr Static<bool> isNotGameplay{"BEU_PanelsManager.isNotGameplay", "
 // The hero screen's environment choice, which the parking dialogs' sky follows.
 inline constexpr Static<int> skyboxIndex{"changeSkyboxes.skyboxIndex", "hero", false};
 // The fight camera's victory confetti.
-inline constexpr Static<Ref<GameObject>> confettiParticle{"CameraFollow.confettiParticle",
-                                                           "world", false};
+inline constexpr Static<Ref<GameObject>> confettiParticle{"CameraFollow.confettiParticle", "world",
+                                                          false};
 
 // ---- Controllers and their members ----
 inline constexpr Controller rewardVehicles{"rewardVehicles", "hero", false};
-inline constexpr Controller BEU_PanelsManager{"BEU_PanelsManager", "fight", true};
+inline constexpr Controller BEU_PanelsManager{"BEU_PanelsManager", "fight", false};
 inline constexpr Controller CareerGamePlayManager{"CareerGamePlayManager", "career", true};
 
 inline constexpr Member rewardVehicles_giveReward{&rewardVehicles, "giveReward",
                                                   Member::Kind::Method};
-inline constexpr Member BEU_CongratsPanel{&BEU_PanelsManager, "CongratsPanel",
-                                          Member::Kind::Field};
+inline constexpr Member BEU_CongratsPanel{&BEU_PanelsManager, "CongratsPanel", Member::Kind::Field};
 inline constexpr Member BEU_maskImages{&BEU_PanelsManager, "maskImages", Member::Kind::Field};
 inline constexpr Member BEU_successBtns{&BEU_PanelsManager, "successBtns", Member::Kind::Field};
 inline constexpr Member BEU_rewardBtns{&BEU_PanelsManager, "rewardBtns", Member::Kind::Field};
@@ -78,8 +77,9 @@ inline constexpr StaticEntry kStatics[] = {Entry(isGamePaused), Entry(isNotGamep
 
 // Every member, for the test that checks them.
 inline constexpr const Member* kMembers[] = {
-    &rewardVehicles_giveReward, &BEU_CongratsPanel, &BEU_maskImages, &BEU_successBtns,
-    &BEU_rewardBtns,            &Career_successBtns, &Career_rewardBtns,
+    &rewardVehicles_giveReward, &BEU_CongratsPanel, &BEU_maskImages,
+    &BEU_successBtns,           &BEU_rewardBtns,    &Career_successBtns,
+    &Career_rewardBtns,
 };
 
 }  // namespace links

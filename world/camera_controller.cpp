@@ -27,13 +27,14 @@ void OrbitCamera::Start() {
 
 // After everything moved this frame, so the camera never trails the player by a frame.
 void OrbitCamera::LateUpdate() {
-  if (player) transform().SetPosition(player->transform().position() + Vector3{0, offsetDistanceY, 0});
+  if (player)
+    transform().SetPosition(player->transform().position() + Vector3{0, offsetDistanceY, 0});
   if (canZoom) {
     const float wheel = Axis("Mouse ScrollWheel");
     if (wheel != 0)
       if (Camera* cam = Camera::main())
-        cam->fieldOfView = Mathf::Clamp(cam->fieldOfView - wheel * sensitivity * 2,
-                                        kMinFieldOfView, kMaxFieldOfView);
+        cam->fieldOfView = Mathf::Clamp(cam->fieldOfView - wheel * sensitivity * 2, kMinFieldOfView,
+                                        kMaxFieldOfView);
   }
   if (clickToMoveCamera && AxisRaw("Fire2") == 0) return;
   mouseX += Axis("Mouse X") * sensitivity;

@@ -39,7 +39,8 @@ void Rotate::Update() {
     if (touches == 1) {
       Touch t = Input::GetTouch(0);
       if (t.phase == TouchPhase::Moved) {
-        x = Mathf::Lerp(x, cameraRotateSpeed * Mathf::Clamp(t.deltaPosition.x, -2.0f, 2.0f), 3 * dt);
+        x = Mathf::Lerp(x, cameraRotateSpeed * Mathf::Clamp(t.deltaPosition.x, -2.0f, 2.0f),
+                        3 * dt);
         clampView();
       } else {
         eased = false;  // a finger resting on the screen holds the view as it is
@@ -49,6 +50,5 @@ void Rotate::Update() {
     }
     if (eased && cam) cam->fieldOfView = Mathf::Lerp(cam->fieldOfView, 60.0f, dt);
   }
-  if (vehicleRoot)
-    transform().RotateAround(vehicleRoot->transform().position(), Vector3::up(), x);
+  if (vehicleRoot) transform().RotateAround(vehicleRoot->transform().position(), Vector3::up(), x);
 }

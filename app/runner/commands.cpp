@@ -9,6 +9,7 @@
 
 #include "app/runner/scene_probe.h"
 #include "platform/audio/audio.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/sdk/ads/ad_network_simulation.h"
 #include "platform/sdk/analytics/analytics_service.h"
 #include "platform/sdk/attribution/attribution_service.h"
@@ -369,8 +370,13 @@ bool PrefMatches(SettingsStore& store, const std::string& key, const std::string
 }
 
 void ResetBodyAtRest(GameObject& object) {
-  // The transform's move already teleports a body; what is left is to stop it.
-  (void)object;
+  // Moving the transform teleports each body at the next step; what is left is to stop them,
+  // so a placed object does not fly on with the speed it had.
+  for (Rigidbody* body : object.GetComponentsInChildren<Rigidbody>(true)) {
+    if (body->isKinematic) continue;  // its speed is how it is moved
+    body->SetVelocity({});
+    body->SetAngularVelocity({});
+  }
 }
 
 // ---------------------------------------------------------------- the lines
@@ -1093,6 +1099,11 @@ const CommandSpec kCommands[] = {
      "changes, the odd restart), each printed; SEED (default --seed) repeats a run exactly; "
      "fails only on an error escaping a game callback or a stuck frame",
      lines::CheckMonkey, lines::Monkey},
+    {"autoplay", 0, 1, "autoplay [TIMEOUT]",
+     "the test pilot plays the current level through the player's inputs (touch joystick and "
+     "buttons) until it ends or TIMEOUT seconds of game time pass (default 600); prints how it "
+     "ended; fails when the level did not end in time or there is no level to play",
+     lines::CheckAutoplay, lines::Autoplay},
 };
 
 }  // namespace

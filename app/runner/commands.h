@@ -95,6 +95,8 @@ void CheckWaitStatic(LineContext&);
 void WaitStatic(LineContext&);
 void CheckMonkey(LineContext&);
 void Monkey(LineContext&);
+void CheckAutoplay(LineContext&);
+void Autoplay(LineContext&);
 // Before each frame: lets go of timed presses that are due and feeds held mouse axes again.
 void BeforeFrame(Runtime& rt, std::vector<HeldButton>& held,
                  const std::map<std::string, float>& axes);

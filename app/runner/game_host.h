@@ -116,8 +116,8 @@ class GameHost {
   };
   std::vector<FillSetting> fills_;
   int restarts_ = 0;
-  size_t unsavedAtRestarts_ = 0;  // values lost when a run was restarted
   bool closed_ = false;
+  size_t unsavedAtRestarts_ = 0;  // values lost when a run was restarted
 };
 
 // Local seconds since 1970 for "YYYY-MM-DD" or "YYYY-MM-DDTHH:MM:SS" from 1970 to 9999;

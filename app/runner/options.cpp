@@ -236,6 +236,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     r.error = "--profile and --memory-profile exclude each other";
     return r;
   }
+  if (cl.interactive && cl.command == CommandLine::Command::Play) {
+    r.error = "--interactive drives superhero run, not the window";
+    return r;
+  }
   if (cl.interactive && cl.script) {
     r.error = "--interactive reads standard input; it takes no --script";
     return r;

@@ -314,15 +314,19 @@ int ScriptRunner::Run(const Script& script) {
   }
   // Every line is checked before anything plays, so a bad script plays nothing.
   for (const ScriptLine& line : script.lines) {
+    std::string reason;
     try {
       Check(line);
+      continue;
     } catch (const LineBad& b) {
-      err_ << script.file << ":" << line.number << ": " << b.message << std::endl;
-      return kBadScript;
+      reason = b.message;
     } catch (const HostError& e) {
-      err_ << script.file << ":" << line.number << ": " << e.what() << std::endl;
-      return kBadScript;
+      reason = e.what();
     }
+    LineOutcome bad{kBadScript, script.file + ":" + std::to_string(line.number) + ": " + reason};
+    err_ << bad.message << std::endl;
+    Trace(script.file, line, bad, 0);
+    return kBadScript;
   }
   // What the start-up logged counts too, even for a script with no lines.
   if (controls_.failOnErrorLog) {

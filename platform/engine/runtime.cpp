@@ -295,8 +295,9 @@ void Runtime::Invoke(Behaviour& b, const std::string& method, float delay, float
   if (buildingScene_) {
     const MethodInfo* m = b.type_->FindMethod(method);
     if (!m || m->kind != ArgKind::None) {
+      const char* why = m ? ", which takes an argument" : ", which is not bound";
       wiringProblems_.push_back("'" + b.owner_->name + "' schedules " + b.type_->name + "." +
-                                method + (m ? ", which takes an argument" : ", which is not bound"));
+                                method + why);
     }
   }
   PushInvoke(time_ + std::max(0.0f, delay),
@@ -541,10 +542,10 @@ void Runtime::PropagateActive(GameObject& o, bool parentActive) {
   if (now == o.activeInHierarchy_) return;
   o.activeInHierarchy_ = now;
   for (auto& c : o.components_)
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->ownerActive_ = now;
+    if (auto* b = ComponentAs<Behaviour>(c.get())) b->ownerActive_ = now;
   // Components may add components or children while we walk: iterate by index.
   for (size_t i = 0; i < o.components_.size(); ++i) {
-    auto* b = dynamic_cast<Behaviour*>(o.components_[i].get());
+    auto* b = ComponentAs<Behaviour>(o.components_[i].get());
     if (!b || b->destroyPending_) continue;
     if (now) {
       if (constructionDepth_ > 0 && !b->awoken_) continue;  // awakened when construction ends
@@ -670,7 +671,7 @@ void Runtime::DestroyPending() {
     };
     for (GameObject* o : dying)
       for (size_t i = 0; i < o->components_.size(); ++i)
-        if (auto* b = dynamic_cast<Behaviour*>(o->components_[i].get()); b && !b->destroyPending_) {
+        if (auto* b = ComponentAs<Behaviour>(o->components_[i].get()); b && !b->destroyPending_) {
           b->destroyPending_ = true;
           farewell(*b);
         }

@@ -58,6 +58,14 @@ void DescribePoly(const dtNavMesh& mesh, dtPolyRef ref, NavMeshHit& hit) {
   if (n.sqrMagnitude() > 0) hit.normal = n;
 }
 
+// A failed bake: the caller that asks for the reason reports it; otherwise it is logged.
+void Fail(const std::string& message, std::string* error) {
+  if (error)
+    *error = message;
+  else
+    Debug::LogError(message);
+}
+
 void Miss(NavMeshHit& hit) {
   hit = NavMeshHit{};
   hit.position = {kInf, kInf, kInf};
@@ -228,8 +236,7 @@ bool NavMeshService::Bake(const NavMeshGeometry& geometry, const NavMeshBuildSet
         Debug::LogWarning(fmt::format("navigation mesh cache {0} {1}; baking the level again",
                                       settings.cacheFile, why));
       if (!BuildNavMeshTiles(geometry, settings, *built, &message)) {
-        Debug::LogError(message);
-        if (error) *error = message;
+        Fail(message, error);
         return false;
       }
       built->key = key;
@@ -284,8 +291,7 @@ bool NavMeshService::Bake(const NavMeshGeometry& geometry, const NavMeshBuildSet
       message = "navigation mesh bake: out of memory for queries";
   }
   if (!message.empty()) {
-    Debug::LogError(message);
-    if (error) *error = message;
+    Fail(message, error);
     return false;
   }
   d->polys.resize(kMaxPathPolys);
@@ -638,21 +644,28 @@ void NavMeshService::Unregister(NavMeshAgent& agent) {
   agent.arrived_ = false;
 }
 
-bool NavMeshService::Place(NavMeshAgent& agent, Vector3 position) {
-  Unplace(agent);
-  agent.placedAt_ = position;
-  if (!detail_) return false;
+bool NavMeshService::Place(NavMeshAgent& agent, Vector3 position, bool keepIfOff) {
+  if (!detail_) {
+    if (keepIfOff) return false;
+    Unplace(agent);
+    agent.placedAt_ = position;
+    return false;
+  }
   Detail& d = *detail_;
   d.filter.setIncludeFlags(IncludeFlags(agent.areaMask));
   dtPolyRef ref = 0;
   Vector3 point;
   const float reach = std::max(2.0f, std::isfinite(agent.height) ? agent.height : 2.0f);
   if (!Nearest(d, position - Vector3{0, agent.baseOffset, 0}, reach, ref, point)) {
+    if (keepIfOff) return false;
+    Unplace(agent);
+    agent.placedAt_ = position;
     if (!agent.warnedOffMesh_)
       Debug::LogWarning("Failed to create agent because it is not close enough to the NavMesh");
     agent.warnedOffMesh_ = true;
     return false;
   }
+  Unplace(agent);
   if (!d.crowd || d.placed >= d.crowdCapacity) GrowCrowd();
   if (!d.crowd) return false;
   float p[3];
@@ -766,8 +779,9 @@ void NavMeshService::SyncOut(NavMeshAgent& agent, float seconds) {
 
 void NavMeshService::Tick(float seconds) {
   CheckScene();
-  if (!detail_ || !detail_->crowd || !(seconds > 0)) return;
-  // Index loop: Place may grow the crowd, never the list.
+  if (!detail_ || !(seconds > 0)) return;
+  // Index loop: Place may grow the crowd, never the list. Agents waiting off the mesh are
+  // seen here too, before there is a crowd.
   for (size_t i = 0; i < agents_.size(); ++i) SyncIn(*agents_[i]);
   if (!detail_->crowd) return;
   const int steps = std::max(1, static_cast<int>(std::ceil(seconds / kMaxCrowdStep)));
@@ -837,8 +851,7 @@ void NavMeshAgent::ResetPath() {
 bool NavMeshAgent::Warp(Vector3 position) {
   if (!service_) return false;
   service_->CheckScene();
-  if (!service_->Place(*this, position)) return false;
-  return true;
+  return service_->Place(*this, position, true);
 }
 
 bool NavMeshAgent::CalculatePath(Vector3 target, NavMeshPath& path) const {

@@ -108,7 +108,8 @@ struct NavMeshBuildSettings {
   bool Validate(std::string* error) const;
 };
 
-// Installs the service in the frame (after the other animating services, before LateUpdate).
+// Installs the service in the frame, after animation and tweens (its crowd step then sees
+// the frame's animated moves). Without it the service joins the frame on first use.
 void InstallNavigation(Runtime& rt);
 
 class NavMeshService : public FrameService {
@@ -122,8 +123,9 @@ class NavMeshService : public FrameService {
   void EndFrame(Runtime&) override { CheckScene(); }
 
   // Bakes the mesh of the active scene, replacing the one there was (a failed bake leaves
-  // none). Baking the same geometry and settings again reuses the last bake, or the one in
-  // settings.cacheFile (which a fresh bake writes).
+  // none, and says why in `error`, or in the log when no `error` is given). Baking the same
+  // geometry and settings again reuses the last bake, or the one in settings.cacheFile (which a
+  // fresh bake writes).
   bool Bake(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings,
             std::string* error = nullptr);
   void Clear();
@@ -145,7 +147,7 @@ class NavMeshService : public FrameService {
 
   // Agents: those enabled, whether on the mesh or waiting for one.
   int agentCount() const { return static_cast<int>(agents_.size()); }
-  // One crowd step of game time (the frame hook calls it).
+  // One crowd step of game time (Animate calls it every frame).
   void Tick(float seconds);
 
   struct Detail;  // Detour's side (nav_mesh_detail.h)
@@ -159,7 +161,9 @@ class NavMeshService : public FrameService {
   void DropMesh();
   void Register(NavMeshAgent& agent);
   void Unregister(NavMeshAgent& agent);
-  bool Place(NavMeshAgent& agent, Vector3 position);
+  // Puts the agent on the mesh near position; off it, the agent leaves the crowd, or with
+  // keepIfOff stays where it was.
+  bool Place(NavMeshAgent& agent, Vector3 position, bool keepIfOff = false);
   void Unplace(NavMeshAgent& agent);
   bool RequestMove(NavMeshAgent& agent);
   int FilterFor(int areaMask);

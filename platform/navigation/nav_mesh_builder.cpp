@@ -144,9 +144,10 @@ bool BuildTile(const Job& job, int tx, int tz, const std::vector<int>& indices,
   for (const auto& solid : job.solids) MarkSolid(ctx, solid, job.agentClimb, *chf);
   if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf))
     return Fail(error, where("eroding by the agent radius"));
-  // Layer partitioning: a quarter faster than watershed on a city, without monotone's long
-  // slivers; tiles keep its regions small anyway.
-  if (!rcBuildLayerRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea))
+  // Watershed regions: the best polygons for paths and crowds, and they keep areas apart
+  // (Recast's layer partition, a quarter faster, merges a Jump strip into the ground).
+  if (!rcBuildDistanceField(&ctx, *chf)) return Fail(error, where("building the distance field"));
+  if (!rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
     return Fail(error, where("building regions"));
 
   Owned<rcContourSet, rcFreeContourSet> cset(rcAllocContourSet());
@@ -287,6 +288,14 @@ bool BuildNavMeshTiles(const NavMeshGeometry& g, const NavMeshBuildSettings& s, 
       return Fail(error, fmt::format("navigation mesh bake: triangle {0} has area {1} (0..{2})", i,
                                      g.areas[i], NavMesh::kMaxAreas - 1));
 
+  for (size_t i = 0; i < g.solids.size(); ++i) {
+    const auto& b = g.solids[i];
+    const float v[] = {b.center.x, b.center.y,   b.center.z,   b.size.x,     b.size.y,
+                       b.size.z,   b.rotation.x, b.rotation.y, b.rotation.z, b.rotation.w};
+    for (float f : v)
+      if (!std::isfinite(f))
+        return Fail(error, fmt::format("navigation mesh bake: solid box {0} is not finite", i));
+  }
   // Bounds of the geometry that triangles use.
   float bmin[3] = {INFINITY, INFINITY, INFINITY}, bmax[3] = {-INFINITY, -INFINITY, -INFINITY};
   for (int idx : g.triangles) {

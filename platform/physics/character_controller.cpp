@@ -79,10 +79,7 @@ struct Mover {
       p += dir * travel;
       remaining = dir * (dist - travel);
       Vector3 n = hit.normal;
-      if (pass == Pass::Up) {
-        flags = flags | CollisionFlags::Above;
-        break;  // no sliding up along a ceiling
-      }
+      if (pass == Pass::Up) break;  // no sliding up along a ceiling
       if (pass == Pass::Down) {
         flags = flags | CollisionFlags::Below;
         landed = true;
@@ -106,6 +103,8 @@ struct Mover {
 
 CollisionFlags CharacterController::Move(Vector3 motion) {
   PhysicsWorld* w = slot_ >= 0 ? runtime().FindService<PhysicsWorld>() : nullptr;
+  // Settings changed since the last step may rebuild the capsule: pick them up first.
+  if (w) w->PrepareQuery();
   btCollisionObject* self = w ? w->ObjectOf(*this) : nullptr;
   if (!self) {
     Debug::LogError("CharacterController.Move called on inactive controller");
@@ -121,7 +120,6 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
     return flags_;
   }
   Transform& t = transform();
-  w->PrepareQuery();
   // The capsule as the world has it, in world units (it stays upright).
   const btTransform pose = self->getWorldTransform();
   const Vector3 offset = t.rotation() * Vector3::Scale(center, t.lossyScale());
@@ -156,6 +154,9 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
       Vector3 q = m.Slide(p, Vector3{0, rise, 0}, Pass::Up);
       climbed = q.y - p.y;
       p = q;
+      // Only a rise that was asked for and cut short hits something above; the lift for
+      // steps may simply not fit under a low ceiling.
+      if (climbed + 1e-4f < up) m.flags = m.flags | CollisionFlags::Above;
     }
     p = m.Slide(p, horizontal, Pass::Side);
     const float stepped = std::max(0.0f, climbed - up);

@@ -17,6 +17,9 @@ constexpr float kMaxRay = 10000.0f;
 constexpr float kContactOffset = 0.01f;
 // Bullet keeps a body asleep below these speeds (m/s, rad/s).
 constexpr float kSleepLinear = 0.1f, kSleepAngular = 0.1f;
+// Bullet multiplies the two sides' friction: each side gets the root of the engine's default
+// 0.6, so a contact has 0.6.
+const float kFriction = std::sqrt(0.6f);
 
 // The current runtime's world, remembered between queries: a query costs about half a
 // microsecond and the service lookup would be a tenth of that.
@@ -24,6 +27,16 @@ Runtime* g_cachedRuntime = nullptr;
 PhysicsWorld* g_cachedWorld = nullptr;
 
 Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+bool Finite(const btTransform& t) {
+  const btVector3& o = t.getOrigin();
+  const btQuaternion q = t.getRotation();
+  return std::isfinite(o.x()) && std::isfinite(o.y()) && std::isfinite(o.z()) &&
+         std::isfinite(q.x()) && std::isfinite(q.y()) && std::isfinite(q.z()) && std::isfinite(q.w());
+}
+float FiniteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+Vector3 FiniteOr(Vector3 v, Vector3 fallback) {
+  return {FiniteOr(v.x, fallback.x), FiniteOr(v.y, fallback.y), FiniteOr(v.z, fallback.z)};
+}
 float MaxAbs(Vector3 v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
 }  // namespace
 
@@ -40,9 +53,10 @@ struct PairFilter : btOverlapFilterCallback {
     int oa = a->getUserIndex3(), ob = b->getUserIndex3();
     if (oa >= 0 && oa == ob) return false;
     int roles = a->getUserIndex2() | b->getUserIndex2();
-    if (!(roles & 1)) return false;      // kMoving
-    if (roles & 4) return true;          // kTrigger
-    return (roles & 2) != 0;             // kDynamic
+    if (!(roles & PhysicsWorld::kMoving)) return false;
+    if (roles & PhysicsWorld::kTrigger) return true;
+    if (roles & PhysicsWorld::kNoSolid) return false;
+    return (roles & PhysicsWorld::kDynamic) != 0;
   }
 };
 
@@ -232,6 +246,7 @@ void PhysicsWorld::Flush() {
   pendingColliders_.clear();
   for (size_t bi = 0; bi < bodies_.size(); ++bi)
     if (bodies_[bi].rb && bodies_[bi].shapeDirty) RebuildBody(static_cast<int>(bi));
+  structureDirty_ = !pendingColliders_.empty() || !pendingBodies_.empty();
 }
 
 // ---------------------------------------------------------------- shapes and objects
@@ -254,7 +269,7 @@ int PhysicsWorld::RoleOf(const ColliderSlot& s) const {
   if (s.controller) {
     role |= kMoving | kController;
     auto* cc = static_cast<CharacterController*>(s.collider);
-    if (!cc->detectCollisions) role |= kTrigger;  // bodies pass through; triggers still see it
+    if (!cc->detectCollisions) role |= kNoSolid;  // bodies pass through; triggers still see it
   } else if (s.body >= 0) {
     role |= kMoving;
     if (!bodies_[static_cast<size_t>(s.body)].rb->isKinematic) role |= kDynamic;
@@ -271,8 +286,12 @@ void PhysicsWorld::RemoveObject(btCollisionObject* o) {
 }
 
 PhysicsWorld::ShapeBuild PhysicsWorld::BuildShape(const ColliderSlot& s) const {
-  const ColliderShape& p = s.params;
-  Vector3 sc = Abs(s.scale);
+  // Sizes that are not numbers take the defaults: Bullet must never see a NaN.
+  ColliderShape p = s.params;
+  p.size = FiniteOr(p.size, Vector3::one());
+  p.radius = FiniteOr(p.radius, 0.5f);
+  p.height = FiniteOr(p.height, 2);
+  Vector3 sc = Abs(FiniteOr(s.scale, Vector3::one()));
   ShapeBuild out;
   switch (p.kind) {
     case ColliderShape::Kind::Box: {
@@ -395,11 +414,12 @@ void PhysicsWorld::MakeOwnObject(int slot) {
   ColliderSlot& s = colliders_[static_cast<size_t>(slot)];
   auto o = std::make_unique<btCollisionObject>();
   o->setCollisionShape(s.shape.get());
+  o->setFriction(kFriction);
   int flags = 0;
   if (s.controller || s.body >= 0) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   else flags |= btCollisionObject::CF_STATIC_OBJECT;
   int role = RoleOf(s);
-  if (s.isTrigger || (role & kTrigger)) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  if (role & (kTrigger | kNoSolid)) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   o->setCollisionFlags(flags);
   btTransform pose = PoseOf(*s.collider, s.params);
   o->setWorldTransform(pose);
@@ -454,7 +474,7 @@ void PhysicsWorld::RebuildBody(int bi) {
     btRigidBody::btRigidBodyConstructionInfo info(std::max(rb.mass, 1e-4f), nullptr, shape);
     info.m_linearSleepingThreshold = kSleepLinear;
     info.m_angularSleepingThreshold = kSleepAngular;
-    info.m_friction = 0.6f;
+    info.m_friction = kFriction;
     info.m_rollingFriction = 0.0f;
     b.body = std::make_unique<btRigidBody>(info);
     b.body->setLinearVelocity(ToBt(rb.velocity_));
@@ -469,6 +489,7 @@ void PhysicsWorld::RebuildBody(int bi) {
   b.body->setUserIndex3(bi);
   b.seenChange = rb.transform().changeCount();
   b.layer = rb.gameObject().layer & 31;
+  b.centerOfMass = rb.centerOfMass;
   ApplyBodySettings(b, true);
   world_->addRigidBody(b.body.get(), 1 << b.layer, matrix_[static_cast<size_t>(b.layer)]);
   if (b.isKinematic) {
@@ -561,6 +582,11 @@ void PhysicsWorld::ApplyBodySettings(BodySlot& b, bool force) {
 
 void PhysicsWorld::TeleportBody(BodySlot& b, bool keepPushing) {
   btTransform pose = BodyPose(b);
+  if (!Finite(pose)) {
+    Debug::LogError("Rigidbody \"" + b.rb->name() +
+                    "\": its transform is not a finite pose; the body stays where it was");
+    return;
+  }
   b.body->setWorldTransform(pose);
   if (!keepPushing) b.body->setInterpolationWorldTransform(pose);
   if (b.body->getBroadphaseHandle()) world_->updateSingleAabb(b.body.get());
@@ -622,12 +648,13 @@ void PhysicsWorld::SyncCollider(int slot) {
     return;
   }
   const Transform& t = c.transform();
-  const bool moved = t.changeCount() != s.seenChange;
+  bool moved = t.changeCount() != s.seenChange;
   const ColliderShape params = c.shape();
   Vector3 scale = moved ? t.lossyScale() : s.scale;
   if (!(params == s.params) || !(scale == s.scale)) {
     s.params = params;
     s.scale = scale;
+    moved = true;  // a new centre is a new pose
     ShapeBuild build = BuildShape(s);
     if (s.object) {
       RemoveObject(s.object.get());
@@ -640,6 +667,11 @@ void PhysicsWorld::SyncCollider(int slot) {
     }
   }
   int layer = c.gameObject().layer & 31;
+  if (s.controller && s.object && RoleOf(s) != s.object->getUserIndex2()) {
+    // detectCollisions changed: bodies now bump into it, or pass through.
+    Detach(slot);
+    MakeOwnObject(slot);
+  }
   if (layer != s.layer) {
     s.layer = layer;
     if (s.object) {
@@ -651,6 +683,11 @@ void PhysicsWorld::SyncCollider(int slot) {
     s.seenChange = t.changeCount();
     if (s.object) {
       btTransform pose = PoseOf(c, s.params);
+      if (!Finite(pose)) {
+        Debug::LogError("Collider \"" + c.name() +
+                        "\": its transform is not a finite pose; it stays where it was");
+        return;
+      }
       s.object->setWorldTransform(pose);
       s.object->setInterpolationWorldTransform(pose);
       world_->updateSingleAabb(s.object.get());
@@ -694,6 +731,21 @@ void PhysicsWorld::PrepareQuery() {
 
 void PhysicsWorld::WriteBack(BodySlot& b) {
   Rigidbody& rb = *b.rb;
+  if (!Finite(b.body->getWorldTransform()) || !std::isfinite(b.body->getLinearVelocity().length2())) {
+    // Blown up (forces past what floats hold): back where its transform says, at rest.
+    Debug::LogError("Rigidbody \"" + rb.name() + "\": its motion stopped being a number; reset");
+    btTransform back = BodyPose(b);
+    if (!Finite(back)) back = btTransform::getIdentity();
+    b.body->setWorldTransform(back);
+    b.body->setInterpolationWorldTransform(back);
+    b.body->setLinearVelocity(btVector3(0, 0, 0));
+    b.body->setAngularVelocity(btVector3(0, 0, 0));
+    b.body->clearForces();
+    // Bullet took it out of the simulation when its box overflowed: back in.
+    b.body->forceActivationState(ACTIVE_TAG);
+    b.body->activate(true);
+    world_->updateSingleAabb(b.body.get());
+  }
   const btTransform& pose = b.body->getWorldTransform();
   Quaternion rot = FromBt(pose.getRotation());
   Transform& t = rb.transform();
@@ -814,8 +866,7 @@ void PhysicsWorld::CollectPairs() {
     if (ia < 0 || ib < 0 || ia == ib) continue;
     const ColliderSlot& A = colliders_[static_cast<size_t>(ia)];
     const ColliderSlot& B = colliders_[static_cast<size_t>(ib)];
-    const bool trigger = A.isTrigger || B.isTrigger ||
-                         ((m->getBody0()->getUserIndex2() | m->getBody1()->getUserIndex2()) & kTrigger);
+    const bool trigger = A.isTrigger || B.isTrigger;
     float closest = BT_LARGE_FLOAT;
     for (int k = 0; k < np; ++k) closest = std::min(closest, m->getContactPoint(k).getDistance());
     if (trigger) {
@@ -831,6 +882,7 @@ void PhysicsWorld::CollectPairs() {
     const ColliderSlot& first0 = colliders_[static_cast<size_t>(p.a)];
     const ColliderSlot& first1 = colliders_[static_cast<size_t>(p.b)];
     p.key = (first0.id << 32) | (first1.id & 0xffffffffull);
+    colliders_[static_cast<size_t>(p.a)].pairStep = colliders_[static_cast<size_t>(p.b)].pairStep = steps_;
     p.genA = first0.generation;
     p.genB = first1.generation;
     p.trigger = trigger;
@@ -924,13 +976,14 @@ const std::vector<Behaviour*>& PhysicsWorld::ReceiversOf(Receivers& r, const Gam
 template <class F>
 void PhysicsWorld::CallReceivers(int slot, F&& call) {
   Collider& self = *colliders_[static_cast<size_t>(slot)].collider;
+  const uint32_t gen = colliders_[static_cast<size_t>(slot)].generation;
   const GameObject* bodyObject = nullptr;
   if (int body = colliders_[static_cast<size_t>(slot)].body; body >= 0)
     if (Rigidbody* rb = bodies_[static_cast<size_t>(body)].rb; rb && &rb->gameObject() != &self.gameObject())
       bodyObject = &rb->gameObject();
   for (int side = 0; side < 2; ++side) {
     const GameObject* g = side == 0 ? &self.gameObject() : bodyObject;
-    if (!g) break;
+    if (!g || !Live(slot, gen)) break;  // a callback took the collider out
     // A copy: callbacks may add components, and slots may move as colliders come and go.
     Receivers& r = colliders_[static_cast<size_t>(slot)].receivers[side];
     const std::vector<Behaviour*>& list = ReceiversOf(r, *g);
@@ -1010,6 +1063,8 @@ void PhysicsWorld::Deliver(Pair& p, Event::Kind kind, const std::vector<ContactP
 }
 
 void PhysicsWorld::DeliverExitsOf(int slot) {
+  // Most colliders that go touch nothing: no need to look through every pair.
+  if (!delivering_ && colliders_[static_cast<size_t>(slot)].pairStep != steps_) return;
   std::vector<Pair> exits;
   for (Pair& p : pairs_)
     if (p.a >= 0 && (p.a == slot || p.b == slot)) {

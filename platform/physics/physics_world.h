@@ -90,11 +90,16 @@ class PhysicsWorld : public RuntimeService {
 
   // Exposed for the benchmark and the window.
   size_t colliderCount() const { return colliders_.size() - freeColliders_.size(); }
+  template <class F>
+  void ForEachCollider(F&& f) const {  // every collider in the world, by slot
+    for (const ColliderSlot& s : colliders_)
+      if (s.collider) f(*s.collider);
+  }
   size_t bodyCount() const { return bodies_.size() - freeBodies_.size(); }
 
  private:
   // Role bits kept in each Bullet object's user index 2, read by the pair filter.
-  enum Role : int { kMoving = 1, kDynamic = 2, kTrigger = 4, kController = 8 };
+  enum Role : int { kMoving = 1, kDynamic = 2, kTrigger = 4, kController = 8, kNoSolid = 16 };
 
   // The behaviours a collider's callbacks go to, on one object, kept until a component of
   // that object comes or goes (the alive blocks tell a removal; the count an addition).
@@ -114,6 +119,7 @@ class PhysicsWorld : public RuntimeService {
     int childIndex = -1;    // in the body's compound
     bool controller = false;
     uint64_t id = 0;  // the collider's instance id: pairs sort by it
+    long long pairStep = -1;  // the last step it was in a touching pair
     ColliderShape params;
     bool isTrigger = false;
     int layer = 0;

@@ -14,6 +14,7 @@
 #include "app/runner/script.h"
 #include "platform/audio/audio.h"
 #include "platform/input/input.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/sdk/analytics/analytics_service.h"
 #include "platform/sdk/attribution/attribution_service.h"
 #include "platform/ui/ui.h"
@@ -36,6 +37,7 @@ class Walker : public Behaviour {
   bool boosting = false;
   bool touchJumping = false;
   float steer = 0;
+  float look = 0;
   bool ready = false;
   std::vector<int> scores{1, 2, 3};
 
@@ -52,6 +54,7 @@ class Walker : public Behaviour {
     m.Field("boosting", &Walker::boosting);
     m.Field("touchJumping", &Walker::touchJumping);
     m.Field("steer", &Walker::steer);
+    m.Field("look", &Walker::look);
     m.Field("ready", &Walker::ready);
     m.Field("scores", &Walker::scores);
   }
@@ -62,6 +65,7 @@ class Walker : public Behaviour {
     boosting = TouchInput::GetButton("Boost");
     touchJumping = TouchInput::GetButton("Jump");
     steer = TouchInput::GetAxis("MoveX");
+    look = Input::GetAxis("Mouse X");
     if (Time::time() > 1.0 && !ready) {
       ready = true;
       steps = 5;
@@ -118,6 +122,10 @@ void BuildField(Runtime& rt, bool brokenButtonShown) {
   });
   broken.SetActive(brokenButtonShown);
   rt.CreateObject("Volume").AddComponent<Slider>();
+  // A body falling from high up, for place.
+  GameObject& rock = rt.CreateObject("Rock");
+  rock.transform().SetPosition({0, 500, 0});
+  rock.AddComponent<Rigidbody>();
   rt.CreateObject("Name").AddComponent<InputField>();
 }
 
@@ -189,6 +197,12 @@ expect-field Walker.steer 0.5
 joystick Stick release
 frames 1
 expect-field Walker.steer 0
+axis "Mouse X" 0.5
+frames 3
+expect-field Walker.look 0.5
+axis "Mouse X" 0
+frames 1
+expect-field Walker.look 0
 )");
   EXPECT_EQ(r.code, kPassed) << r.err;
 }
@@ -206,6 +220,17 @@ expect-count *rr* 1 1
 expect-count * 10 100
 )");
   EXPECT_EQ(r.code, kPassed) << r.err;
+
+  // A placed body ends at rest: three frames later it has hardly moved, where at the speed of
+  // its fall (about 10 m/s) it would have dropped some 0.5 m.
+  Outcome rest = Play(R"(
+wait 1
+expect-near Rock 0 495 0 1
+place Rock 0 100 0
+frames 3
+expect-near Rock 0 100 0 0.05
+)");
+  EXPECT_EQ(rest.code, kPassed) << rest.err;
 }
 
 // Each wait plays until its expectation holds, or fails saying what it saw last.
@@ -418,6 +443,7 @@ TEST(ScriptEdges, EndlessAndBadFilesAreRefused) {
       {{"run", "--trace="}, "--trace needs a file"},
       {{"run", "--keep-going=yes"}, "--keep-going takes no value"},
       {{"run", "--interactive", "--script", "x"}, "--interactive reads standard input"},
+      {{"play", "--interactive"}, "--interactive drives superhero run, not the window"},
   };
   for (const Case& c : cases) {
     std::ostringstream o, e;

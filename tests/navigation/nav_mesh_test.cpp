@@ -96,6 +96,29 @@ TEST_F(NavMeshTest, PathGoesAroundAWallAndStopsShortOfAnIsland) {
   EXPECT_FALSE(NavMesh::Raycast({-10, 0, 7}, {10, 0, 7}, hit, NavMesh::AllAreas));
 }
 
+TEST_F(NavMeshTest, PathsWeighAreaCostsAndKeepToTheAreasAsked) {
+  NavMeshGeometry g = Yard();
+  g.AddQuad({0, 0, -2}, {2, 16}, {}, NavMesh::Jump);  // a strip across, open past z 6
+  Bake(g);
+  auto widest = [](const NavMeshPath& p) {
+    float z = -100;
+    for (Vector3 c : p.corners) z = std::max(z, c.z);
+    return z;
+  };
+  NavMeshPath path;
+  ASSERT_TRUE(NavMesh::CalculatePath({-10, 0, -5}, {10, 0, -5}, NavMesh::AllAreas, path));
+  EXPECT_LT(widest(path), -4.0f);  // straight over: the strip costs only twice its width
+  EXPECT_FLOAT_EQ(NavMesh::GetAreaCost(NavMesh::Jump), 2);
+
+  NavMesh::SetAreaCost(NavMesh::Jump, 50);
+  ASSERT_TRUE(NavMesh::CalculatePath({-10, 0, -5}, {10, 0, -5}, NavMesh::AllAreas, path));
+  EXPECT_GT(widest(path), 5.9f);  // round its end instead
+  NavMesh::SetAreaCost(NavMesh::Jump, 2);
+  ASSERT_TRUE(NavMesh::CalculatePath({-10, 0, -5}, {10, 0, -5}, 1 << NavMesh::Walkable, path));
+  EXPECT_GT(widest(path), 5.9f);
+  EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+}
+
 TEST_F(NavMeshTest, BuildingsBlockAndTheGroundInsideThemIsNoSurface) {
   NavMeshGeometry g = Yard();
   g.AddBox({0, 5, 0}, {8, 10, 8});  // a block of flats on the yard
@@ -123,6 +146,8 @@ TEST_F(NavMeshTest, BadGeometryOrSettingsFailWithAReasonAndLeaveNoMesh) {
   badIndex.triangles.push_back(99);
   NavMeshGeometry notFinite = Yard();
   notFinite.vertices[0].y = NAN;
+  NavMeshGeometry badSolid = Yard();
+  badSolid.solids.push_back({{0, 0, 0}, {1, INFINITY, 1}, {}});
   NavMeshGeometry badArea = Yard();
   badArea.areas = {0, 40};
   NavMeshGeometry steep;
@@ -139,6 +164,7 @@ TEST_F(NavMeshTest, BadGeometryOrSettingsFailWithAReasonAndLeaveNoMesh) {
       {"index", badIndex, {}, "uses vertex 99 of 4"},
       {"nan", notFinite, {}, "not a finite point"},
       {"area", badArea, {}, "has area 40"},
+      {"solid", badSolid, {}, "solid box 0 is not finite"},
       {"steep", steep, {}, "no surface an agent can stand on"},
       {"cell", Yard(), zeroCell, "cellSize 0 is out of range"},
       {"tiles", wide, hugeLevelTiles, "raise tileSize or cellSize"},
@@ -147,9 +173,10 @@ TEST_F(NavMeshTest, BadGeometryOrSettingsFailWithAReasonAndLeaveNoMesh) {
     std::string error;
     EXPECT_FALSE(nav().Bake(c.geometry, c.settings, &error)) << c.what;
     EXPECT_NE(error.find(c.says), std::string::npos) << c.what << ": " << error;
-    EXPECT_TRUE(LogContains(c.says)) << c.what;
     EXPECT_FALSE(nav().hasMesh()) << c.what;
   }
+  EXPECT_FALSE(nav().Bake(NavMeshGeometry{}, {}));  // nobody asked why: the log says
+  EXPECT_TRUE(LogContains("navigation mesh bake: no level geometry"));
   NavMeshHit hit;
   NavMeshPath path;
   EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 0}, hit, 5, NavMesh::AllAreas));
@@ -331,8 +358,10 @@ TEST_F(NavAgentTest, WithoutAMeshAgentsStandStillAndSetOutOnceOneIsBaked) {
   StepSeconds(4);
   EXPECT_TRUE(a.hasArrived());
   EXPECT_NEAR(a.transform().position().x, 5, 0.2f);
+}
 
-  // Far off the mesh it says so once and waits; put back on it, it joins.
+TEST_F(NavAgentTest, AnAgentOffTheMeshSaysSoOnceAndJoinsWhenPutOnIt) {
+  Bake(Yard());
   NavMeshAgent& lost = Agent("Lost", {0, 0, 50});
   StepFrames(3);
   EXPECT_FALSE(lost.isOnNavMesh());
@@ -340,6 +369,7 @@ TEST_F(NavAgentTest, WithoutAMeshAgentsStandStillAndSetOutOnceOneIsBaked) {
   lost.transform().SetPosition({2, 0, 2});
   StepFrames(1);
   EXPECT_TRUE(lost.isOnNavMesh());
+  EXPECT_TRUE(lost.SetDestination({8, 0, 2}));
 }
 
 TEST_F(NavAgentTest, PlacedOrWarpedAgentsWalkOnFromThereAndStoppedOnesBrake) {
@@ -350,6 +380,8 @@ TEST_F(NavAgentTest, PlacedOrWarpedAgentsWalkOnFromThereAndStoppedOnesBrake) {
   a.transform().SetPosition({0, 0, 5});  // a script places it elsewhere
   StepFrames(2);
   EXPECT_NEAR(a.transform().position().z, 5, 0.3f);
+  EXPECT_FALSE(a.Warp({5, 0, -50}));  // nowhere near the mesh: it stays
+  EXPECT_TRUE(a.isOnNavMesh());
   EXPECT_TRUE(a.Warp({5, 0, -5}));
   EXPECT_NEAR(a.transform().position().x, 5, 0.01f);
   EXPECT_TRUE(a.hasPath() || a.pathPending());

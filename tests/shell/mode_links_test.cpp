@@ -1,10 +1,11 @@
+#include "shell/mode_links.h"
+
 #include <gtest/gtest.h>
 
 #include <iostream>
 #include <string>
 
 #include "scenes/game_setup.h"
-#include "shell/mode_links.h"
 
 namespace {
 
@@ -25,7 +26,8 @@ TEST(ModeLinksTest, EveryLinkResolvesOnceItsOwnerIsLinkedAndPendingOnesAreListed
     if (s.pending)
       pending += std::string("  ") + s.name + " (" + s.owner + ")\n";
     else
-      EXPECT_TRUE(s.resolves(s.name)) << "no run static " << s.name << " of that type in " << s.owner;
+      EXPECT_TRUE(s.resolves(s.name))
+          << "no run static " << s.name << " of that type in " << s.owner;
   }
   for (const links::Member* m : links::kMembers) {
     const links::Controller& c = *m->controller;

@@ -31,8 +31,8 @@ TEST_F(SceneWiringTest, EveryBuildListSceneWiresOnlyBoundNamesAndDeclaredTypes) 
     EXPECT_EQ(LogCount("couldn't be called"), 0);
     for (GameObject* o : rt().AllObjects())
       for (auto& c : o->components())
-        EXPECT_TRUE(c->type().declared) << c->type().name << " on '" << o->name
-                                        << "' is not registered by its folder";
+        EXPECT_TRUE(c->type().declared)
+            << c->type().name << " on '" << o->name << "' is not registered by its folder";
     ClearLog();
   }
 }
@@ -56,13 +56,15 @@ TEST_F(SceneWiringTest, AButtonOrAnimationEventNamingAnUnboundMethodIsReportedAt
     button.onClick.AddPersistentListener(Ref<Component>(&door), "Opn");
     button.onClick.AddPersistentListener(Ref<Component>(&door), "Paint", MethodArg{3});
     auto controller = std::make_shared<AnimatorController>("Swing");
-    controller->AddState("Swing", MakeClip("Swing", 1, false, {{0.5f, "Open", {}}, {0.9f, "Shut", {}}}));
+    controller->AddState("Swing",
+                         MakeClip("Swing", 1, false, {{0.5f, "Open", {}}, {0.9f, "Shut", {}}}));
     go.AddComponent<Animator>().SetController(controller);
   });
   const auto& problems = rt().sceneWiringProblems();
   ASSERT_EQ(problems.size(), 3u);
-  EXPECT_EQ(problems[0], "animation 'Swing' on 'Door' calls 'Shut', which no behaviour of the "
-                         "object publishes");
+  EXPECT_EQ(problems[0],
+            "animation 'Swing' on 'Door' calls 'Shut', which no behaviour of the "
+            "object publishes");
   EXPECT_EQ(problems[1], "Button 'Door' onClick calls Door.Opn on 'Door', which is not bound");
   EXPECT_EQ(problems[2],
             "Button 'Door' onClick calls Door.Paint on 'Door' with an argument of the wrong kind");

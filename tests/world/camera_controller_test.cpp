@@ -39,15 +39,16 @@ TYPED_TEST(OrbitCameraTest, SitsAboveThePlayerAndKeepsItsPitchWithinTheLimits) {
     float yaw, pitch;  // accumulated, after the step
   };
   const Step steps[] = {
-      {1, 2, 5, 10}, {0, 10, 5, 40}, {0, 1, 5, 40}, {-2, -30, -5, -45}, {0, -1, -5, -45},
-      {0, 3, -5, -30},
+      {1, 2, 5, 10},      {0, 10, 5, 40},   {0, 1, 5, 40},
+      {-2, -30, -5, -45}, {0, -1, -5, -45}, {0, 3, -5, -30},
   };
   for (const Step& s : steps) {
     this->Look(s.x, s.y);
     EXPECT_NEAR(this->orbit_->mouseX, s.yaw, 1e-4f);
     EXPECT_NEAR(this->orbit_->mouseY, s.pitch, 1e-4f);
     EXPECT_NEAR(Quaternion::Angle(this->orbit_->transform().rotation(),
-                                  Quaternion::Euler(-s.pitch, s.yaw, 0)), 0, 0.1f);
+                                  Quaternion::Euler(-s.pitch, s.yaw, 0)),
+                0, 0.1f);
   }
   this->hero_->transform().SetPosition({-1, 2, 0});
   this->StepFrames(1);

@@ -20,8 +20,8 @@ TEST_F(CameraFollowTest, JumpsOnItsFirstFrameThenDampsEachAxisAtItsOwnRate) {
   auto& cam = FightCamera({50, 50, 50});
   StepFrames(1, kTenth);
   EXPECT_TRUE(Near(At(cam), {2, 3, 10}));  // y = 1 - (-2); z = distance, depth not followed
-  EXPECT_NEAR(Quaternion::Angle(cam.transform().rotation(),
-                                Quaternion(0, 180, -6, 0).Normalized()), 0, 0.01f);
+  EXPECT_NEAR(Quaternion::Angle(cam.transform().rotation(), Quaternion(0, 180, -6, 0).Normalized()),
+              0, 0.01f);
   // Looking back along z, tilted by the view angle.
   EXPECT_LT(cam.transform().forward().z, -0.99f);
 
@@ -112,7 +112,7 @@ TEST_F(CameraFollowTest, XStaysBetweenItsBoundsOrTheWaveAreasLowerBound) {
     if (c.hasArea) {
       GameObject& area = MakeObject("WaveArea");
       area.transform().SetPosition({c.areaX, 0, 0});
-      cam.CurrentAreaCollider = Ref<Component>(&area.AddComponent<::Camera>());
+      cam.CurrentAreaCollider = Ref(&area.AddComponent<BoxCollider>());
     }
     StepFrames(1, kTenth);
     EXPECT_NEAR(At(cam).x, c.expected, 1e-4f);

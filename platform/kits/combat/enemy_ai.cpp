@@ -142,6 +142,11 @@ void EnemyAI::OnHitTaken(const DamageObject&) {
   cooldown_ = std::max(cooldown_, reactionTime + 0.3f);
 }
 
+void EnemyAI::OnStoodUp() {
+  tactic = TACTIC::WAIT;
+  cooldown_ = std::max(cooldown_, invulnerableAfterStandUp + reactionTime);
+}
+
 void EnemyAI::OnDeath() {
   GiveBackToken();
   Invoke("DeathFinished", kDeathHideDelay);

@@ -39,6 +39,8 @@ class EnemyAI : public Fighter {
   void OnMoveEnded() override;
   void OnHitTaken(const DamageObject&) override;
   void OnDeath() override;
+  // Fresh off the ground it does not strike while it cannot be struck.
+  void OnStoodUp() override;
 
   // Stops what the enemy is doing and hands back its token; it stays where it is.
   void StopActions();

@@ -6,7 +6,7 @@
 #include "platform/kits/combat/health_system.h"
 #include "platform/kits/combat/player_combat.h"
 #include "platform/kits/combat/slow_motion.h"
-#include "platform/kits/combat/ui_fader.h"
+#include "platform/kits/combat/screen_fader.h"
 #include "platform/kits/combat/ui_manager.h"
 #include "platform/render/render.h"
 
@@ -27,6 +27,7 @@ void EnemyWaveSystem::Bind(MethodTable<EnemyWaveSystem>& m) {
   m.Field("slowMotionOnFinish", &EnemyWaveSystem::slowMotionOnFinish);
   m.Field("slowMotionDuration", &EnemyWaveSystem::slowMotionDuration);
   m.Field("loadLevelOnFinish", &EnemyWaveSystem::loadLevelOnFinish);
+  m.Field("placeOnRelease", &EnemyWaveSystem::placeOnRelease);
   m.Field("currentWave", &EnemyWaveSystem::currentWave);
   m.Field("wavesFinished", &EnemyWaveSystem::wavesFinished);
   m.Field("levelCompleteStarted", &EnemyWaveSystem::levelCompleteStarted);
@@ -76,8 +77,18 @@ void EnemyWaveSystem::Update() {
 void EnemyWaveSystem::StartWave(int index) {
   if (index < 0 || index >= static_cast<int>(EnemyWaves.size())) return;
   if (!ReleasesWaveEnemies()) return;
-  for (const Ref<GameObject>& e : EnemyWaves[index].EnemyList)
-    if (e) e->SetActive(true);
+  const EnemyWave& w = EnemyWaves[index];
+  int k = 0;
+  for (const Ref<GameObject>& e : w.EnemyList) {
+    if (!e) continue;
+    if (placeOnRelease) {
+      float depth = areaMaxZ - areaMinZ;
+      float z = areaMinZ + depth * (0.2f + 0.3f * static_cast<float>(k % 3));
+      e->transform().SetPosition({w.areaMaxX - 1.5f - 1.3f * static_cast<float>(k), 0, z});
+    }
+    e->SetActive(true);
+    ++k;
+  }
 }
 
 void EnemyWaveSystem::OnHealthChange(float fraction, GameObject* fighter) {

@@ -29,6 +29,7 @@ class EnemyWaveSystem : public Behaviour {
   bool slowMotionOnFinish = true;
   float slowMotionDuration = 1.0f;
   std::string loadLevelOnFinish;  // the claim step loads this scene by name when set
+  bool placeOnRelease = true;     // a released enemy walks in from the far end of its area
 
   // ---- Working state ----
   int currentWave = 0;

@@ -22,6 +22,7 @@ void Fighter::Bind(MethodTable<Fighter>& m) {
   m.Field("depthSpeed", &Fighter::depthSpeed);
   m.Field("hurtBoxCenter", &Fighter::hurtBoxCenter);
   m.Field("hurtBoxSize", &Fighter::hurtBoxSize);
+  m.Field("armored", &Fighter::armored);
   m.Field("state", &Fighter::state);
   m.Field("facing", &Fighter::facing);
   m.Field("hitBoxOpen", &Fighter::hitBoxOpen);
@@ -82,6 +83,8 @@ void Fighter::Update() {
   if (animator && animator->speed == 0) animator->speed = 1;
   if (invulnerableTimer_ > 0) invulnerableTimer_ -= dt;
   ApplyMotion(dt);
+  // Health can run out without a hit (a bullet, a script): the fall is the same.
+  if (state != UNITSTATE::DEATH && health && health->dead()) Die(facing == DIRECTION::Left ? -1.0f : 1.0f);
 
   if (move_) {
     moveTime_ += dt;
@@ -120,6 +123,7 @@ void Fighter::Update() {
         if ((reactionTimer_ -= dt) <= 0) {
           state = UNITSTATE::IDLE;
           invulnerableTimer_ = invulnerableAfterStandUp;
+          OnStoodUp();
         }
         break;
       default:
@@ -253,6 +257,15 @@ void Fighter::TestHits() {
 
 void Fighter::Hit(const DamageObject& d) {
   if (!CanBeHit()) return;
+  bool damaged = false;
+  if (armored && move_ && !d.knockDown) {
+    // It takes the damage and keeps swinging.
+    Flash();
+    Ref<Fighter> alive(this);
+    if (health) health->SubstractHealth(d.damage);
+    if (!alive || !(health && health->dead())) return;
+    damaged = true;
+  }
   CloseHitBox();
   move_ = nullptr;
   float push = Sign(d.from);
@@ -260,14 +273,10 @@ void Fighter::Hit(const DamageObject& d) {
   hitStopTimer_ = d.hitStop;
   Flash();
   Ref<Fighter> self(this);
-  if (health) health->SubstractHealth(d.damage);
+  if (health && !damaged) health->SubstractHealth(d.damage);
   if (!self) return;
   if (health && health->dead()) {
-    state = UNITSTATE::DEATH;
-    knockVelocity_ = {push * deathKnockback, 0, 0};
-    verticalVelocity_ = 3.0f;
-    if (animator) animator->SetTrigger("Death");
-    OnDeath();
+    Die(push);
     return;
   }
   if (d.knockDown) {
@@ -284,6 +293,16 @@ void Fighter::Hit(const DamageObject& d) {
     if (animator) animator->SetTrigger("Hit");
   }
   OnHitTaken(d);
+}
+
+void Fighter::Die(float push) {
+  CloseHitBox();
+  move_ = nullptr;
+  state = UNITSTATE::DEATH;
+  knockVelocity_ = {push * deathKnockback, 0, 0};
+  verticalVelocity_ = 3.0f;
+  if (animator) animator->SetTrigger("Death");
+  OnDeath();
 }
 
 void Fighter::Flash() {

@@ -30,6 +30,7 @@ class Fighter : public Behaviour, public IDamagable {
   float standUpTime = 0.5f;
   float invulnerableAfterStandUp = 1.0f;
   float deathKnockback = 4.0f;
+  bool armored = false;  // a hit that does not knock down leaves its move going
 
   // ---- Working state ----
   UNITSTATE state = UNITSTATE::IDLE;
@@ -77,6 +78,7 @@ class Fighter : public Behaviour, public IDamagable {
   virtual void OnMoveEnded() {}
   virtual void OnHitTaken(const DamageObject&) {}
   virtual void OnKnockedDown() {}
+  virtual void OnStoodUp() {}
   virtual void OnDeath() {}
   // Jump arcs for the jump attack: the body leaves the ground for the move's length.
   float jumpHeight = 0;
@@ -86,6 +88,7 @@ class Fighter : public Behaviour, public IDamagable {
   void Land(const DamageObject& d);
   void ApplyMotion(float dt);
   void Flash();
+  void Die(float push);
 
   const AttackData* move_ = nullptr;
   float moveTime_ = 0;

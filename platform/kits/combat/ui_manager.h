@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
-#include "platform/kits/combat/ui_fader.h"
+#include "platform/kits/combat/screen_fader.h"
 #include "platform/ui/ui.h"
 
 
@@ -26,7 +26,7 @@ class UIManager : public Behaviour {
   std::vector<std::string> enemyPortraits;  // sprite per ring opponent
   Ref<GameObject> playerHealthBar;
   Ref<GameObject> enemyHealthBar;
-  Ref<UIFader> UI_fader;
+  Ref<ScreenFader> UI_fader;
 
   static void Bind(MethodTable<UIManager>& m);
 

@@ -1,13 +1,13 @@
-#include "platform/kits/combat/ui_fader.h"
+#include "platform/kits/combat/screen_fader.h"
 
-void UIFader::Bind(MethodTable<UIFader>& m) {
-  m.Add("FadeOut", &UIFader::FadeOut);
-  m.Add("FadeIn", &UIFader::FadeIn);
-  m.Field("image", &UIFader::image);
-  m.Field("alpha", &UIFader::alpha);
+void ScreenFader::Bind(MethodTable<ScreenFader>& m) {
+  m.Add("FadeOut", &ScreenFader::FadeOut);
+  m.Add("FadeIn", &ScreenFader::FadeIn);
+  m.Field("image", &ScreenFader::image);
+  m.Field("alpha", &ScreenFader::alpha);
 }
 
-void UIFader::Fade(FADE type, float duration) {
+void ScreenFader::Fade(FADE type, float duration) {
   if (!image) return;
   StopCoroutine(routine_);
   if (!gameObject().activeSelf()) gameObject().SetActive(true);
@@ -22,7 +22,7 @@ void UIFader::Fade(FADE type, float duration) {
   routine_ = StartCoroutine(Run(alpha, to, duration));
 }
 
-Routine UIFader::Run(float from, float to, float duration) {
+Routine ScreenFader::Run(float from, float to, float duration) {
   fading_ = true;
   float t = 0;
   while (t < duration) {
@@ -37,7 +37,7 @@ Routine UIFader::Run(float from, float to, float duration) {
   fading_ = false;
 }
 
-void UIFader::Apply() {
+void ScreenFader::Apply() {
   if (!image) return;
   Color c = image->color;
   c.a = alpha;

@@ -4,7 +4,7 @@
 #include "platform/engine/engine.h"
 #include "platform/ui/ui.h"
 
-class UIFader : public Behaviour {
+class ScreenFader : public Behaviour {
  public:
   enum class FADE { In = 0, Out = 1 };
 
@@ -14,7 +14,7 @@ class UIFader : public Behaviour {
   // ---- Working state ----
   float alpha = 0;
 
-  static void Bind(MethodTable<UIFader>& m);
+  static void Bind(MethodTable<ScreenFader>& m);
 
   // Shows the image and runs its alpha; Fade(In) ends with the image off.
   void Fade(FADE type, float duration);

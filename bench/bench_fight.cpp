@@ -1,0 +1,90 @@
+// The fight: one frame with the hero, ten enemies in combat and the HUD (goal: at most
+// 150 us headless), and a whole beat 'em up level played by the test pilot (goal: at least
+// 300 times faster than real time).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "app/pilot/pilot.h"
+#include "app/runner/game_host.h"
+#include "platform/kits/combat/enemy_ai.h"
+#include "platform/kits/combat/enemy_wave_system.h"
+#include "platform/kits/combat/player_combat.h"
+#include "shell/mission_selection.h"
+#include "shell/profile_keys.h"
+#include "shell/scene_ids.h"
+
+namespace {
+
+runner::HostOptions Options() {
+  runner::HostOptions options;
+  options.memoryProfile = true;
+  options.seed = 1;
+  options.quiet = true;
+  options.fps = 60;
+  return options;
+}
+
+// The fight scene at `level` in beat 'em up mode, past its first frame.
+void OpenFight(runner::GameHost& host, int level) {
+  Runtime& rt = host.runtime();
+  Prefs::SetInt(keys::CareerSelection, mode::careerSelection::BeatEmUp);
+  Prefs::SetInt(keys::LevelUnlocked, level);
+  BEU_Mission_Selection::levelSelected = level;
+  rt.LoadScene(scene_id::FightScene);
+  while (rt.activeScene().buildIndex != scene_id::FightScene || rt.frameCount() <= rt.sceneLoadedFrame())
+    host.Frame();
+}
+
+void BM_FightFrameTenEnemies(benchmark::State& state) {
+  runner::GameHost host(Options());
+  Runtime& rt = host.runtime();
+  OpenFight(host, 30);
+  // Ten enemies around the hero, nobody able to fall: the fight goes on for ever.
+  PlayerCombat& hero = *PlayerCombat::instance.get();
+  hero.health->invulnerable = true;
+  int released = 0;
+  for (EnemyWave& w : EnemyWaveSystem::instance->EnemyWaves) {
+    for (auto& e : w.EnemyList) {
+      if (!e || released >= 10) continue;
+      e->transform().SetPosition({hero.transform().position().x + 2.0f + 0.4f * released, 0, 0});
+      e->SetActive(true);
+      e->GetComponent<HealthSystem>()->invulnerable = true;
+      ++released;
+    }
+  }
+  for (int i = 0; i < 120; ++i) host.Frame();  // into combat
+  int hitsBefore = hero.hitsLanded;
+  for (auto _ : state) host.Frame();
+  int fighting = 0;
+  for (EnemyAI* e : FindObjectsOfType<EnemyAI>()) fighting += e->isActiveAndEnabled() ? 1 : 0;
+  state.counters["enemies"] = fighting;
+  state.counters["hero_hits"] = hero.hitsLanded - hitsBefore;
+  (void)rt;
+}
+BENCHMARK(BM_FightFrameTenEnemies)->Unit(benchmark::kMicrosecond);
+
+void BM_PilotPlaysLevel(benchmark::State& state) {
+  const int level = static_cast<int>(state.range(0));
+  double gameSeconds = 0;
+  int won = 0, runs = 0;
+  std::unique_ptr<runner::GameHost> host;
+  for (auto _ : state) {
+    state.PauseTiming();  // start-up and the last run's teardown are not the level
+    host.reset();
+    host = std::make_unique<runner::GameHost>(Options());
+    OpenFight(*host, level);
+    state.ResumeTiming();
+    pilot::Outcome out = pilot::Autoplay(host->runtime(), [&] { host->Frame(); }, 900);
+    gameSeconds += out.gameSeconds;
+    won += out.kind == pilot::Outcome::Kind::Won;
+    ++runs;
+  }
+  host.reset();
+  state.counters["times_real_time"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+  state.counters["game_seconds"] = gameSeconds / runs;
+  state.counters["won"] = static_cast<double>(won) / runs;
+}
+BENCHMARK(BM_PilotPlaysLevel)->Arg(1)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,178 @@
+#include "fight/beu_wave_system.h"
+
+#include <utility>
+
+#include "fight/beu_panels_manager.h"
+#include "fight/ui_finder.h"
+#include "fight/ui_hud_health_bar.h"
+#include "hero/player_look.h"
+#include "hero/selection_controller.h"
+#include "hero/hero_look.h"
+#include "platform/kits/combat/ui_manager.h"
+#include "shell/global_game_settings.h"
+#include "shell/main_menu_script.h"
+#include "shell/mission_selection.h"
+#include "shell/profile_keys.h"
+
+namespace {
+void Show(const Ref<GameObject>& o, bool on) {
+  if (o) o->SetActive(on);
+}
+int Level() { return BEU_Mission_Selection::levelSelected; }
+bool RingMode() { return Prefs::GetInt(keys::CareerSelection) == mode::careerSelection::RingFight; }
+BEU_PanelsManager* Panels() { return BEU_PanelsManager::instance.get().get(); }
+}  // namespace
+
+void BEU_WaveSystem::Bind(MethodTable<BEU_WaveSystem>& m) {
+  m.Inherit<EnemyWaveSystem>();
+  m.Field("gameCamera", &BEU_WaveSystem::gameCamera);
+  m.Field("successCamera", &BEU_WaveSystem::successCamera);
+  m.Field("levelPlayer", &BEU_WaveSystem::levelPlayer);
+}
+
+int BEU_WaveSystem::WavesForLevel(int level) {
+  switch (level) {
+    case 1: case 2: case 3: return 2;
+    case 4: case 5: return 3;
+    case 6: case 7: case 21: case 24: return 4;
+    case 8: case 9: case 13: case 17: case 25: return 5;
+    case 10: case 11: case 15: case 19: case 23: return 6;
+    case 12: case 16: case 20: case 27: return 7;
+    case 14: case 18: case 22: case 28: return 8;
+    case 26: case 29: case 30: return 9;
+    default: return 2;
+  }
+}
+
+void BEU_WaveSystem::ExchangeWaves(int level, std::vector<EnemyWave>& waves) {
+  // The definitions trade places; the stretch of stage each place is fought on stays.
+  auto swap = [&](size_t a, size_t b) {
+    if (a >= waves.size() || b >= waves.size()) return;
+    std::swap(waves[a].EnemyList, waves[b].EnemyList);
+    std::swap(waves[a].name, waves[b].name);
+  };
+  // In the order the levels' table gives them.
+  if (level == 1) swap(0, 13), swap(1, 14);
+  if (level == 2) swap(0, 15), swap(1, 16);
+  if (level == 5) swap(0, 9);
+  if (level == 3 || level == 5) swap(0, 17), swap(1, 18);
+  if (level == 4 || level == 6) swap(2, 11);
+  if (level == 8 || level == 11) swap(0, 9);
+  if (level == 6 || level == 9) swap(3, 12);
+}
+
+int BEU_WaveSystem::WavesToFinishLevel() const { return WavesForLevel(Level()); }
+
+bool BEU_WaveSystem::ReleasesWaveEnemies() const { return !RingMode(); }
+
+void BEU_WaveSystem::BeginLevel() {
+  int level = Level();
+  Debug::Log("color=red>Level:</color>" + std::to_string(level));
+  Debug::Log("Coins:::" + std::to_string(MainMenu_Script::coinsMainMenu.get()));
+  BEU_PanelsManager* panels = Panels();
+  if (panels && panels->victoryAnim) {
+    panels->victoryAnim->set_enabled(false);
+    panels->victoryAnim->gameObject().SetActive(false);
+  }
+  if (panels) {
+    bool marked = level == 3 || level == 6 || level == 9 || level == 13 || level == 17 || level == 21;
+    Show(panels->sunWheel, marked);
+  }
+  bool ring = RingMode();
+  if (!ring) {
+    ExchangeWaves(level, EnemyWaves);
+  } else {
+    // The ring's one wave is its drawn opponent, released by the round introduction.
+    EnemyWave wave = EnemyWaves.empty() ? EnemyWave{} : EnemyWaves.front();
+    wave.EnemyList.clear();
+    int i = UIFinder::index;
+    if (i >= 0 && i < static_cast<int>(enemyList.size())) wave.EnemyList.push_back(enemyList[i]);
+    EnemyWaves = {wave};
+  }
+  if (panels) panels->ShowSmallBanner();
+  Debug::Log("<color=red>level:</color>" + std::to_string(level));
+  if (panels && panels->levelNo) panels->levelNo->text = "Level : " + std::to_string(level);
+  GlobalGameSettings::currentLevelId = level;
+  // A new level starts on a clear screen with the HUD up.
+  if (UIManager* ui = UIManager::instance.get().get()) {
+    if (!ring) {
+      ui->ShowMenu("HUD", true);
+      ui->ShowMenu("Hint", false);
+      ui->ShowMenu("PauseButton", false);
+      if (ui->playerHealthBar) ui->playerHealthBar->SetActive(true);
+      if (ui->enemyHealthBar) ui->enemyHealthBar->SetActive(true);
+    }
+    if (ui->UI_fader && ui->UI_fader->alpha > 0) ui->UI_fader->FadeIn(0.5f);
+  }
+  EnemyWaveSystem::BeginLevel();
+}
+
+Routine BEU_WaveSystem::LevelCompleteSequence() {
+  co_await FinishWaves();
+  co_await WaitForSeconds{0.75f};
+  if (UIManager* ui = UIManager::instance.get().get()) {
+    if (ui->UI_fader) ui->UI_fader->FadeOut(0.8f);
+    co_await WaitForSeconds{0.5f};
+  }
+  BEU_PanelsManager* panels = Panels();
+  if (!panels) co_return;
+  if (RingMode()) {
+    Show(panels->PlayerTextureFillPanel, false);
+    if (!panels->rewardSuccess) Show(panels->claimBtn, false);
+    co_return;
+  }
+  Show(panels->PlayerTextureFillPanel, true);
+  Debug::Log("<color=white>Current Level: </color>" + std::to_string(Level()));
+  panels->CheckTextureForFill();
+  if (UIHUDHealthBar::instance) UIHUDHealthBar::instance->SetPlayerPortraitAndName();
+  co_await WaitForSeconds{7.0f};
+  if (!(panels = Panels())) co_return;
+  if (!panels->rewardSuccess) {
+    Show(panels->claimBtn, true);
+    co_return;
+  }
+  co_await WaitForSeconds{2.5f};
+  if (!(panels = Panels())) co_return;
+  if (PlayerLook* look = PlayerLook::instance.get().get()) {
+    int skin = Prefs::GetInt(keys::Players(SelectionController::checkPlayerSkinCost));
+    if (skin >= 0 && skin < static_cast<int>(look->PlayerMaterial.size()))
+      hero_look::PutTexture(look->PlayerMesh, look->PlayerMaterial[skin]);
+  }
+  Show(panels->PlayerTextureFillPanel, false);
+  Show(panels->fader, false);
+  Show(panels->touchScreen, false);
+  Show(gameCamera, false);
+  Show(successCamera, true);
+  Show(levelPlayer, false);
+  co_await WaitForSeconds{2.0f};
+  if (!(panels = Panels())) co_return;
+  Show(panels->claimBtn, true);
+  panels->rewardSuccess = false;
+}
+
+Routine BEU_WaveSystem::FailureSequence() {
+  // In the ring a knock-out is counted by the HUD, which decides the round itself.
+  if (RingMode()) co_return;
+  co_await EnemyWaveSystem::FailureSequence();
+  if (BEU_PanelsManager* panels = Panels()) panels->ShowFailAd();
+}
+
+void BEU_WaveSystem::ClaimStep() {
+  UIManager* ui = UIManager::instance.get().get();
+  BEU_PanelsManager* panels = Panels();
+  if (panels) Show(panels->PlayerTextureFillPanel, false);
+  for (GameObject* p : GameObject::FindGameObjectsWithTag("Player")) Destroy(p);
+  if (!loadLevelOnFinish.empty()) {
+    SceneManager::LoadScene(loadLevelOnFinish);
+    return;
+  }
+  if (ui) {
+    ui->CloseAllMenus();
+    profile::FightClaimUnlock();
+    ui->ShowMenu("LevelComplete", true);
+  }
+  if (!panels) return;
+  Show(panels->claimBtn, false);
+  panels->DrawReward();
+  panels->ShowWinAD();
+}

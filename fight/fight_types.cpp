@@ -1,0 +1,22 @@
+#include "fight/fight_types.h"
+
+#include "fight/beu_panels_manager.h"
+#include "fight/beu_wave_system.h"
+#include "fight/fight_menu_buttons.h"
+#include "fight/opponent_spawn_point.h"
+#include "fight/ring_panels_manager.h"
+#include "fight/ui_finder.h"
+#include "fight/ui_hud_health_bar.h"
+#include "fight/victory_anim_event.h"
+
+void RegisterFightTypes() {
+  RegisterType<BEU_PanelsManager>();
+  RegisterType<BEU_WaveSystem>();
+  RegisterType<FightMenuButtons>();
+  RegisterType<OpponentSpawnPoint>();
+  RegisterType<EnemySpawn>();
+  RegisterType<Ring_PanelsManager>();
+  RegisterType<UIFinder>();
+  RegisterType<UIHUDHealthBar>();
+  RegisterType<VictoryAnimEvent>();
+}

@@ -1,0 +1,3 @@
+#pragma once
+// The fight modes' component types, registered up front.
+void RegisterFightTypes();

@@ -1,0 +1,3 @@
+#pragma once
+// The combat kit's component types, registered up front.
+void RegisterCombatKitTypes();

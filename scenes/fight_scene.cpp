@@ -1,0 +1,492 @@
+// Scene 8, the fight ("01_Game"), shared by the beat 'em up levels and the ring, and scene 9,
+// the ring's restart, which goes straight into the round. Built from data/levels/fight.json;
+// the fight menus ("UI") are made once and survive every load.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "fight/beu_panels_manager.h"
+#include "fight/beu_wave_system.h"
+#include "fight/fight_menu_buttons.h"
+#include "fight/ring_panels_manager.h"
+#include "fight/ui_finder.h"
+#include "fight/ui_hud_health_bar.h"
+#include "fight/victory_anim_event.h"
+#include "hero/player_look.h"
+#include "hero/reward_superhero.h"
+#include "platform/animation/animator.h"
+#include "platform/audio/audio.h"
+#include "platform/input/input.h"
+#include "platform/kits/combat/enemy_manager.h"
+#include "platform/kits/combat/fight_camera.h"
+#include "platform/kits/combat/fighter_setup.h"
+#include "platform/kits/combat/slow_motion.h"
+#include "platform/kits/combat/screen_fader.h"
+#include "platform/kits/combat/ui_manager.h"
+#include "platform/render/render.h"
+#include "scenes/fight_content.h"
+#include "scenes/menu_widgets.h"
+#include "scenes/scene_builders.h"
+#include "shell/mission_selection.h"
+#include "shell/profile_keys.h"
+
+namespace scenes {
+namespace {
+using namespace widgets;
+
+constexpr int kSkins = keys::kSkinCount;
+// The ring's stage and where the showcase opponent of the matchmaking screen stands.
+constexpr float kRingHalfWidth = 7.0f;
+constexpr float kShowcaseX = -60.0f;
+
+std::string SkinTexture(int i) { return "HeroSkin" + std::to_string(i); }
+
+AnimatorControllerPtr FillController() {
+  auto c = std::make_shared<AnimatorController>("SkinFill");
+  c->AddState("Empty", MakeClip("Empty", 1, true));
+  for (const char* t : {"Fill1", "Fill2", "Fill3", "Fill4"}) {
+    c->AddParameter(t, AnimatorParameterType::Trigger);
+    c->AddState(t, MakeClip(t, 1.5f));
+    c->AddTransition(AnimatorController::kAnyState, t).When(t);
+  }
+  return c;
+}
+
+// ---- Fighters ----
+
+Renderer& Body(GameObject& fighter, Color color, Vector3 size) {
+  GameObject& body = CurrentRuntime().CreateObject("Body", &fighter.transform());
+  body.transform().SetLocalPosition({0, size.y * 0.5f, 0});
+  auto& r = body.AddComponent<Renderer>();
+  r.shape = PrimitiveType::Capsule;
+  r.size = size;
+  auto m = std::make_shared<Material>("Fighter");
+  m->color = color;
+  r.SetSharedMaterial(m);
+  return r;
+}
+
+std::vector<AttackData> Scaled(std::vector<AttackData> moves, float damageScale) {
+  for (AttackData& a : moves) a.damage = std::max(1, static_cast<int>(a.damage * damageScale + 0.5f));
+  return moves;
+}
+
+PrefabRef FighterPrefab(const FighterKind& kind, int level, bool ringOpponent) {
+  return MakePrefab(kind.name, [kind, level, ringOpponent](GameObject& o) {
+    const FightContent& c = FightContentService::Get();
+    int hp = std::max(1, static_cast<int>(kind.hp * c.HpScale(level) + 0.5f));
+    EnemyAI& ai = combat_setup::MakeEnemy(o, hp, Scaled(kind.attacks, c.DamageScale(level)));
+    ai.enemyName = kind.name;
+    ai.walkSpeed = kind.walkSpeed * c.SpeedScale(level);
+    ai.depthSpeed = ai.walkSpeed * 0.7f;
+    ai.midRangeDistance = kind.midRange;
+    ai.attackRange = kind.attackRange;
+    ai.attackInterval = kind.attackInterval * c.IntervalScale(level);
+    ai.hurtBoxSize = kind.hurtBoxSize;
+    ai.armored = kind.armored;
+    ai.hurtBoxCenter = {0, kind.hurtBoxSize.y * 0.5f, 0};
+    // A ring opponent waits for the round's introduction; a wave's enemy fights at once.
+    ai.enableAI = !ringOpponent;
+    ai.body = Ref(&Body(o, kind.color, {kind.hurtBoxSize.x, kind.hurtBoxSize.y, kind.hurtBoxSize.z}));
+    ai.Face(DIRECTION::Right);
+  });
+}
+
+GameObject& Hero(Runtime& rt, const FightContent& c) {
+  GameObject& o = rt.CreateObject("Player");
+  o.transform().SetPosition({-4, 0, 0});
+  PlayerCombat& hero = combat_setup::MakePlayer(o, c.heroHp);
+  hero.punchCombo = c.punchCombo;
+  hero.kickCombo = c.kickCombo;
+  hero.jumpAttack = c.jumpAttack;
+  combat_setup::RebuildAnimator(hero);
+  hero.walkSpeed = c.heroWalkSpeed;
+  hero.depthSpeed = c.heroDepthSpeed;
+  hero.health->PlayerNames = c.heroNames;
+  Renderer& body = Body(o, Color(0.85f, 0.85f, 0.9f, 1), {0.8f, 2.0f, 0.8f});
+  hero.body = Ref(&body);
+  auto& look = o.AddComponent<PlayerLook>();
+  look.PlayerMesh = body.sharedMaterial();
+  for (int i = 0; i < kSkins; ++i) look.PlayerMaterial.push_back(SkinTexture(i));
+  return o;
+}
+
+// ---- The persistent fight menus ----
+
+Slider& Bar(Runtime& rt, const std::string& name, GameObject& parent, UiRect rect) {
+  GameObject& o = Place(rt, name, &parent, rect);
+  o.AddComponent<Image>().sprite = "HealthBar";
+  Slider& s = o.AddComponent<Slider>();
+  s.interactable = false;
+  s.value = 1;
+  return s;
+}
+
+GameObject& Banner(Runtime& rt, const std::string& name, GameObject& parent, const std::string& text) {
+  Text& t = Label(rt, name, &parent, UiRect(0.3f, 0.55f, 0.4f, 0.15f), text, 48);
+  t.gameObject().SetActive(false);
+  return t.gameObject();
+}
+
+UIHUDHealthBar& HealthBar(Runtime& rt, GameObject& hud, const std::string& who, bool isPlayer,
+                          UiRect rect, GameObject*& root) {
+  root = &Place(rt, who + "HealthBar", &hud, rect);
+  auto& bar = root->AddComponent<UIHUDHealthBar>();
+  bar.isPlayer = isPlayer;
+  GameObject& portrait = Place(rt, who + "Portrait", root, UiRect(0, 0, 0.2f, 1));
+  bar.playerPortrait = Ref(&portrait.AddComponent<Image>());
+  bar.playerPortrait->sprite = isPlayer ? "PortraitHero" : "PortraitEnemy";
+  bar.nameField = Ref(&Label(rt, who + "Name", root, UiRect(0.22f, 0.5f, 0.78f, 0.5f), "", 18));
+  bar.HpSlider = Ref(&Bar(rt, who + "HpSlider", *root, UiRect(0.22f, 0.05f, 0.78f, 0.4f)));
+  return bar;
+}
+
+void BuildUi(GameObject& ui) {
+  Runtime& rt = CurrentRuntime();
+  auto& manager = ui.AddComponent<UIManager>();
+  auto& relay = ui.AddComponent<FightMenuButtons>();
+  GameObject& canvas = Place(rt, "Canvas", &ui, UiRect(0, 0, 1, 1));
+  canvas.AddComponent<Canvas>();
+
+  // Under the menus: a fade darkens the fight, never the result panels.
+  GameObject& fade = Place(rt, "Fader", &canvas, UiRect(0, 0, 1, 1));
+  Image& fadeImage = fade.AddComponent<Image>();
+  fadeImage.color = Color(0, 0, 0, 0);
+  fadeImage.set_enabled(false);
+  auto& fader = fade.AddComponent<ScreenFader>();
+  fader.image = Ref(&fadeImage);
+  manager.UI_fader = Ref(&fader);
+
+  auto menu = [&](const std::string& name, bool panel) -> GameObject& {
+    GameObject& root = panel ? Panel(rt, name, &canvas, UiRect(0.2f, 0.15f, 0.6f, 0.7f), false)
+                             : Place(rt, name, &canvas, UiRect(0, 0, 1, 1));
+    // The HUD starts shown: its bars must be awake before the first fight reads them.
+    root.SetActive(name == "HUD");
+    manager.menus.push_back({name, Ref(&root)});
+    return root;
+  };
+
+  // 0: the HUD.
+  GameObject& hud = menu("HUD", false);
+  GameObject* playerRoot = nullptr;
+  GameObject* enemyRoot = nullptr;
+  UIHUDHealthBar& playerBar = HealthBar(rt, hud, "Player", true, UiRect(0.02f, 0.87f, 0.36f, 0.11f), playerRoot);
+  UIHUDHealthBar& enemyBar = HealthBar(rt, hud, "Enemy", false, UiRect(0.62f, 0.87f, 0.36f, 0.11f), enemyRoot);
+  manager.playerHealthBar = Ref(playerRoot);
+  manager.enemyHealthBar = Ref(enemyRoot);
+  manager.enemyName = enemyBar.nameField;
+  manager.enemyPortrait = enemyBar.playerPortrait;
+  enemyBar.playerPortrait = Ref<Image>();  // only the hero's bar fills a name from the profile
+  GameObject& fresh = Panel(rt, "NewHealthBar", enemyRoot, UiRect(0.22f, 0.05f, 0.78f, 0.4f), false,
+                            "HealthBarFull");
+  enemyBar.newhealthbar = Ref(&fresh);
+  for (const FighterKind& o : FightContentService::Get().opponents)
+    manager.enemyPortraits.push_back(o.portrait.empty() ? "Portrait" + o.id : o.portrait);
+  Text& playerRounds = Label(rt, "PlayerRounds", &hud, UiRect(0.40f, 0.9f, 0.08f, 0.08f), "0", 28);
+  Text& enemyRounds = Label(rt, "OpponentRounds", &hud, UiRect(0.52f, 0.9f, 0.08f, 0.08f), "0", 28);
+  playerRounds.gameObject().SetActive(false);
+  enemyRounds.gameObject().SetActive(false);
+  for (UIHUDHealthBar* bar : {&playerBar, &enemyBar}) {
+    bar->player = Ref(&playerRounds);
+    bar->Opponent = Ref(&enemyRounds);
+  }
+  // The banners belong to the hero's bar; the enemy's bar shows the same ones.
+  GameObject& r1 = Banner(rt, "Round1Banner", hud, "ROUND 1");
+  GameObject& r2 = Banner(rt, "Round2Banner", hud, "ROUND 2");
+  GameObject& r3 = Banner(rt, "Round3Banner", hud, "FINAL ROUND");
+  GameObject& fight = Banner(rt, "FightBanner", hud, "FIGHT!");
+  GameObject& win = Banner(rt, "WinBanner", hud, "YOU WIN");
+  GameObject& lose = Banner(rt, "LoseBanner", hud, "YOU LOSE");
+  for (UIHUDHealthBar* bar : {&playerBar, &enemyBar}) {
+    bar->Rounds = Ref(&r1);
+    bar->Round2 = Ref(&r2);
+    bar->Round3 = Ref(&r3);
+    bar->Fight = Ref(&fight);
+    bar->win = Ref(&win);
+    bar->lose = Ref(&lose);
+  }
+
+  // 1: the result of a won level.
+  GameObject& complete = menu("LevelComplete", true);
+  Label(rt, "LevelCompleteTitle", &complete, UiRect(0.1f, 0.82f, 0.8f, 0.15f), "LEVEL COMPLETE", 32);
+  const char* rows[][2] = {{"LevelProgressCoinsText", "Level progress"},
+                           {"PowerCoinsText", "Power"},
+                           {"RewardedCoinsText", "Reward"},
+                           {"TotalRewardedCoinsText", "Total"},
+                           {"TotalCoinsText", "Coins"}};
+  for (int i = 0; i < 5; ++i) {
+    float y = 0.68f - 0.1f * i;
+    Label(rt, std::string(rows[i][0]) + "Label", &complete, UiRect(0.1f, y, 0.4f, 0.09f), rows[i][1]);
+    Label(rt, rows[i][0], &complete, UiRect(0.5f, y, 0.4f, 0.09f), "0", 22);
+  }
+  MethodButton(rt, "NextButton", &complete, UiRect(0.68f, 0.05f, 0.28f, 0.12f), "Next", relay, "Next");
+  MethodButton(rt, "RestartButton", &complete, UiRect(0.36f, 0.05f, 0.28f, 0.12f), "Restart", relay, "Restart");
+  MethodButton(rt, "HomeButton", &complete, UiRect(0.04f, 0.05f, 0.28f, 0.12f), "Home", relay, "Home");
+  MethodButton(rt, "Reward2xButton", &complete, UiRect(0.52f, 0.19f, 0.44f, 0.1f), "2x coins (video)",
+               relay, "WatchAd2xReward");
+  Button& heroReward = MethodButton(rt, "HeroRewardButton", &complete, UiRect(0.04f, 0.19f, 0.44f, 0.1f),
+                                    "Hero reward (video)", relay, "WatchAdRewardClaim");
+  auto& reward = heroReward.gameObject().AddComponent<rewardSuperhero>();
+  reward.PlayerMat = std::make_shared<Material>("RewardPreview");
+  for (int i = 0; i < kSkins; ++i) reward.PlayerTextures.push_back(SkinTexture(i));
+
+  // 2: the hero fell.
+  GameObject& over = menu("GameOver", true);
+  Label(rt, "GameOverTitle", &over, UiRect(0.1f, 0.7f, 0.8f, 0.2f), "GAME OVER", 36);
+  MethodButton(rt, "GameOverRestartButton", &over, UiRect(0.55f, 0.2f, 0.35f, 0.15f), "Restart", relay, "Restart");
+  MethodButton(rt, "GameOverHomeButton", &over, UiRect(0.1f, 0.2f, 0.35f, 0.15f), "Home", relay, "Home");
+
+  // 3: how to play, hidden when a ring match is decided.
+  GameObject& hint = menu("Hint", false);
+  Label(rt, "HintText", &hint, UiRect(0.3f, 0.8f, 0.4f, 0.05f),
+        "Stick: walk   Punch, Kick: combos   Jump: jump kick", 14);
+  // 4: the pause panel.
+  GameObject& pause = menu("Pause", true);
+  Label(rt, "PauseTitle", &pause, UiRect(0.1f, 0.7f, 0.8f, 0.2f), "PAUSED", 36);
+  MethodButton(rt, "ResumeButton", &pause, UiRect(0.55f, 0.2f, 0.35f, 0.15f), "Resume", relay, "Resume");
+  MethodButton(rt, "PauseHomeButton", &pause, UiRect(0.1f, 0.2f, 0.35f, 0.15f), "Home", relay, "Home");
+  // 5: the pause button, hidden during a round's introduction.
+  GameObject& pauseButton = menu("PauseButton", false);
+  MethodButton(rt, "PauseButton", &pauseButton, UiRect(0.46f, 0.9f, 0.08f, 0.08f), "II", relay, "Pause");
+}
+
+GameObject& FightMenus() {
+  if (GameObject* ui = GameObject::Find("UI(Clone)")) return *ui;
+  static const PrefabRef prefab = MakePrefab("UI", BuildUi);
+  return Instantiate(prefab);
+}
+
+Transform* Child(GameObject& root, const std::string& path) { return root.transform().Find(path); }
+template <class T>
+Ref<T> ChildComponent(GameObject& root, const std::string& path) {
+  Transform* t = Child(root, path);
+  return t ? Ref<T>(t->gameObject().GetComponent<T>()) : Ref<T>();
+}
+
+// ---- The scene's own panels ----
+
+void TouchControls(Runtime& rt, GameObject& canvas, BEU_PanelsManager& panels) {
+  GameObject& touch = Place(rt, "TouchScreen", &canvas, UiRect(0, 0, 1, 1));
+  GameObject& stick = Place(rt, "Joystick", &touch, UiRect(0.03f, 0.05f, 0.2f, 0.32f));
+  stick.AddComponent<Image>().sprite = "Joystick";
+  stick.AddComponent<TouchJoystick>();
+  const char* buttons[][2] = {{"PunchButton", "Punch"}, {"KickButton", "Kick"}, {"JumpButton", "Jump"}};
+  for (int i = 0; i < 3; ++i) {
+    GameObject& b = Place(rt, buttons[i][0], &touch, UiRect(0.62f + 0.12f * i, 0.06f + 0.1f * (i % 2), 0.1f, 0.16f));
+    b.AddComponent<Image>().sprite = "TouchButton";
+    b.AddComponent<TouchButton>().buttonName = buttons[i][1];
+    Label(rt, std::string(buttons[i][0]) + "Label", &b, UiRect(0, 0, 1, 1), buttons[i][1]);
+  }
+  panels.touchScreen = Ref(&touch);
+}
+
+void SkinPanel(Runtime& rt, GameObject& canvas, BEU_PanelsManager& panels, Ring_PanelsManager& ring) {
+  GameObject& panel = Panel(rt, "PlayerTextureFillPanel", &canvas, UiRect(0.2f, 0.2f, 0.6f, 0.6f), false);
+  Label(rt, "SkinProgressTitle", &panel, UiRect(0.1f, 0.8f, 0.8f, 0.15f), "NEW SKIN PROGRESS", 26);
+  GameObject& bg = Panel(rt, "TextureFillingBg", &panel, UiRect(0.3f, 0.25f, 0.4f, 0.5f), true);
+  GameObject& fill = Panel(rt, "TextureFilling", &panel, UiRect(0.3f, 0.25f, 0.4f, 0.5f), true);
+  auto& fillAnim = fill.AddComponent<Animator>();
+  fillAnim.SetController(FillController());
+  for (SkinProgressFill* s : {static_cast<SkinProgressFill*>(&panels), static_cast<SkinProgressFill*>(&ring)}) {
+    s->textureFillingBg = Ref(bg.GetComponent<Image>());
+    s->textureFilling = Ref(fill.GetComponent<Image>());
+    s->fillAnim = Ref(&fillAnim);
+  }
+  for (int i = 0; i < kSkins; ++i) {
+    GameObject& cape = Panel(rt, "Cape" + std::to_string(i), &panel, UiRect(0.75f, 0.3f, 0.2f, 0.4f), false,
+                             "SkinIcon" + std::to_string(i));
+    auto& anim = cape.AddComponent<Animator>();
+    anim.SetController(FillController());
+    for (SkinProgressFill* s : {static_cast<SkinProgressFill*>(&panels), static_cast<SkinProgressFill*>(&ring)}) {
+      s->capeImages.push_back(Ref(&cape));
+      s->cape_fillAnim.push_back(Ref(&anim));
+      s->allTextureSprites.push_back("SkinSprite" + std::to_string(i));
+    }
+  }
+  panels.PlayerTextureFillPanel = Ref(&panel);
+  Button& claim = MethodButton(rt, "ClaimSkinButton", &canvas, UiRect(0.4f, 0.08f, 0.2f, 0.1f), "Claim", panels, "ClaimSkin");
+  claim.gameObject().SetActive(false);
+  panels.claimBtn = Ref(&claim.gameObject());
+  GameObject& congrats = Panel(rt, "CongratsPanel", &canvas, UiRect(0.3f, 0.3f, 0.4f, 0.4f), false);
+  Label(rt, "CongratsText", &congrats, UiRect(0.1f, 0.5f, 0.8f, 0.3f), "Congratulations!", 26);
+  Button& ok = MakeButton(rt, "CongratsOkButton", &congrats, UiRect(0.3f, 0.1f, 0.4f, 0.2f), "OK");
+  ShowOnClick(ok, congrats, false);
+  panels.CongratsPanel = Ref(&congrats);
+}
+
+void ModePanel(Runtime& rt, GameObject& canvas, BEU_PanelsManager& panels) {
+  GameObject& panel = Panel(rt, "ModePanel", &canvas, UiRect(0.2f, 0.2f, 0.6f, 0.6f), false);
+  Label(rt, "ModePanelTitle", &panel, UiRect(0.1f, 0.75f, 0.8f, 0.2f), "TRY ANOTHER MODE?", 26);
+  int career = Prefs::GetInt(keys::CareerLevel);
+  int parking = std::max(1, Prefs::GetInt(keys::CurrentLevel));
+  MethodButton(rt, "ModeCareerButton", &panel, UiRect(0.05f, 0.4f, 0.42f, 0.2f), "Career", panels,
+               "LevelLoad", MethodArg{career});
+  MethodButton(rt, "ModeParkingButton", &panel, UiRect(0.53f, 0.4f, 0.42f, 0.2f), "Parking", panels,
+               "parkingLevels", MethodArg{parking});
+  MethodButton(rt, "SkipModePanelButton", &panel, UiRect(0.3f, 0.08f, 0.4f, 0.2f), "Next fight",
+               panels, "skipeModeSelectionPanel");
+  panels.modePanel = Ref(&panel);
+}
+
+void MatchMaking(Runtime& rt, GameObject& canvas, UIFinder& finder, BEU_WaveSystem& waves,
+                 const FightContent& c) {
+  GameObject& panel = Panel(rt, "MatchMakingPanel", &canvas, UiRect(0, 0, 1, 1), false, "MatchMaking");
+  Label(rt, "MatchMakingTitle", &panel, UiRect(0.2f, 0.8f, 0.6f, 0.12f), "FINDING OPPONENT", 30);
+  GameObject& roulette = Place(rt, "Roulette", &panel, UiRect(0.35f, 0.3f, 0.3f, 0.45f));
+  roulette.AddComponent<Image>().sprite = "Roulette";
+  finder.anim = Ref(&roulette.AddComponent<Animator>());
+  for (size_t i = 0; i < c.opponents.size(); ++i) {
+    GameObject& p = Panel(rt, "OpponentPortrait" + std::to_string(i), &panel, UiRect(0.35f, 0.3f, 0.3f, 0.45f),
+                          false, c.opponents[i].portrait);
+    Label(rt, "OpponentPortraitName" + std::to_string(i), &p, UiRect(0, 0, 1, 0.2f), c.opponents[i].name, 24);
+    waves.enemyPortraits.push_back(Ref(&p));
+  }
+  Button& start = MethodButton(rt, "StartButton", &panel, UiRect(0.4f, 0.08f, 0.2f, 0.12f), "FIGHT", finder, "StartGame");
+  start.gameObject().SetActive(false);
+  finder.startbtn = Ref(&start.gameObject());
+  finder.matchMakingPanel = Ref(&panel);
+}
+
+void Stage(Runtime& rt, float minX, float maxX, const FightContent& c) {
+  GameObject& ground = rt.CreateObject("Ground");
+  auto& r = ground.AddComponent<Renderer>();
+  r.shape = PrimitiveType::Box;
+  r.size = {maxX - minX + 20, 0.1f, c.maxZ - c.minZ + 4};
+  ground.transform().SetPosition({(minX + maxX) * 0.5f, -0.05f, (c.minZ + c.maxZ) * 0.5f});
+  auto m = std::make_shared<Material>("Street");
+  m->color = Color(0.35f, 0.35f, 0.38f, 1);
+  r.SetSharedMaterial(m);
+  // A wall along the back, and a lamp post at every area's end so the scroll reads.
+  GameObject& wall = rt.CreateObject("BackWall");
+  auto& w = wall.AddComponent<Renderer>();
+  w.shape = PrimitiveType::Box;
+  w.size = {maxX - minX + 20, 6, 0.5f};
+  wall.transform().SetPosition({(minX + maxX) * 0.5f, 3, c.maxZ + 2});
+  auto wm = std::make_shared<Material>("Brick");
+  wm->color = Color(0.55f, 0.3f, 0.25f, 1);
+  w.SetSharedMaterial(wm);
+  for (float x = minX; x <= maxX + 0.01f; x += c.areaWidth) {
+    GameObject& post = rt.CreateObject("LampPost");
+    auto& p = post.AddComponent<Renderer>();
+    p.shape = PrimitiveType::Cylinder;
+    p.size = {0.2f, 4, 0.2f};
+    post.transform().SetPosition({x, 2, c.maxZ + 1});
+  }
+}
+
+void BuildFight(Runtime& rt, bool ringRestart) {
+  const FightContent& c = FightContentService::Get();
+  int level = BEU_Mission_Selection::levelSelected;
+  bool ring = Prefs::GetInt(keys::CareerSelection) == mode::careerSelection::RingFight;
+
+  GameObject& ui = FightMenus();
+
+  // Panels first: the ring's round start reads them at creation.
+  GameObject& canvas = rt.CreateObject("GameCanvas");
+  canvas.AddComponent<Canvas>();
+  GameObject& panelsObject = rt.CreateObject("PanelsManager");
+  auto& panels = panelsObject.AddComponent<BEU_PanelsManager>();
+  panelsObject.AddComponent<AudioSource>();
+  panels.Click = AudioClip::Create("Click", 0.1f);
+  auto& ring_ = rt.CreateObject("RingPanelsManager").AddComponent<Ring_PanelsManager>();
+
+  TouchControls(rt, canvas, panels);
+  GameObject& levels = Place(rt, "LevelsNo", &canvas, UiRect(0.4f, 0.82f, 0.2f, 0.05f));
+  panels.LevelsNo = Ref(&levels);
+  panels.levelNo = Ref(&Label(rt, "LevelNoText", &levels, UiRect(0, 0, 1, 1), "", 20));
+  panels.sunWheel = Ref(&Panel(rt, "SunWheel", &canvas, UiRect(0.9f, 0.75f, 0.08f, 0.1f), false, "SunWheel"));
+  SkinPanel(rt, canvas, panels, ring_);
+  ModePanel(rt, canvas, panels);
+  GameObject& loading = Panel(rt, "LoadingPanel", &canvas, UiRect(0, 0, 1, 1), false, "Loading");
+  GameObject& fill = Panel(rt, "LoadingFill", &loading, UiRect(0.2f, 0.1f, 0.6f, 0.05f), true, "LoadingBar");
+  Image* fillImage = fill.GetComponent<Image>();
+  fillImage->fillAmount = 0;
+  panels.loading = ring_.loading = Ref(&loading);
+  panels.filling = ring_.filling = Ref(fillImage);
+  GameObject& victory = Panel(rt, "Victory", &canvas, UiRect(0.35f, 0.6f, 0.3f, 0.2f), false, "Victory");
+  auto& victoryAnim = victory.AddComponent<Animator>();
+  victory.AddComponent<VictoryAnimEvent>();
+  panels.victoryAnim = ring_.victoryAnim = Ref(&victoryAnim);
+
+  // The fight menus are wired to this scene's controller afresh on every load.
+  panels.pausePanel = ring_.pausePanel = Ref(&ui.transform().Find("Canvas/Pause")->gameObject());
+  panels.fader = Ref(&ui.transform().Find("Canvas/Fader")->gameObject());
+  panels.totalCoins = ring_.totalCoins = ChildComponent<Text>(ui, "Canvas/LevelComplete/TotalCoinsText");
+  panels.rewardedCoins = ChildComponent<Text>(ui, "Canvas/LevelComplete/RewardedCoinsText");
+  panels.levelProgressCoins = ChildComponent<Text>(ui, "Canvas/LevelComplete/LevelProgressCoinsText");
+  panels.powerCoins = ChildComponent<Text>(ui, "Canvas/LevelComplete/PowerCoinsText");
+  panels.totalRewardedCoins = ChildComponent<Text>(ui, "Canvas/LevelComplete/TotalRewardedCoinsText");
+
+  // The stage: areas one after another along x (the ring is one area).
+  int positions = static_cast<int>(c.waves.size());
+  float minX = ring ? -kRingHalfWidth : -c.areaWidth * 0.5f;
+  float maxX = ring ? kRingHalfWidth : minX + c.areaWidth * positions;
+  Stage(rt, minX, maxX, c);
+
+  GameObject& cameraObject = rt.CreateObject("Main Camera");
+  cameraObject.tag = "MainCamera";
+  cameraObject.AddComponent<Camera>();
+  cameraObject.AddComponent<SlowMotionEffect>();
+  auto& follow = cameraObject.AddComponent<FightCamera>();
+  GameObject& successCamera = rt.CreateObject("SuccessCamera");
+  successCamera.AddComponent<Camera>();
+  successCamera.transform().SetPosition({0, 2, -5});
+  successCamera.SetActive(false);
+
+  auto& manager = rt.CreateObject("EnemyManager").AddComponent<EnemyManager>();
+  manager.maxAttackers = ring ? 1 : c.MaxAttackers(level);
+  GameObject& hero = Hero(rt, c);
+  follow.target = Ref(&hero);
+
+  UIFinder* finder = nullptr;
+  if (ring) {
+    GameObject& spot = rt.CreateObject("UIFinder");
+    spot.transform().SetPosition({kShowcaseX, 0, 0});
+    finder = &spot.AddComponent<UIFinder>();
+    finder->skipMatchMaking = ringRestart;
+  }
+  auto& waves = rt.CreateObject("WaveSystem").AddComponent<BEU_WaveSystem>();
+  waves.areaMinZ = c.minZ;
+  waves.areaMaxZ = c.maxZ;
+  waves.gameCamera = Ref(&cameraObject);
+  waves.successCamera = Ref(&successCamera);
+  waves.levelPlayer = Ref(&hero);
+  if (ring) {
+    MatchMaking(rt, canvas, *finder, waves, c);
+    for (const FighterKind& k : c.opponents) {
+      GameObject& o = Instantiate(FighterPrefab(k, level, true), {3, 0, 0});
+      o.name = k.name;
+      o.SetActive(false);
+      waves.enemyList.push_back(Ref(&o));
+    }
+    EnemyWave wave;
+    wave.name = "Ring";
+    wave.areaMinX = minX;
+    wave.areaMaxX = maxX;
+    waves.EnemyWaves.push_back(wave);
+    waves.placeOnRelease = false;
+  } else {
+    std::map<std::string, PrefabRef> prefabs;
+    for (int i = 0; i < positions; ++i) {
+      EnemyWave wave;
+      wave.name = "Wave" + std::to_string(i + 1);
+      wave.areaMinX = minX + c.areaWidth * i;
+      wave.areaMaxX = wave.areaMinX + c.areaWidth;
+      for (const std::string& id : c.waves[i]) {
+        auto& prefab = prefabs[id];
+        if (!prefab) prefab = FighterPrefab(c.kinds.at(id), level, false);
+        GameObject& e = Instantiate(prefab, {wave.areaMaxX - 2, 0, 0});
+        e.SetActive(false);
+        wave.EnemyList.push_back(Ref(&e));
+      }
+      waves.EnemyWaves.push_back(std::move(wave));
+    }
+  }
+  follow.Snap();
+}
+}  // namespace
+
+void BuildFightScene(Runtime& rt) { BuildFight(rt, false); }
+void BuildRingRestartScene(Runtime& rt) { BuildFight(rt, true); }
+
+}  // namespace scenes
