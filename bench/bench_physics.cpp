@@ -1,7 +1,6 @@
 // Costs of physics through our classes, each beside raw Bullet doing the same work in the same
 // binary: a step of settling boxes, raycasts, and the contact callbacks of a step.
 #include <benchmark/benchmark.h>
-
 #include <btBulletDynamicsCommon.h>
 
 #include <atomic>
@@ -86,9 +85,9 @@ void BM_PhysicsSettle1000Boxes(benchmark::State& state) {
     rt.reset();
     state.ResumeTiming();
   }
-  state.counters["us_per_step"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * kSettleSteps * 1e-6,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["us_per_step"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kSettleSteps * 1e-6,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PhysicsSettle1000Boxes)->Unit(benchmark::kMillisecond);
 
@@ -139,9 +138,9 @@ void BM_RawBulletSettle1000Boxes(benchmark::State& state) {
     bodies.clear();
     state.ResumeTiming();
   }
-  state.counters["us_per_step"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * kSettleSteps * 1e-6,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["us_per_step"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kSettleSteps * 1e-6,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RawBulletSettle1000Boxes)->Unit(benchmark::kMillisecond);
 
@@ -169,7 +168,8 @@ struct RayScene {
     for (int i = 0; i < 1000; ++i) {
       Vector3 from{u(rng), h(rng), u(rng)};
       float a = turn(rng);
-      Vector3 dir = i % 2 ? Vector3{0, -1, 0} : Vector3{std::cos(a), -0.1f, std::sin(a)}.normalized();
+      Vector3 dir =
+          i % 2 ? Vector3{0, -1, 0} : Vector3{std::cos(a), -0.1f, std::sin(a)}.normalized();
       rays.emplace_back(from, dir);
     }
     rt->Frame(kStep);
@@ -188,9 +188,9 @@ void BM_PhysicsRaycast1000(benchmark::State& state) {
     }
   }
   benchmark::DoNotOptimize(hits);
-  state.counters["ns_per_ray"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * 1000,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_ray"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * 1000,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PhysicsRaycast1000)->Unit(benchmark::kMicrosecond);
 
@@ -210,9 +210,9 @@ void BM_RawBulletRayTest1000(benchmark::State& state) {
     }
   }
   benchmark::DoNotOptimize(hits);
-  state.counters["ns_per_ray"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * 1000,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_ray"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * 1000,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RawBulletRayTest1000)->Unit(benchmark::kMicrosecond);
 
@@ -249,9 +249,9 @@ void BM_PhysicsTriggerCallbacks1000(benchmark::State& state) {
   for (auto _ : state) world.DeliverContacts();
   allocations.Report(state);
   if (counters[0]->stays == 0) state.SkipWithError("no trigger callbacks were delivered");
-  state.counters["us_per_step"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * 1e-6,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["us_per_step"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * 1e-6,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PhysicsTriggerCallbacks1000)->Unit(benchmark::kMicrosecond);
 
@@ -264,9 +264,12 @@ void BM_PhysicsStepIdleLevel5000Colliders(benchmark::State& state) {
   auto rt = MakeRuntime();
   for (int i = 0; i < 5000; ++i) {
     auto& o = rt->CreateObject("Prop");
-    o.transform().SetPosition({static_cast<float>(i % 70) * 3.0f, 0.5f, static_cast<float>(i / 70) * 3.0f});
-    if (i % 3 == 0) o.AddComponent<SphereCollider>();
-    else o.AddComponent<BoxCollider>();
+    o.transform().SetPosition(
+        {static_cast<float>(i % 70) * 3.0f, 0.5f, static_cast<float>(i / 70) * 3.0f});
+    if (i % 3 == 0)
+      o.AddComponent<SphereCollider>();
+    else
+      o.AddComponent<BoxCollider>();
   }
   auto& world = rt->Service<PhysicsWorld>();
   world.Step(kStep);

@@ -31,7 +31,8 @@ bool Finite(const btTransform& t) {
   const btVector3& o = t.getOrigin();
   const btQuaternion q = t.getRotation();
   return std::isfinite(o.x()) && std::isfinite(o.y()) && std::isfinite(o.z()) &&
-         std::isfinite(q.x()) && std::isfinite(q.y()) && std::isfinite(q.z()) && std::isfinite(q.w());
+         std::isfinite(q.x()) && std::isfinite(q.y()) && std::isfinite(q.z()) &&
+         std::isfinite(q.w());
 }
 float FiniteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
 Vector3 FiniteOr(Vector3 v, Vector3 fallback) {
@@ -309,18 +310,23 @@ PhysicsWorld::ShapeBuild PhysicsWorld::BuildShape(const ColliderSlot& s) const {
       break;
     }
     case ColliderShape::Kind::Sphere:
-      out.shape = std::make_unique<btSphereShape>(std::max(1e-3f, std::fabs(p.radius) * MaxAbs(sc)));
+      out.shape =
+          std::make_unique<btSphereShape>(std::max(1e-3f, std::fabs(p.radius) * MaxAbs(sc)));
       break;
     case ColliderShape::Kind::Capsule: {
       int axis = std::clamp(p.direction, 0, 2);
       float along = axis == 0 ? sc.x : axis == 1 ? sc.y : sc.z;
-      float across = axis == 0 ? std::max(sc.y, sc.z) : axis == 1 ? std::max(sc.x, sc.z)
-                                                                  : std::max(sc.x, sc.y);
+      float across = axis == 0   ? std::max(sc.y, sc.z)
+                     : axis == 1 ? std::max(sc.x, sc.z)
+                                 : std::max(sc.x, sc.y);
       float r = std::max(1e-3f, std::fabs(p.radius) * across);
       float mid = std::max(0.0f, std::fabs(p.height) * along - 2 * r);
-      if (axis == 0) out.shape = std::make_unique<btCapsuleShapeX>(r, mid);
-      else if (axis == 2) out.shape = std::make_unique<btCapsuleShapeZ>(r, mid);
-      else out.shape = std::make_unique<btCapsuleShape>(r, mid);
+      if (axis == 0)
+        out.shape = std::make_unique<btCapsuleShapeX>(r, mid);
+      else if (axis == 2)
+        out.shape = std::make_unique<btCapsuleShapeZ>(r, mid);
+      else
+        out.shape = std::make_unique<btCapsuleShape>(r, mid);
       break;
     }
     case ColliderShape::Kind::Mesh: {
@@ -416,8 +422,10 @@ void PhysicsWorld::MakeOwnObject(int slot) {
   o->setCollisionShape(s.shape.get());
   o->setFriction(kFriction);
   int flags = 0;
-  if (s.controller || s.body >= 0) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-  else flags |= btCollisionObject::CF_STATIC_OBJECT;
+  if (s.controller || s.body >= 0)
+    flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+  else
+    flags |= btCollisionObject::CF_STATIC_OBJECT;
   int role = RoleOf(s);
   if (role & (kTrigger | kNoSolid)) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   o->setCollisionFlags(flags);
@@ -430,8 +438,10 @@ void PhysicsWorld::MakeOwnObject(int slot) {
   AddObject(o.get(), s.layer);
   // Static objects sleep (Bullet then skips them against sleeping bodies); what moves with a
   // body or a character stays awake.
-  if (flags & btCollisionObject::CF_STATIC_OBJECT) o->setActivationState(ISLAND_SLEEPING);
-  else o->forceActivationState(DISABLE_DEACTIVATION);
+  if (flags & btCollisionObject::CF_STATIC_OBJECT)
+    o->setActivationState(ISLAND_SLEEPING);
+  else
+    o->forceActivationState(DISABLE_DEACTIVATION);
   s.object = std::move(o);
 }
 
@@ -623,7 +633,8 @@ void PhysicsWorld::SyncBody(int bi, float) {
   if (b.hasMovePosition || b.hasMoveRotation) {
     btTransform pose = b.body->getWorldTransform();
     Quaternion rot = b.hasMoveRotation ? b.moveRotation : FromBt(pose.getRotation());
-    Vector3 pos = b.hasMovePosition ? b.movePosition : FromBt(pose.getOrigin()) - rot * rb.centerOfMass;
+    Vector3 pos =
+        b.hasMovePosition ? b.movePosition : FromBt(pose.getOrigin()) - rot * rb.centerOfMass;
     pose = ToBt(pos + rot * rb.centerOfMass, rot);
     b.body->setWorldTransform(pose);
     if (!b.isKinematic) {
@@ -731,7 +742,8 @@ void PhysicsWorld::PrepareQuery() {
 
 void PhysicsWorld::WriteBack(BodySlot& b) {
   Rigidbody& rb = *b.rb;
-  if (!Finite(b.body->getWorldTransform()) || !std::isfinite(b.body->getLinearVelocity().length2())) {
+  if (!Finite(b.body->getWorldTransform()) ||
+      !std::isfinite(b.body->getLinearVelocity().length2())) {
     // Blown up (forces past what floats hold): back where its transform says, at rest.
     Debug::LogError("Rigidbody \"" + rb.name() + "\": its motion stopped being a number; reset");
     btTransform back = BodyPose(b);
@@ -803,8 +815,10 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     return;
   }
   auto set = [&](int x, int y) {
-    if (ignore) matrix_[static_cast<size_t>(x)] &= ~(1 << y);
-    else matrix_[static_cast<size_t>(x)] |= (1 << y);
+    if (ignore)
+      matrix_[static_cast<size_t>(x)] &= ~(1 << y);
+    else
+      matrix_[static_cast<size_t>(x)] |= (1 << y);
   };
   set(a, b);
   set(b, a);
@@ -882,7 +896,8 @@ void PhysicsWorld::CollectPairs() {
     const ColliderSlot& first0 = colliders_[static_cast<size_t>(p.a)];
     const ColliderSlot& first1 = colliders_[static_cast<size_t>(p.b)];
     p.key = (first0.id << 32) | (first1.id & 0xffffffffull);
-    colliders_[static_cast<size_t>(p.a)].pairStep = colliders_[static_cast<size_t>(p.b)].pairStep = steps_;
+    colliders_[static_cast<size_t>(p.a)].pairStep = colliders_[static_cast<size_t>(p.b)].pairStep =
+        steps_;
     p.genA = first0.generation;
     p.genB = first1.generation;
     p.trigger = trigger;
@@ -914,8 +929,10 @@ void PhysicsWorld::CollectPairs() {
   if (pairs_.size() > 1) {
     size_t w = 0;
     for (size_t r = 1; r < pairs_.size(); ++r) {
-      if (pairs_[r].key == pairs_[w].key) pairs_[w].impulse += pairs_[r].impulse;
-      else pairs_[++w] = pairs_[r];
+      if (pairs_[r].key == pairs_[w].key)
+        pairs_[w].impulse += pairs_[r].impulse;
+      else
+        pairs_[++w] = pairs_[r];
     }
     pairs_.resize(w + 1);
   }
@@ -948,7 +965,8 @@ void PhysicsWorld::DiffAndDeliver() {
   for (deliverIndex_ = 0; deliverIndex_ < events_.size(); ++deliverIndex_) {
     const Event e = events_[deliverIndex_];
     if (e.kind == Event::Done) continue;
-    Pair& p = e.fromCurrent ? pairs_[static_cast<size_t>(e.pair)] : old_[static_cast<size_t>(e.pair)];
+    Pair& p =
+        e.fromCurrent ? pairs_[static_cast<size_t>(e.pair)] : old_[static_cast<size_t>(e.pair)];
     if (p.a < 0) continue;
     Deliver(p, e.kind, e.fromCurrent ? &contacts_ : nullptr);
   }
@@ -967,7 +985,8 @@ const std::vector<Behaviour*>& PhysicsWorld::ReceiversOf(Receivers& r, const Gam
     for (auto& c : comps) {
       r.alive.push_back(c->aliveBlock());
       auto* b = dynamic_cast<Behaviour*>(c.get());
-      if (b && !dynamic_cast<Collider*>(b) && !dynamic_cast<Rigidbody*>(b)) r.behaviours.push_back(b);
+      if (b && !dynamic_cast<Collider*>(b) && !dynamic_cast<Rigidbody*>(b))
+        r.behaviours.push_back(b);
     }
   }
   return r.behaviours;
@@ -979,7 +998,8 @@ void PhysicsWorld::CallReceivers(int slot, F&& call) {
   const uint32_t gen = colliders_[static_cast<size_t>(slot)].generation;
   const GameObject* bodyObject = nullptr;
   if (int body = colliders_[static_cast<size_t>(slot)].body; body >= 0)
-    if (Rigidbody* rb = bodies_[static_cast<size_t>(body)].rb; rb && &rb->gameObject() != &self.gameObject())
+    if (Rigidbody* rb = bodies_[static_cast<size_t>(body)].rb;
+        rb && &rb->gameObject() != &self.gameObject())
       bodyObject = &rb->gameObject();
   for (int side = 0; side < 2; ++side) {
     const GameObject* g = side == 0 ? &self.gameObject() : bodyObject;
@@ -992,6 +1012,8 @@ void PhysicsWorld::CallReceivers(int slot, F&& call) {
     std::vector<Behaviour*> calls;
     calls.swap(receiverScratch_);
     for (Behaviour* b : calls) {
+      // A callback may have taken the collider, or (loading a scene at once) its object away.
+      if (!Live(slot, gen)) break;
       if (b->destroyed() || !b->isActiveAndEnabled()) continue;
       try {
         call(*b);
@@ -1044,9 +1066,12 @@ void PhysicsWorld::Deliver(Pair& p, Event::Kind kind, const std::vector<ContactP
     Collider* other = colliders_[static_cast<size_t>(selfIsA ? p.b : p.a)].collider;
     if (p.trigger) {
       CallReceivers(selfIsA ? p.a : p.b, [&](Behaviour& r) {
-        if (kind == Event::Enter) r.OnTriggerEnter(*other);
-        else if (kind == Event::Stay) r.OnTriggerStay(*other);
-        else r.OnTriggerExit(*other);
+        if (kind == Event::Enter)
+          r.OnTriggerEnter(*other);
+        else if (kind == Event::Stay)
+          r.OnTriggerStay(*other);
+        else
+          r.OnTriggerExit(*other);
       });
     } else {
       // A delivery inside another (an exit while a side leaves) gets its own Collision.
@@ -1054,9 +1079,12 @@ void PhysicsWorld::Deliver(Pair& p, Event::Kind kind, const std::vector<ContactP
       Collision& c = delivering_ && contacts ? collision_ : local;
       FillCollision(c, p, selfIsA, contacts);
       CallReceivers(selfIsA ? p.a : p.b, [&](Behaviour& r) {
-        if (kind == Event::Enter) r.OnCollisionEnter(c);
-        else if (kind == Event::Stay) r.OnCollisionStay(c);
-        else r.OnCollisionExit(c);
+        if (kind == Event::Enter)
+          r.OnCollisionEnter(c);
+        else if (kind == Event::Stay)
+          r.OnCollisionStay(c);
+        else
+          r.OnCollisionExit(c);
       });
     }
   }
@@ -1154,7 +1182,8 @@ struct QueryFilter {
   int Slot(const btCollisionObject* o, int child) const {
     int s = world->ColliderIndexAt(o, child);
     if (!world->AcceptSlot(s, mask, triggers)) return -1;
-    if (ignoreTree && world->colliders_[static_cast<size_t>(s)].collider->transform().IsChildOf(*ignoreTree))
+    if (ignoreTree &&
+        world->colliders_[static_cast<size_t>(s)].collider->transform().IsChildOf(*ignoreTree))
       return -1;
     return s;
   }
@@ -1175,8 +1204,9 @@ struct ClosestRayCallback : btCollisionWorld::RayResultCallback {
     m_closestHitFraction = r.m_hitFraction;
     m_collisionObject = r.m_collisionObject;
     slot = s;
-    normal = normalInWorld ? r.m_hitNormalLocal
-                           : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    normal = normalInWorld
+                 ? r.m_hitNormalLocal
+                 : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     return r.m_hitFraction;
   }
 };
@@ -1198,8 +1228,9 @@ struct AllRayCallback : btCollisionWorld::RayResultCallback {
     int s = filter.Slot(r.m_collisionObject, child);
     if (s < 0) return m_closestHitFraction;
     m_collisionObject = r.m_collisionObject;
-    btVector3 n = normalInWorld ? r.m_hitNormalLocal
-                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    btVector3 n = normalInWorld
+                      ? r.m_hitNormalLocal
+                      : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     // A mesh reports each triangle: keep the nearest hit per collider.
     for (auto& h : hits)
       if (h.slot == s) {
@@ -1212,7 +1243,8 @@ struct AllRayCallback : btCollisionWorld::RayResultCallback {
 };
 
 struct SweepCallback : btCollisionWorld::ConvexResultCallback {
-  SweepCallback(QueryFilter f, btVector3 d, bool skipStart) : filter(f), dir(d), skipStartOverlaps(skipStart) {}
+  SweepCallback(QueryFilter f, btVector3 d, bool skipStart)
+      : filter(f), dir(d), skipStartOverlaps(skipStart) {}
   QueryFilter filter;
   btVector3 dir;
   bool skipStartOverlaps;
@@ -1225,8 +1257,9 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     int s = filter.Slot(r.m_hitCollisionObject, child);
     if (s < 0) return m_closestHitFraction;
-    btVector3 n = normalInWorld ? r.m_hitNormalLocal
-                                : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    btVector3 n = normalInWorld
+                      ? r.m_hitNormalLocal
+                      : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     // Surfaces the motion leaves or slides along do not stop it.
     if (n.dot(dir) >= 0) return m_closestHitFraction;
     if (skipStartOverlaps && r.m_hitFraction <= 0) return m_closestHitFraction;
@@ -1270,8 +1303,8 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
   }
 };
 
-bool PhysicsWorld::Raycast(Vector3 origin, Vector3 dir, float maxDistance, int mask,
-                           bool triggers, RaycastHit* hit) {
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 dir, float maxDistance, int mask, bool triggers,
+                           RaycastHit* hit) {
   PrepareQuery();
   const float len = dir.magnitude();
   if (!(len > 1e-12f) || !(maxDistance > 0)) return false;
@@ -1317,10 +1350,10 @@ void PhysicsWorld::RaycastAll(Vector3 origin, Vector3 dir, float maxDistance, in
   }
 }
 
-bool PhysicsWorld::ConvexCast(const btConvexShape& shape, Vector3 from, Quaternion rot,
-                              Vector3 dir, float maxDistance, int mask, bool triggers,
-                              RaycastHit* hit, const btCollisionObject* ignore,
-                              bool skipStartOverlaps, const Transform* ignoreTree) {
+bool PhysicsWorld::ConvexCast(const btConvexShape& shape, Vector3 from, Quaternion rot, Vector3 dir,
+                              float maxDistance, int mask, bool triggers, RaycastHit* hit,
+                              const btCollisionObject* ignore, bool skipStartOverlaps,
+                              const Transform* ignoreTree) {
   PrepareQuery();
   const float len = dir.magnitude();
   if (!(len > 1e-12f) || !(maxDistance >= 0)) return false;

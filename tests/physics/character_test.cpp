@@ -55,7 +55,8 @@ TEST_F(CharacterTest, ClimbsStepsUpToItsStepOffset) {
     float step;
     bool climbs;
   };
-  for (const Case& c : {Case{0.2f, true}, Case{0.28f, true}, Case{0.45f, false}, Case{0.8f, false}}) {
+  for (const Case& c :
+       {Case{0.2f, true}, Case{0.28f, true}, Case{0.45f, false}, Case{0.8f, false}}) {
     SCOPED_TRACE(c.step);
     RestartRuntime();
     Ground();
