@@ -9,10 +9,12 @@
 #include "platform/audio/audio_types.h"
 #include "platform/input/input.h"
 #include "platform/input/input_types.h"
+#include "platform/kits/combat/combat_kit_types.h"
 #include "platform/level/level_types.h"
 #include "platform/navigation/nav_mesh.h"
 #include "platform/navigation/navigation_types.h"
 #include "platform/kits/combat/combat_kit_types.h"
+#include "platform/physics/physics_types.h"
 #include "platform/render/render_types.h"
 #include "platform/sdk/ads/ad_networks.h"
 #include "platform/tween/tween.h"
@@ -41,6 +43,7 @@ void RegisterComponentTypes() {
   RegisterInputTypes();
   RegisterAnimationTypes();
   RegisterRenderTypes();
+  RegisterPhysicsTypes();
   RegisterNavigationTypes();
   RegisterLevelTypes();
   RegisterCombatKitTypes();

@@ -1,6 +1,10 @@
 #include "platform/level/level_builder.h"
 
+#include <algorithm>
+
 #include "platform/level/level_components.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/model_library.h"
 #include "platform/render/render.h"
 
@@ -40,11 +44,67 @@ void AddLook(GameObject& go, const LevelObject& o) {
   r.SetSharedMaterial(std::move(m));
 }
 
+// Flat shapes still get a little depth, so things resting on them do not fall through.
+Vector3 Solid(Vector3 size) {
+  constexpr float kMin = 0.02f;
+  return {std::max(size.x, kMin), std::max(size.y, kMin), std::max(size.z, kMin)};
+}
+
+// The collider made from the same parts that are drawn.
+void AddColliders(GameObject& go, const LevelObject& o) {
+  std::vector<Renderer*> parts = go.GetComponentsInChildren<Renderer>(true);
+  switch (o.collider) {
+    case LevelCollider::None:
+      break;
+    case LevelCollider::Box: {
+      // One box around every part, in the object's own space.
+      Bounds box{};
+      bool any = false;
+      for (Renderer* r : parts) {
+        const Vector3 h = r->localSize() * 0.5f;
+        for (int c = 0; c < 8; ++c) {
+          const Vector3 corner = go.transform().InverseTransformPoint(r->transform().TransformPoint(
+              {c & 1 ? h.x : -h.x, c & 2 ? h.y : -h.y, c & 4 ? h.z : -h.z}));
+          if (!any) box = Bounds{corner, {}};
+          else box.Encapsulate(corner);
+          any = true;
+        }
+      }
+      if (!any) break;
+      auto& collider = go.AddComponent<BoxCollider>();
+      collider.center = box.center;
+      collider.size = Solid(box.size());
+      break;
+    }
+    case LevelCollider::Parts:
+      for (Renderer* r : parts) {
+        GameObject& part = r->gameObject();
+        if (r->shape == PrimitiveType::Sphere) {
+          const Vector3 s = r->localSize();
+          part.AddComponent<SphereCollider>().radius = std::max({s.x, s.y, s.z}) * 0.5f;
+        } else {
+          part.AddComponent<BoxCollider>().size = Solid(r->localSize());
+        }
+      }
+      break;
+    case LevelCollider::Mesh: {
+      std::vector<Vector3> verts;
+      std::vector<int> tris;
+      for (Renderer* r : parts) AppendRendererTriangles(*r, verts, tris);
+      for (Vector3& v : verts) v = go.transform().InverseTransformPoint(v);
+      if (!tris.empty()) go.AddComponent<MeshCollider>().SetTriangles(std::move(verts), std::move(tris));
+      break;
+    }
+  }
+  if (o.mass > 0) go.AddComponent<Rigidbody>().mass = o.mass;
+}
+
 GameObject& BuildObject(Runtime& rt, const LevelObject& o, GameObject& parent) {
   GameObject& go = rt.CreateObject(o.name, &parent.transform());
   Place(go, o.position, o.rotation, o.scale);
   AddLook(go, o);
   SetTagAndLayer(go, o.tag, o.layer);
+  AddColliders(go, o);
   return go;
 }
 }  // namespace
@@ -100,6 +160,9 @@ GameObject& BuildLevel(Runtime& rt, const LevelData& level) {
     Place(go, z.position, z.rotation);
     go.tag = z.tag;
     go.layer = z.layer;
+    auto& trigger = go.AddComponent<BoxCollider>();
+    trigger.isTrigger = true;
+    trigger.size = z.size;
     auto& zone = go.AddComponent<Zone>();
     zone.zoneName = z.name;
     zone.logEntries = z.log;

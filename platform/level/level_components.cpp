@@ -1,6 +1,7 @@
 #include "platform/level/level_components.h"
 
 #include "platform/engine/facades.h"
+#include "platform/physics/collider.h"
 
 void Level::Bind(MethodTable<Level>& m) {
   m.Field("levelName", &Level::levelName);
@@ -15,6 +16,17 @@ void Zone::Bind(MethodTable<Zone>& m) {
   m.Field("entered", &Zone::entered);
   m.Field("occupants", &Zone::occupants);
   m.Field("lastEntered", &Zone::lastEntered);
+}
+
+void Zone::OnTriggerEnter(Collider& other) {
+  ++entered;
+  ++occupants;
+  lastEntered = other.gameObject().name;
+  if (logEntries) Debug::Log("zone " + zoneName + " entered by " + lastEntered);
+}
+
+void Zone::OnTriggerExit(Collider&) {
+  if (occupants > 0) --occupants;
 }
 
 void Route::Bind(MethodTable<Route>& m) { m.Field("loop", &Route::loop); }

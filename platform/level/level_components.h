@@ -33,6 +33,8 @@ class Zone : public Behaviour {
   std::string lastEntered;
 
   static void Bind(MethodTable<Zone>& m);
+  void OnTriggerEnter(Collider& other) override;
+  void OnTriggerExit(Collider& other) override;
 };
 
 // A path: its points are the children, in order (the way waypoint riders read them).

@@ -5,6 +5,7 @@
 
 #include "platform/engine/data_files.h"
 #include "platform/engine/facades.h"
+#include "platform/physics/physics.h"
 #include "platform/render/model_library.h"
 
 namespace {
@@ -25,7 +26,13 @@ int ReadLayer(const DataNode& n) {
     if (v < 0 || v > 31) n.Fail("a layer number 0 to 31 or a layer name");
     return v;
   }
-  if (n.isString() && n.String() == "Default") return 0;
+  if (n.isString()) {
+    // Names as the physics world knows them ("Default", "Water", and those a mode named).
+    const std::string name = n.String();
+    if (name == "Default") return 0;
+    if (Runtime::Current())
+      if (int layer = LayerMask::NameToLayer(name); layer >= 0) return layer;
+  }
   n.Fail("a layer number 0 to 31 or a layer name");
 }
 
@@ -100,7 +107,7 @@ LevelObject ReadGround(const DataNode& n, std::vector<std::string>& warnings) {
 }
 
 void ReadNavigation(const DataNode& n, LevelData& level, std::vector<std::string>& warnings) {
-  n.CheckKeys({"bake", "agentRadius", "agentHeight", "agentMaxClimb", "agentMaxSlope",
+  n.CheckKeys({"bake", "cache", "agentRadius", "agentHeight", "agentMaxClimb", "agentMaxSlope",
                "cellSize", "cellHeight", "minRegionArea", "comment"},
               warnings);
   level.bakeNavMesh = n["bake"].Bool(true);
@@ -112,6 +119,15 @@ void ReadNavigation(const DataNode& n, LevelData& level, std::vector<std::string
   s.cellSize = n["cellSize"].Positive(s.cellSize);
   s.cellHeight = n["cellHeight"].Positive(s.cellHeight);
   s.minRegionArea = n["minRegionArea"].NonNegative(s.minRegionArea);
+  // The bake kept beside the level ("city.json" -> "city.navmesh") for the next load; a
+  // changed level or changed settings bake afresh and replace it.
+  if (n["cache"].Bool(false)) {
+    const std::string& f = level.file;
+    const size_t dot = f.rfind('.');
+    const size_t slash = f.find_last_of('/');
+    const bool hasExt = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    s.cacheFile = (hasExt ? f.substr(0, dot) : f) + ".navmesh";
+  }
   std::string why;
   if (!s.Validate(&why)) throw DataError(n.path(), "expected settings the nav mesh can be baked with (" + why + ")");
 }

@@ -15,7 +15,7 @@ constexpr const char* kGood = R"({
   "ground": {"size": [40, 30], "color": "#336633"},
   "objects": [
     {"name": "Shed", "model": "house", "position": [10, 0, 5], "yaw": 90, "navigation": "blocking"},
-    {"name": "Step", "shape": "box", "size": [2, 0.3, 2], "position": [0, 0.15, 4], "color": [0.5, 0.5, 0.5]},
+    {"name": "Step", "shape": "box", "size": [2, 0.3, 2], "position": [0, 0.15, 4], "color": [0.5, 0.5, 0.5], "layer": "Water"},
     {"model": "crate", "position": [3, 0, 0], "mass": 20, "navigation": "none", "colour": "red"}
   ],
   "spawns": [{"name": "PlayerSpawn", "position": [0, 0, -10], "yaw": 180, "tag": "Respawn"}],
@@ -40,6 +40,7 @@ TEST_F(LevelDataTest, AGoodFileGivesEveryPartOfTheLevel) {
   EXPECT_EQ(ground.position, Vector3(0, -0.5f, 0));  // its top is the surface at y 0
   EXPECT_EQ(level.objects[1].rotation, Vector3(0, 90, 0));
   EXPECT_EQ(level.objects[1].navArea, NavMesh::NotWalkable);
+  EXPECT_EQ(level.objects[2].layer, 4);  // by the physics world's name
   EXPECT_EQ(level.objects[3].name, "crate");  // named after its model
   EXPECT_EQ(level.objects[3].navArea, -1);
   ASSERT_NE(level.FindSpawn("PlayerSpawn"), nullptr);
@@ -51,6 +52,10 @@ TEST_F(LevelDataTest, AGoodFileGivesEveryPartOfTheLevel) {
   EXPECT_EQ(level.roadNodes[1].width, 4);
   EXPECT_EQ(level.roadNodes[1].next, std::vector<std::string>{"A"});
   EXPECT_FLOAT_EQ(level.navigation.agentRadius, 0.3f);
+  EXPECT_EQ(level.navigation.cacheFile, "");  // only when the level asks for one
+  EXPECT_EQ(ParseLevelText(R"({"navigation": {"cache": true}})", "data/levels/city.json")
+                .navigation.cacheFile,
+            "data/levels/city.navmesh");
   EXPECT_EQ(level.Section("waves")[1]["count"].Int(), 5);
   EXPECT_EQ(level.Section("waves")[1]["count"].path(), "waves[1].count");
   // An unknown key is a warning that names where it is, and nothing else.
@@ -88,6 +93,8 @@ TEST_F(LevelDataTest, BadFilesNameTheFileThePathAndWhatWasExpected) {
       {R"({"objects": [{"mass": 5, "navigation": "walkable"}]})",
        "objects[0].navigation: expected \"none\" for a body with a mass"},
       {R"({"objects": [{"layer": 40}]})", "objects[0].layer: expected a layer number 0 to 31"},
+      {R"({"zones": [{"name": "Z", "position": [0, 0, 0], "size": [1, 1, 1], "layer": "Lava"}]})",
+       "zones[0].layer: expected a layer number 0 to 31 or a layer name, got a text"},
       {R"({"objects": [{"material": "Plutonium"}]})",
        "objects[0].material: expected the name of a material in data/models"},
       {R"({"ground": {"size": [10, 10, 10]}})", "ground.size: expected [x, z] (2 numbers above 0)"},

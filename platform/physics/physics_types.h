@@ -1,0 +1,3 @@
+#pragma once
+// The physics components, registered up front (see RegisterType).
+void RegisterPhysicsTypes();
