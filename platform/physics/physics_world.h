@@ -19,10 +19,11 @@
 
 class CharacterController;
 
-class PhysicsWorld : public RuntimeService {
+class PhysicsWorld : public FrameService {
  public:
   PhysicsWorld();
   ~PhysicsWorld() override;
+  void FixedStep(Runtime& rt) override { Step(rt.fixedDeltaTime()); }
 
   static PhysicsWorld* Find();  // the current runtime's, or nullptr
   static PhysicsWorld& Get();   // created on first use
