@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
+#include "platform/physics/character_controller.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
@@ -36,8 +37,8 @@ constexpr float kStep = 0.02f;
 // Allocations per iteration of the timed loop, as a counter.
 struct AllocationCount {
   long long start = g_allocations.load();
-  void Report(benchmark::State& state) const {
-    state.counters["allocs_per_step"] =
+  void Report(benchmark::State& state, const char* name = "allocs_per_step") const {
+    state.counters[name] =
         static_cast<double>(g_allocations.load() - start) / static_cast<double>(state.iterations());
   }
 };
@@ -278,4 +279,35 @@ void BM_PhysicsStepIdleLevel5000Colliders(benchmark::State& state) {
   allocations.Report(state);
 }
 BENCHMARK(BM_PhysicsStepIdleLevel5000Colliders)->Unit(benchmark::kMicrosecond);
+}  // namespace
+
+namespace {
+// One Move of a character walking among props on a ground: its sweeps up, across and down,
+// and its check for being stuck in something.
+void BM_PhysicsCharacterMove(benchmark::State& state) {
+  auto rt = MakeRuntime();
+  auto& ground = rt->CreateObject("Ground");
+  ground.transform().SetPosition({0, -0.5f, 0});
+  ground.AddComponent<BoxCollider>().size = {400, 1, 400};
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<float> u(-100, 100);
+  for (int i = 0; i < 1000; ++i) {
+    auto& o = rt->CreateObject("Prop");
+    o.transform().SetPosition({u(rng), 0.5f, u(rng)});
+    o.AddComponent<BoxCollider>();
+  }
+  auto& hero = rt->CreateObject("Hero");
+  auto& cc = hero.AddComponent<CharacterController>();
+  cc.center = {0, 1, 0};
+  rt->Frame(kStep);
+  float angle = 0;
+  AllocationCount allocations;
+  for (auto _ : state) {
+    angle += 0.01f;
+    cc.Move({std::cos(angle) * 0.1f, -0.05f, std::sin(angle) * 0.1f});
+  }
+  allocations.Report(state, "allocs_per_move");
+  benchmark::DoNotOptimize(hero.transform().position());
+}
+BENCHMARK(BM_PhysicsCharacterMove)->Unit(benchmark::kMicrosecond);
 }  // namespace

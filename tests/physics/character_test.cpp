@@ -130,6 +130,12 @@ TEST_F(CharacterTest, ACeilingStopsAJumpButNotAWalkBelowIt) {
   CollisionFlags f = cc.Move({0, 1, 0});
   EXPECT_TRUE(f & CollisionFlags::Above);
   EXPECT_LT(Feet(cc).y, 0.15f);
+  // The walking controller's head check: a ray up from the capsule's centre sees the
+  // ceiling, not the capsule it starts in.
+  RaycastHit hit;
+  Vector3 centre = cc.transform().position() + cc.center;
+  ASSERT_TRUE(Physics::Raycast(centre, Vector3::up(), hit, cc.height * 0.5f * 1.1f));
+  EXPECT_EQ(hit.collider->name(), "Ceiling");
 }
 
 TEST_F(CharacterTest, PlacedIntoAWallItComesOut) {
