@@ -80,11 +80,6 @@ PhysicsWorld::PhysicsWorld() : runtime_(Runtime::Current()) {
   world_->setForceUpdateAllAabbs(false);
   filter_ = std::make_unique<PairFilter>();
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
-  if (Runtime* rt = runtime_)
-    rt->AddFrameHook(FramePhase::Physics, [this, rt] {
-      // A service replaced by SetService leaves its hook behind: it then does nothing.
-      if (rt->FindService<PhysicsWorld>() == this) Step(rt->fixedDeltaTime());
-    });
 }
 
 PhysicsWorld::~PhysicsWorld() {
