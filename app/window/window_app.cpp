@@ -391,6 +391,12 @@ int Session::Play() {
     err_ << "superhero: screenshot: " << error << std::endl;
     return runner::kFailed;
   }
+  // Quitting never hides lost progress: values the profile could not save are said so.
+  if (size_t unsaved = host_->FlushProfile(); unsaved > 0) {
+    err_ << "superhero: " << unsaved << " value(s) could not be saved to the profile "
+         << host_->profileDescription() << std::endl;
+    return runner::kUnsaved;
+  }
   return runner::kPassed;
 }
 

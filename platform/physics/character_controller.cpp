@@ -79,10 +79,7 @@ struct Mover {
       p += dir * travel;
       remaining = dir * (dist - travel);
       Vector3 n = hit.normal;
-      if (pass == Pass::Up) {
-        flags = flags | CollisionFlags::Above;
-        break;  // no sliding up along a ceiling
-      }
+      if (pass == Pass::Up) break;  // no sliding up along a ceiling
       if (pass == Pass::Down) {
         flags = flags | CollisionFlags::Below;
         landed = true;
@@ -157,6 +154,9 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
       Vector3 q = m.Slide(p, Vector3{0, rise, 0}, Pass::Up);
       climbed = q.y - p.y;
       p = q;
+      // Only a rise that was asked for and cut short hits something above; the lift for
+      // steps may simply not fit under a low ceiling.
+      if (climbed + 1e-4f < up) m.flags = m.flags | CollisionFlags::Above;
     }
     p = m.Slide(p, horizontal, Pass::Side);
     const float stepped = std::max(0.0f, climbed - up);

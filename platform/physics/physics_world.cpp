@@ -241,6 +241,7 @@ void PhysicsWorld::Flush() {
   pendingColliders_.clear();
   for (size_t bi = 0; bi < bodies_.size(); ++bi)
     if (bodies_[bi].rb && bodies_[bi].shapeDirty) RebuildBody(static_cast<int>(bi));
+  structureDirty_ = !pendingColliders_.empty() || !pendingBodies_.empty();
 }
 
 // ---------------------------------------------------------------- shapes and objects
@@ -483,6 +484,7 @@ void PhysicsWorld::RebuildBody(int bi) {
   b.body->setUserIndex3(bi);
   b.seenChange = rb.transform().changeCount();
   b.layer = rb.gameObject().layer & 31;
+  b.centerOfMass = rb.centerOfMass;
   ApplyBodySettings(b, true);
   world_->addRigidBody(b.body.get(), 1 << b.layer, matrix_[static_cast<size_t>(b.layer)]);
   if (b.isKinematic) {
@@ -641,12 +643,13 @@ void PhysicsWorld::SyncCollider(int slot) {
     return;
   }
   const Transform& t = c.transform();
-  const bool moved = t.changeCount() != s.seenChange;
+  bool moved = t.changeCount() != s.seenChange;
   const ColliderShape params = c.shape();
   Vector3 scale = moved ? t.lossyScale() : s.scale;
   if (!(params == s.params) || !(scale == s.scale)) {
     s.params = params;
     s.scale = scale;
+    moved = true;  // a new centre is a new pose
     ShapeBuild build = BuildShape(s);
     if (s.object) {
       RemoveObject(s.object.get());

@@ -119,6 +119,18 @@ TEST_F(CharacterTest, TriggersSeeTheCharacter) {
   for (auto& l : lines) EXPECT_EQ(l.rfind("Ground", 0), std::string::npos) << l;
 }
 
+TEST_F(CharacterTest, ACeilingStopsAJumpButNotAWalkBelowIt) {
+  Ground();
+  Box("Ceiling", {0, 2.2f, 0}, {10, 0.2f, 10});  // 0.1 m above the head
+  auto& cc = Character({0, 0, 0});
+  Walk(cc, {2, 0, 0}, 20);
+  EXPECT_NEAR(Feet(cc).x, 2, 0.01f);
+  EXPECT_FALSE(cc.collisionFlags() & CollisionFlags::Above);
+  CollisionFlags f = cc.Move({0, 1, 0});
+  EXPECT_TRUE(f & CollisionFlags::Above);
+  EXPECT_LT(Feet(cc).y, 0.15f);
+}
+
 TEST_F(CharacterTest, PlacedIntoAWallItComesOut) {
   Ground();
   Box("Wall", {0, 1, 0}, {4, 2, 1});

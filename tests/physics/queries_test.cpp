@@ -127,6 +127,13 @@ TEST_F(QueryTest, QueriesSeeWhatWasMovedThisFrame) {
   auto& late = Box("Late", {0, 10, 0}, {1, 1, 1});
   EXPECT_TRUE(Physics::Raycast({0, 12, 0}, {0, -1, 0}, 5));  // made after the last step
   EXPECT_NEAR(late.bounds().max().y, 10.5f, 1e-4f);
+  // Shape settings show from the next frame (or step) on.
+  late.center = {0, 1, 0};
+  late.size = {1, 2, 1};
+  StepFrames(1);
+  ASSERT_TRUE(Physics::Raycast({0, 14, 0}, {0, -1, 0}, hit));
+  EXPECT_NEAR(hit.point.y, 12, 1e-3f);
+  EXPECT_NEAR(late.bounds().center.y, 11, 1e-4f);
 }
 
 }  // namespace
