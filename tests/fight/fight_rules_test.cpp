@@ -17,6 +17,7 @@
 #include "shell/profile_keys.h"
 #include "shell/scene_ids.h"
 #include "tests/support/runtime_fixture.h"
+#include "world/camera_follow.h"
 
 namespace {
 
@@ -230,4 +231,21 @@ TEST_F(FightTest, TheHerosKnockOutsLoseTheMatch) {
   EXPECT_TRUE(LogContains("lose"));
 }
 
+}  // namespace
+
+namespace {
+TEST_F(FightTest, TheCameraStopsAtTheFarEndOfTheAreaBeingFought) {
+  Open(kBeu, 4);
+  auto* camera = FindObjectOfType<CameraFollow>();
+  ASSERT_NE(camera, nullptr);
+  EXPECT_TRUE(camera->UseWaveAreaCollider);
+  EXPECT_EQ(camera->CurrentAreaCollider->gameObject().name, "WaveArea1");
+  ClearWave();
+  EXPECT_EQ(camera->CurrentAreaCollider->gameObject().name, "WaveArea2");
+  // However far the hero walks on, the view waits at the second area's far end.
+  PlayerCombat::instance->transform().SetPosition({-200, 0, 0});
+  StepSeconds(3);
+  float farEnd = Waves().EnemyWaves[1].areaMinX;
+  EXPECT_NEAR(camera->transform().position().x, farEnd + camera->AreaColliderViewOffset, 0.01f);
+}
 }  // namespace
