@@ -7,7 +7,9 @@
 
 #include "fight/beu_panels_manager.h"
 #include "fight/beu_wave_system.h"
+#include "fight/enemy_shooting.h"
 #include "fight/fight_menu_buttons.h"
+#include "fight/projectile.h"
 #include "fight/ring_panels_manager.h"
 #include "fight/ui_finder.h"
 #include "fight/ui_hud_health_bar.h"
@@ -23,6 +25,7 @@
 #include "platform/kits/combat/screen_fader.h"
 #include "platform/kits/combat/ui_manager.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/render.h"
 #include "scenes/fight_content.h"
 #include "scenes/menu_widgets.h"
@@ -74,6 +77,38 @@ std::vector<AttackData> Scaled(std::vector<AttackData> moves, float damageScale)
   return moves;
 }
 
+// A fighter's body for what flies: bullets and ranged blows meet this trigger.
+void HurtCollider(GameObject& o, Vector3 size) {
+  auto& c = o.AddComponent<CapsuleCollider>();
+  c.isTrigger = true;
+  c.radius = std::max(size.x, size.z) * 0.5f;
+  c.height = size.y;
+  c.center = {0, size.y * 0.5f, 0};
+}
+
+PrefabRef BulletPrefab(float speed) {
+  return MakePrefab("Bullet", [speed](GameObject& o) {
+    auto& r = o.AddComponent<Renderer>();
+    r.shape = PrimitiveType::Sphere;
+    r.size = {0.2f, 0.2f, 0.2f};
+    auto m = std::make_shared<Material>("Bullet");
+    m->color = Color(1, 0.85f, 0.2f, 1);
+    m->EnableKeyword("_EMISSION");
+    r.SetSharedMaterial(m);
+    auto& body = o.AddComponent<Rigidbody>();
+    body.useGravity = false;
+    body.collisionDetectionMode = CollisionDetectionMode::ContinuousSpeculative;
+    auto& c = o.AddComponent<SphereCollider>();
+    c.radius = 0.15f;
+    c.isTrigger = true;
+    auto& p = o.AddComponent<Projectile>();
+    p.speed = speed;
+    p.tag = "Player";
+    p.for_enemybullet = true;
+    p.destroyOnHit = false;
+  });
+}
+
 PrefabRef FighterPrefab(const FighterKind& kind, int level, bool ringOpponent) {
   return MakePrefab(kind.name, [kind, level, ringOpponent](GameObject& o) {
     const FightContent& c = FightContentService::Get();
@@ -91,6 +126,17 @@ PrefabRef FighterPrefab(const FighterKind& kind, int level, bool ringOpponent) {
     // A ring opponent waits for the round's introduction; a wave's enemy fights at once.
     ai.enableAI = !ringOpponent;
     ai.body = Ref(&Body(o, kind.color, {kind.hurtBoxSize.x, kind.hurtBoxSize.y, kind.hurtBoxSize.z}));
+    HurtCollider(o, kind.hurtBoxSize);
+    if (kind.gun) {
+      auto& gun = o.AddComponent<Enemy_Shooting>();
+      GameObject& muzzle = CurrentRuntime().CreateObject("Muzzle", &o.transform());
+      muzzle.transform().SetLocalPosition({0, 1.4f, 0.6f});
+      muzzle.AddComponent<ProjectileSpawnPos>();
+      gun.shootPoint = Ref(&muzzle);
+      gun.projectileTemplate = BulletPrefab(kind.bulletSpeed);
+      gun.shootDelay = kind.shootDelay;
+      gun.enemy = ai.animator;
+    }
     ai.Face(DIRECTION::Right);
   });
 }
@@ -107,6 +153,7 @@ GameObject& Hero(Runtime& rt, const FightContent& c) {
   hero.depthSpeed = c.heroDepthSpeed;
   hero.health->PlayerNames = c.heroNames;
   hero.Face(DIRECTION::Right);  // into the level
+  HurtCollider(o, hero.hurtBoxSize);
   Renderer& body = Body(o, Color(0.85f, 0.85f, 0.9f, 1), {0.8f, 2.0f, 0.8f});
   hero.body = Ref(&body);
   auto& look = o.AddComponent<PlayerLook>();
