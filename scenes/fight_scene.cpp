@@ -26,6 +26,7 @@
 #include "platform/kits/combat/ui_manager.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/model_library.h"
 #include "platform/render/render.h"
 #include "scenes/fight_content.h"
 #include "scenes/menu_widgets.h"
@@ -60,16 +61,22 @@ AnimatorControllerPtr FillController() {
 
 // ---- Fighters ----
 
-Renderer& Body(GameObject& fighter, Color color, Vector3 size) {
+// The fighter's drawn model under a "Body" child, each part with materials of its own (so a
+// hit's flash and a skin change touch this fighter only); `tint` recolours its torso. An
+// unknown model is reported by the library and drawn as a plain capsule.
+GameObject& Body(GameObject& fighter, const std::string& model, const Color* tint, Vector3 size) {
   GameObject& body = CurrentRuntime().CreateObject("Body", &fighter.transform());
-  body.transform().SetLocalPosition({0, size.y * 0.5f, 0});
-  auto& r = body.AddComponent<Renderer>();
-  r.shape = PrimitiveType::Capsule;
-  r.size = size;
-  auto m = std::make_shared<Material>("Fighter");
-  m->color = color;
-  r.SetSharedMaterial(m);
-  return r;
+  if (!ModelLibrary::Get().BuildInto(model, body)) {
+    body.transform().SetLocalPosition({0, size.y * 0.5f, 0});
+    auto& r = body.AddComponent<Renderer>();
+    r.shape = PrimitiveType::Capsule;
+    r.size = size;
+  }
+  for (Renderer* r : body.GetComponentsInChildren<Renderer>(true)) {
+    Material& own = r->material();
+    if (tint && r->gameObject().name == "Torso") own.color = *tint;
+  }
+  return body;
 }
 
 std::vector<AttackData> Scaled(std::vector<AttackData> moves, float damageScale) {
@@ -125,7 +132,7 @@ PrefabRef FighterPrefab(const FighterKind& kind, int level, bool ringOpponent) {
     ai.hurtBoxCenter = {0, kind.hurtBoxSize.y * 0.5f, 0};
     // A ring opponent waits for the round's introduction; a wave's enemy fights at once.
     ai.enableAI = !ringOpponent;
-    ai.body = Ref(&Body(o, kind.color, {kind.hurtBoxSize.x, kind.hurtBoxSize.y, kind.hurtBoxSize.z}));
+    ai.body = Ref(&Body(o, kind.model, &kind.color, kind.hurtBoxSize));
     HurtCollider(o, kind.hurtBoxSize);
     if (kind.gun) {
       auto& gun = o.AddComponent<Enemy_Shooting>();
@@ -154,10 +161,13 @@ GameObject& Hero(Runtime& rt, const FightContent& c) {
   hero.health->PlayerNames = c.heroNames;
   hero.Face(DIRECTION::Right);  // into the level
   HurtCollider(o, hero.hurtBoxSize);
-  Renderer& body = Body(o, Color(0.85f, 0.85f, 0.9f, 1), {0.8f, 2.0f, 0.8f});
+  GameObject& body = Body(o, c.heroModel, nullptr, hero.hurtBoxSize);
   hero.body = Ref(&body);
   auto& look = o.AddComponent<PlayerLook>();
-  look.PlayerMesh = body.sharedMaterial();
+  // The suit carries the skin texture.
+  Transform* torso = body.transform().Find("Torso");
+  Renderer* suit = torso ? torso->gameObject().GetComponent<Renderer>() : body.GetComponentInChildren<Renderer>();
+  if (suit) look.PlayerMesh = suit->sharedMaterial();
   for (int i = 0; i < kSkins; ++i) look.PlayerMaterial.push_back(SkinTexture(i));
   return o;
 }
