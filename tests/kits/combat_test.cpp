@@ -197,6 +197,14 @@ TEST_F(CombatTest, JoystickWalksTheHeroInsideTheArea) {
   EXPECT_LT(hero.transform().position().x, 5.0f);
   EXPECT_EQ(hero.facing, DIRECTION::Right);
   EXPECT_LT(hero.transform().position().z, 0);
+  // With the stick let go the keyboard walks him (the window's W A S D).
+  TouchInput::SetAxis("Horizontal", 0);
+  TouchInput::SetAxis("Vertical", 0);
+  float x = hero.transform().position().x;
+  Input::service().SetAxis("Horizontal", 1);
+  StepSeconds(0.5);
+  EXPECT_GT(hero.transform().position().x, x + 0.5f);
+  Input::service().SetAxis("Horizontal", 0);
 }
 
 // ---- Waves and menus ----

@@ -57,8 +57,14 @@ void PlayerCombat::Think() {
     Perform(p);
     return;
   }
-  float x = controlsEnabled ? TouchInput::GetAxis(horizontalAxis) : 0.0f;
-  float z = controlsEnabled ? TouchInput::GetAxis(verticalAxis) : 0.0f;
+  // The on-screen stick, else the keyboard's axes (the window has both).
+  auto axis = [](const std::string& name) {
+    float v = TouchInput::GetAxis(name);
+    if (std::abs(v) < 0.1f && Input::service().HasAxis(name)) v = Input::GetAxis(name);
+    return v;
+  };
+  float x = controlsEnabled ? axis(horizontalAxis) : 0.0f;
+  float z = controlsEnabled ? axis(verticalAxis) : 0.0f;
   if (std::abs(x) < 0.1f) x = 0;
   if (std::abs(z) < 0.1f) z = 0;
   // The stick pushes the way the screen shows: right is the camera's right, up is away.
