@@ -45,7 +45,7 @@ inline constexpr Static<Ref<GameObject>> confettiParticle{"CameraFollow.confetti
 // ---- Controllers and their members ----
 inline constexpr Controller rewardVehicles{"rewardVehicles", "hero", false};
 inline constexpr Controller BEU_PanelsManager{"BEU_PanelsManager", "fight", false};
-inline constexpr Controller CareerGamePlayManager{"CareerGamePlayManager", "career", true};
+inline constexpr Controller CareerGamePlayManager{"CareerGamePlayManager", "career", false};
 
 inline constexpr Member rewardVehicles_giveReward{&rewardVehicles, "giveReward",
                                                   Member::Kind::Method};
