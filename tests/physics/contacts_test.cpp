@@ -199,12 +199,17 @@ TEST_F(PhysicsTest, KinematicBodyPushesDynamicOne) {
   krb.isKinematic = true;
   auto& crate = Box("Crate", {0, 0.5f, 0}, {1, 1, 1});
   Body(crate);
+  Log(crate.gameObject());
+  Log(pusher.gameObject());
   Steps(5);
   for (int i = 0; i < 50; ++i) {
     krb.MovePosition({-2 + 0.05f * static_cast<float>(i + 1), 0.5f, 0});
     Steps(1);
   }
   EXPECT_GT(crate.transform().position().x, 0.3f);
+  // Kinematic against dynamic: both hear of it.
+  EXPECT_EQ(Count("Crate collision-enter Pusher"), 1);
+  EXPECT_EQ(Count("Pusher collision-enter Crate"), 1);
 }
 
 }  // namespace

@@ -116,6 +116,14 @@ TEST_F(QueryTest, SphereCastStopsAtTheSurface) {
   EXPECT_NEAR(hit.point.z, 4.75f, 0.02f);
   // Starting inside the ball, the cast leaves it without hitting it.
   EXPECT_FALSE(Physics::SphereCast({3, 0, 0}, 0.1f, {1, 0, 0}, hit, 5, 1 << 8));
+  // A standing capsule 2 m tall swept towards the wall, and one lying across the ball.
+  ASSERT_TRUE(Physics::CapsuleCast({0, -0.5f, 0}, {0, 0.5f, 0}, 0.5f, {0, 0, 1}, hit, 20,
+                                   Physics::AllLayers, QueryTriggerInteraction::Ignore));
+  EXPECT_EQ(hit.collider->name(), "Wall");
+  EXPECT_NEAR(hit.distance, 4.25f, 0.02f);
+  auto lying = Physics::OverlapCapsule({2, 0, 0}, {4, 0, 0}, 0.1f);
+  ASSERT_EQ(lying.size(), 1u);
+  EXPECT_EQ(lying[0]->name(), "Ball");
 }
 
 TEST_F(QueryTest, QueriesSeeWhatWasMovedThisFrame) {
