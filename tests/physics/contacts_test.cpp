@@ -164,6 +164,15 @@ TEST_F(PhysicsTest, IgnoredLayersNeitherCollideNorTrigger) {
   EXPECT_EQ(Count("Zone trigger-enter Ball"), 0);
   Physics::IgnoreLayerCollision(8, 9, false);
   EXPECT_FALSE(Physics::GetIgnoreLayerCollision(8, 9));
+  // Back on top and resting, then moved to an ignored layer: it drops through at once.
+  ball.transform().SetPosition({0, 0.5f, 0});
+  ball.gameObject().GetComponent<Rigidbody>()->SetVelocity({});
+  Steps(20);
+  EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.05f);
+  Physics::IgnoreLayerCollision(8, 10);
+  ball.gameObject().layer = 10;
+  Steps(50);
+  EXPECT_LT(ball.transform().position().y, -2.0f);
 }
 
 TEST_F(PhysicsTest, KinematicBodiesMeetStaticTriggersButNotStaticSolids) {
