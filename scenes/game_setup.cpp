@@ -9,10 +9,10 @@
 #include "platform/audio/audio_types.h"
 #include "platform/input/input.h"
 #include "platform/input/input_types.h"
+#include "platform/kits/combat/combat_kit_types.h"
 #include "platform/level/level_types.h"
 #include "platform/navigation/nav_mesh.h"
 #include "platform/navigation/navigation_types.h"
-#include "platform/kits/combat/combat_kit_types.h"
 #include "platform/physics/physics_types.h"
 #include "platform/render/render_types.h"
 #include "platform/sdk/ads/ad_networks.h"
@@ -42,8 +42,8 @@ void RegisterComponentTypes() {
   RegisterInputTypes();
   RegisterAnimationTypes();
   RegisterRenderTypes();
-  RegisterNavigationTypes();
   RegisterPhysicsTypes();
+  RegisterNavigationTypes();
   RegisterLevelTypes();
   RegisterCombatKitTypes();
   RegisterMonetizationTypes();

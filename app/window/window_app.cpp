@@ -359,6 +359,9 @@ int Session::Play() {
     ownedHost_ = std::make_unique<runner::GameHost>(std::move(host));
   } catch (const runner::HostError& e) {
     err_ << "superhero: " << e.what() << std::endl;
+    // A player who started the game from a launcher sees no terminal: say it in the window.
+    if (!screenshotMode())
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Superhero", e.what(), window_);
     return runner::kBadScript;
   }
   host_ = ownedHost_.get();
@@ -388,6 +391,12 @@ int Session::Play() {
   if (!Shoot(options_.screenshot, error)) {
     err_ << "superhero: screenshot: " << error << std::endl;
     return runner::kFailed;
+  }
+  // Quitting never hides lost progress: values the profile could not save are said so.
+  if (size_t unsaved = host_->FlushProfile(); unsaved > 0) {
+    err_ << "superhero: " << unsaved << " value(s) could not be saved to the profile "
+         << host_->profileDescription() << std::endl;
+    return runner::kUnsaved;
   }
   return runner::kPassed;
 }
