@@ -57,8 +57,8 @@ TEST(ModeLinksTest, GameFoldersNameOtherModesOnlyThroughTheLinks) {
   const std::regex spelled(
       R"((peer::(FindController|Static|SetStatic)\s*(<[^>]*>)?|RunStaticBase::Find)\s*\(\s*")");
   std::string found;
-  for (const char* folder : {"shell", "hero", "world", "fight", "career", "utilities",
-                             "monetization", "scenes"}) {
+  for (const char* folder :
+       {"shell", "hero", "world", "fight", "career", "utilities", "monetization", "scenes"}) {
     if (!std::filesystem::is_directory(folder)) continue;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
       const std::string ext = entry.path().extension().string();
