@@ -337,8 +337,8 @@ SpriteStyle SpriteTable::Style(const std::string& objectName, const std::string&
     // No sprite: a plain rectangle in the image's colour, as the engine draws it.
     style.shape = SpriteShape::Rect;
     style.mapped = true;
-  } else if (auto it = sprites_.find(sprite); it != sprites_.end()) {
-    style = it->second;
+  } else if (const SpriteStyle* found = FindSprite(sprite)) {
+    style = *found;
   } else {
     // Unknown: still a panel, in a colour of its own.
     Color c = StandInColour(sprite);
@@ -379,6 +379,20 @@ std::optional<Color> SpriteTable::TextureColour(const std::string& texture) cons
     }
   if (best) return *best;
   return std::nullopt;
+}
+
+const SpriteStyle* SpriteTable::FindSprite(const std::string& sprite) const {
+  if (auto it = sprites_.find(sprite); it != sprites_.end()) return &it->second;
+  // A family of sprites ("SkinSprite*"): the longest pattern that matches.
+  const SpriteStyle* best = nullptr;
+  size_t length = 0;
+  for (const auto& [pattern, style] : sprites_)
+    if (pattern.size() > length && pattern.find('*') != std::string::npos &&
+        GlobMatch(pattern, sprite)) {
+      length = pattern.size();
+      best = &style;
+    }
+  return best;
 }
 
 const LabelIcon* SpriteTable::LabelFor(const std::string& text) const {

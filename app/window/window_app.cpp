@@ -365,6 +365,7 @@ int Session::Play() {
     return runner::kBadScript;
   }
   host_ = ownedHost_.get();
+  dev_.SetAlways(options_.overlay);
   ui_.onClick = [this](Button&) { audio_.Click(); };
   lastFrame_ = std::chrono::steady_clock::now();
 
@@ -531,7 +532,7 @@ void Session::Draw() {
   int dw = 0, dh = 0;
   SDL_GL_GetDrawableSize(window_, &dw, &dh);
   Runtime& r = rt();
-  world_->Render(r, dw, dh, &sprites_);
+  world_->Render(r, dw, dh, &sprites_, dev_.worldDebug());
 
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();

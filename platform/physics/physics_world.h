@@ -69,9 +69,8 @@ class PhysicsWorld : public FrameService {
                   const btCollisionObject* ignore = nullptr, bool skipStartOverlaps = true,
                   const Transform* ignoreTree = nullptr);
   // Colliders overlapping `shape` placed at (pos, rot), each once, by creation order.
-  void Overlap(const btCollisionShape& shape, Vector3 pos, Quaternion rot, int mask,
-               bool triggers, std::vector<Collider*>& out,
-               const btCollisionObject* ignore = nullptr);
+  void Overlap(const btCollisionShape& shape, Vector3 pos, Quaternion rot, int mask, bool triggers,
+               std::vector<Collider*>& out, const btCollisionObject* ignore = nullptr);
   // Penetrations of `object` with non-trigger colliders (the character's recovery).
   struct Penetration {
     Vector3 normal;  // pushes the object out
@@ -113,14 +112,14 @@ class PhysicsWorld : public FrameService {
   };
   struct ColliderSlot {
     Collider* collider = nullptr;  // null: a free slot
-    Receivers receivers[2];  // its object's, and its body's object's
+    Receivers receivers[2];        // its object's, and its body's object's
     uint32_t generation = 0;
-    bool pending = true;    // not in Bullet yet (or its attachment must be looked at again)
-    int body = -1;          // the body it moves with
-    bool child = false;     // part of that body's shape
-    int childIndex = -1;    // in the body's compound
+    bool pending = true;  // not in Bullet yet (or its attachment must be looked at again)
+    int body = -1;        // the body it moves with
+    bool child = false;   // part of that body's shape
+    int childIndex = -1;  // in the body's compound
     bool controller = false;
-    uint64_t id = 0;  // the collider's instance id: pairs sort by it
+    uint64_t id = 0;          // the collider's instance id: pairs sort by it
     long long pairStep = -1;  // the last step it was in a touching pair
     ColliderShape params;
     bool isTrigger = false;
@@ -236,7 +235,7 @@ class PhysicsWorld : public FrameService {
   void SyncBody(int slot, float dt);
   void RefreshLayers(int a, int b);
   btTransform PoseOf(const Collider& c, const ColliderShape& p) const;  // with centre
-  btTransform BodyPose(const BodySlot& b) const;  // the Bullet body's frame
+  btTransform BodyPose(const BodySlot& b) const;                        // the Bullet body's frame
   void TeleportBody(BodySlot& b, bool keepPushing);
   void WriteBack(BodySlot& b);
 

@@ -107,7 +107,8 @@ Vector3 Rigidbody::worldCenterOfMass() const {
 
 Vector3 Rigidbody::GetPointVelocity(Vector3 worldPoint) const {
   if (btRigidBody* b = BodyFor(*this, world()))
-    return FromBt(b->getVelocityInLocalPoint(ToBt(worldPoint) - b->getWorldTransform().getOrigin()));
+    return FromBt(
+        b->getVelocityInLocalPoint(ToBt(worldPoint) - b->getWorldTransform().getOrigin()));
   return velocity_ + Vector3::Cross(angularVelocity_, worldPoint - worldCenterOfMass());
 }
 
@@ -117,9 +118,15 @@ void Rigidbody::AddForce(Vector3 f, ForceMode mode) {
   btRigidBody* b = BodyFor(*this, world());
   if (!b || isKinematic) return;  // forces do not move kinematic bodies
   switch (mode) {
-    case ForceMode::Force: b->applyCentralForce(ToBt(f)); break;
-    case ForceMode::Acceleration: b->applyCentralForce(ToBt(f * std::max(mass, 1e-4f))); break;
-    case ForceMode::Impulse: b->applyCentralImpulse(ToBt(f)); break;
+    case ForceMode::Force:
+      b->applyCentralForce(ToBt(f));
+      break;
+    case ForceMode::Acceleration:
+      b->applyCentralForce(ToBt(f * std::max(mass, 1e-4f)));
+      break;
+    case ForceMode::Impulse:
+      b->applyCentralImpulse(ToBt(f));
+      break;
     case ForceMode::VelocityChange:
       b->setLinearVelocity(b->getLinearVelocity() + ToBt(Masked(f, b->getLinearFactor())));
       break;
@@ -127,9 +134,7 @@ void Rigidbody::AddForce(Vector3 f, ForceMode mode) {
   b->activate(true);
 }
 
-void Rigidbody::AddRelativeForce(Vector3 f, ForceMode mode) {
-  AddForce(rotation() * f, mode);
-}
+void Rigidbody::AddRelativeForce(Vector3 f, ForceMode mode) { AddForce(rotation() * f, mode); }
 
 void Rigidbody::AddTorque(Vector3 t, ForceMode mode) {
   if (!Finite(*this, "AddTorque", t)) return;
@@ -146,9 +151,15 @@ void Rigidbody::AddTorque(Vector3 t, ForceMode mode) {
     return r * local;
   };
   switch (mode) {
-    case ForceMode::Force: b->applyTorque(ToBt(t)); break;
-    case ForceMode::Acceleration: b->applyTorque(inertiaTimes(t)); break;
-    case ForceMode::Impulse: b->applyTorqueImpulse(ToBt(t)); break;
+    case ForceMode::Force:
+      b->applyTorque(ToBt(t));
+      break;
+    case ForceMode::Acceleration:
+      b->applyTorque(inertiaTimes(t));
+      break;
+    case ForceMode::Impulse:
+      b->applyTorqueImpulse(ToBt(t));
+      break;
     case ForceMode::VelocityChange:
       b->setAngularVelocity(b->getAngularVelocity() + ToBt(Masked(t, b->getAngularFactor())));
       break;
@@ -164,10 +175,18 @@ void Rigidbody::AddForceAtPosition(Vector3 f, Vector3 p, ForceMode mode) {
   btVector3 rel = ToBt(p) - b->getWorldTransform().getOrigin();
   float m = std::max(mass, 1e-4f);
   switch (mode) {
-    case ForceMode::Force: b->applyForce(ToBt(f), rel); break;
-    case ForceMode::Acceleration: b->applyForce(ToBt(f * m), rel); break;
-    case ForceMode::Impulse: b->applyImpulse(ToBt(f), rel); break;
-    case ForceMode::VelocityChange: b->applyImpulse(ToBt(f * m), rel); break;
+    case ForceMode::Force:
+      b->applyForce(ToBt(f), rel);
+      break;
+    case ForceMode::Acceleration:
+      b->applyForce(ToBt(f * m), rel);
+      break;
+    case ForceMode::Impulse:
+      b->applyImpulse(ToBt(f), rel);
+      break;
+    case ForceMode::VelocityChange:
+      b->applyImpulse(ToBt(f * m), rel);
+      break;
   }
   b->activate(true);
 }

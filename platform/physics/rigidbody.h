@@ -7,7 +7,12 @@
 class PhysicsWorld;
 
 enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
-enum class CollisionDetectionMode { Discrete, Continuous, ContinuousDynamic, ContinuousSpeculative };
+enum class CollisionDetectionMode {
+  Discrete,
+  Continuous,
+  ContinuousDynamic,
+  ContinuousSpeculative
+};
 
 // Bits of Rigidbody::constraints. In a struct so its `None` does not meet CollisionFlags'.
 struct RigidbodyConstraints {

@@ -53,9 +53,9 @@ TEST_F(PhysicsTest, ForceModesChangeVelocityAsTheirNamesSay) {
     ForceMode mode;
     float expected;  // velocity after one step, mass 2, 10 along x
   };
-  for (const Case& c : {Case{ForceMode::Force, 10 / 2.0f * kStep},
-                        Case{ForceMode::Acceleration, 10 * kStep}, Case{ForceMode::Impulse, 5},
-                        Case{ForceMode::VelocityChange, 10}}) {
+  for (const Case& c :
+       {Case{ForceMode::Force, 10 / 2.0f * kStep}, Case{ForceMode::Acceleration, 10 * kStep},
+        Case{ForceMode::Impulse, 5}, Case{ForceMode::VelocityChange, 10}}) {
     SCOPED_TRACE(static_cast<int>(c.mode));
     RestartRuntime();
     auto& rb = Body(Sphere("Ball", {0, 0, 0}, 0.5f), false);
@@ -192,7 +192,8 @@ TEST_F(PhysicsTest, ChildCollidersMoveWithTheirParentsBody) {
 
 TEST_F(PhysicsTest, MeshCollidersHoldBodiesAndCheckTheirInput) {
   auto& floor = At("Floor", {0, 0, 0}).AddComponent<MeshCollider>();
-  floor.SetTriangles({{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}}, {0, 2, 1, 0, 3, 2, 0, 9, 1, 2});
+  floor.SetTriangles({{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}},
+                     {0, 2, 1, 0, 3, 2, 0, 9, 1, 2});
   EXPECT_TRUE(LogContains("is not a multiple of 3"));
   EXPECT_TRUE(LogContains("1 triangles index past the 4 vertices"));
   EXPECT_EQ(floor.triangles().size(), 6u);

@@ -55,7 +55,8 @@ TEST_F(CharacterTest, ClimbsStepsUpToItsStepOffset) {
     float step;
     bool climbs;
   };
-  for (const Case& c : {Case{0.2f, true}, Case{0.28f, true}, Case{0.45f, false}, Case{0.8f, false}}) {
+  for (const Case& c :
+       {Case{0.2f, true}, Case{0.28f, true}, Case{0.45f, false}, Case{0.8f, false}}) {
     SCOPED_TRACE(c.step);
     RestartRuntime();
     Ground();
@@ -129,6 +130,12 @@ TEST_F(CharacterTest, ACeilingStopsAJumpButNotAWalkBelowIt) {
   CollisionFlags f = cc.Move({0, 1, 0});
   EXPECT_TRUE(f & CollisionFlags::Above);
   EXPECT_LT(Feet(cc).y, 0.15f);
+  // The walking controller's head check: a ray up from the capsule's centre sees the
+  // ceiling, not the capsule it starts in.
+  RaycastHit hit;
+  Vector3 centre = cc.transform().position() + cc.center;
+  ASSERT_TRUE(Physics::Raycast(centre, Vector3::up(), hit, cc.height * 0.5f * 1.1f));
+  EXPECT_EQ(hit.collider->name(), "Ceiling");
 }
 
 TEST_F(CharacterTest, PlacedIntoAWallItComesOut) {

@@ -43,9 +43,12 @@ TEST_F(PhysicsTest, LeavingSideGivesExitOnce) {
       const std::string exit = staying.name() + " trigger-exit " + leaving.name();
       const std::string enter = staying.name() + " trigger-enter " + leaving.name();
       lines.clear();
-      if (std::string(how) == "deactivate") leaving.gameObject().SetActive(false);
-      else if (std::string(how) == "disable") leaving.set_enabled(false);
-      else rt().Destroy(&leaving.gameObject());
+      if (std::string(how) == "deactivate")
+        leaving.gameObject().SetActive(false);
+      else if (std::string(how) == "disable")
+        leaving.set_enabled(false);
+      else
+        rt().Destroy(&leaving.gameObject());
       Steps(5);
       EXPECT_EQ(Count(exit), 1);
       // The one that stays hears nothing more of it (a destroy waits for the frame's end).
@@ -55,8 +58,10 @@ TEST_F(PhysicsTest, LeavingSideGivesExitOnce) {
       ASSERT_FALSE(heard.empty());
       EXPECT_EQ(heard.back(), exit);
       if (std::string(how) != "destroy") {
-        if (std::string(how) == "deactivate") leaving.gameObject().SetActive(true);
-        else leaving.set_enabled(true);
+        if (std::string(how) == "deactivate")
+          leaving.gameObject().SetActive(true);
+        else
+          leaving.set_enabled(true);
         Steps(2);
         EXPECT_EQ(Count(enter), 1);
       }
