@@ -1,4 +1,5 @@
-// Settings store costs: a read served from the cache, and a write committed to the file.
+// Settings store costs: a read served from the cache, a write committed to the file, and a
+// clean start (open, check every value's checksum, take the last-good copy).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/store/profile_store.h"
 #include "platform/store/sqlite_store.h"
 
 namespace {
@@ -37,6 +39,7 @@ class BenchProfile {
     if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
   }
   SqliteStore* store() { return store_.get(); }
+  void Close() { store_.reset(); }
   const std::string& dir() const { return dir_; }
 
  private:
@@ -78,5 +81,20 @@ void BM_StoreCommittedWrite(benchmark::State& state) {
   state.counters["p99_us"] = samples[samples.size() * 99 / 100];
 }
 BENCHMARK(BM_StoreCommittedWrite)->Unit(benchmark::kMicrosecond);
+
+// What a start of the game pays for its profile: the lock, SQLite's checks, the checksums of
+// every value and the last-good copy through the backup API (with its flush to disk).
+void BM_ProfileCleanStart(benchmark::State& state) {
+  BenchProfile profile;
+  if (!profile.store()) return state.SkipWithError("cannot open a profile in the temp dir");
+  profile.Close();
+  const std::string path = profile.dir() + "/profile.db";
+  for (auto _ : state) {
+    ProfileOpening opened = OpenProfile(path);
+    if (!opened.store) return state.SkipWithError(opened.error.c_str());
+    benchmark::DoNotOptimize(opened.store->GetInt("Coins"));
+  }
+}
+BENCHMARK(BM_ProfileCleanStart)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/audio/audio_types.h"
 #include "platform/input/input.h"
 #include "platform/input/input_types.h"
+#include "platform/kits/combat/combat_kit_types.h"
 #include "platform/level/level_types.h"
 #include "platform/navigation/nav_mesh.h"
 #include "platform/navigation/navigation_types.h"
@@ -42,8 +43,8 @@ void RegisterComponentTypes() {
   RegisterInputTypes();
   RegisterAnimationTypes();
   RegisterRenderTypes();
-  RegisterNavigationTypes();
   RegisterPhysicsTypes();
+  RegisterNavigationTypes();
   RegisterLevelTypes();
   RegisterCombatKitTypes();
   RegisterMonetizationTypes();

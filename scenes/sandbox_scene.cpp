@@ -1,12 +1,14 @@
 // The sandbox: a test yard built entirely from data/levels/sandbox.json, with the hero at its
 // start pose and an orbit camera behind him. Designers try level data here; QA drives the
 // hero across it.
+#include "platform/animation/animator.h"
 #include "platform/level/level_builder.h"
 #include "platform/physics/character_controller.h"
 #include "platform/render/model_library.h"
 #include "platform/render/render.h"
 #include "scenes/scene_builders.h"
 #include "world/camera_controller.h"
+#include "world/commented_third_person_controller.h"
 
 namespace scenes {
 
@@ -28,6 +30,10 @@ void BuildSandboxScene(Runtime& rt) {
   body.height = 1.8f;
   body.radius = 0.35f;
   body.center = {0, 0.9f, 0};
+  // He walks with the keys or a pad, relative to the camera.
+  hero.AddComponent<Animator>().SetController(
+      CommentedThirdPersonController::MakeAnimatorController());
+  hero.AddComponent<CommentedThirdPersonController>();
 
   // The orbit camera: a rig at the hero that turns with the look axes, the camera behind it.
   GameObject& rig = rt.CreateObject("CameraRig");

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
+#include "platform/physics/collider.h"
 
 class CameraFollow : public Behaviour {
  public:
@@ -23,7 +24,7 @@ class CameraFollow : public Behaviour {
   float MinLeft = 10000;
   float MaxRight = -10000;
   bool UseWaveAreaCollider = false;
-  Ref<Component> CurrentAreaCollider;  // the current wave's area (a box collider)
+  Ref<BoxCollider> CurrentAreaCollider;  // the current wave's area
   float AreaColliderViewOffset = 0;
   Ref<GameObject> particle;
 

@@ -2,6 +2,7 @@
 
 #include "world/camera_controller.h"
 #include "world/camera_follow.h"
+#include "world/commented_third_person_controller.h"
 #include "world/rotate.h"
 
 void RegisterWorldTypes() {
@@ -9,4 +10,5 @@ void RegisterWorldTypes() {
   RegisterType<Rotate>();
   RegisterType<CameraController>();
   RegisterType<CommentedCameraController>();
+  RegisterType<CommentedThirdPersonController>();
 }

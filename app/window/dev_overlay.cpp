@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 #include <imgui.h>
 
+#include "app/window/sprite_table.h"
+
 namespace window {
 
 std::string DescribeField(const FieldValue& v) {
@@ -47,7 +49,8 @@ std::string DescribeField(const FieldValue& v) {
   return "-";
 }
 
-void DevOverlay::Draw(Runtime& rt, double frameSeconds, int restarts) {
+void DevOverlay::Draw(Runtime& rt, double frameSeconds, int restarts,
+                      const SpriteTable* sprites, const std::set<std::string>& unknownSounds) {
   if (!open_) return;
   smoothed_ = smoothed_ <= 0 ? frameSeconds : smoothed_ * 0.95 + frameSeconds * 0.05;
   ImGui::SetNextWindowPos(ImVec2(10, 10), ImGuiCond_FirstUseEver);
@@ -63,6 +66,18 @@ void DevOverlay::Draw(Runtime& rt, double frameSeconds, int restarts) {
   ImGui::Text("time scale %g   frame %lld", static_cast<double>(rt.timeScale()), rt.frameCount());
   ImGui::Text("time %.2f s   unscaled %.2f s   restarts %d", rt.time(), rt.unscaledTime(),
               restarts);
+  if (sprites && !sprites->unmapped().empty()) {
+    // Sprites drawn as stand-ins until data/ui/sprites.json maps them.
+    std::string names;
+    for (const std::string& n : sprites->unmapped()) names += (names.empty() ? "" : ", ") + n;
+    ImGui::TextColored(ImVec4(1, 0.75f, 0.3f, 1), "unmapped sprites: %s", names.c_str());
+  }
+  if (!unknownSounds.empty()) {
+    // Clips that play a stand-in tone until data/audio/clips.json gives them a sound.
+    std::string names;
+    for (const std::string& n : unknownSounds) names += (names.empty() ? "" : ", ") + n;
+    ImGui::TextColored(ImVec4(1, 0.75f, 0.3f, 1), "clips without a sound: %s", names.c_str());
+  }
   ImGui::Separator();
 
   // The loaded scene's roots, then the persistent ones.

@@ -1,9 +1,14 @@
 #pragma once
 // The developer overlay (F3): frame time, the active scene, time scale, the tree of active
 // objects and a read-only inspector built on the components' field tables.
+#include <set>
 #include <string>
 
 #include "platform/engine/engine.h"
+
+namespace window {
+class SpriteTable;
+}
 
 namespace window {
 
@@ -15,7 +20,10 @@ class DevOverlay {
   void Toggle() { open_ = !open_; }
   bool open() const { return open_; }
   // `frameSeconds`: the last frame's wall time; `restarts`: how often the app restarted.
-  void Draw(Runtime& rt, double frameSeconds, int restarts);
+  // `sprites`: the window's sprite table, whose unmapped names are listed, as are the clip
+  // names without a sound (`unknownSounds`).
+  void Draw(Runtime& rt, double frameSeconds, int restarts, const SpriteTable* sprites,
+            const std::set<std::string>& unknownSounds);
   void Forget() { selected_.reset(); }
 
  private:

@@ -1,6 +1,9 @@
 #include "app/window/screenshot.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "app/window/gl.h"
@@ -33,8 +36,32 @@ std::string WriteScreenshot(const std::string& path, int width, int height) {
     std::memcpy(a, b, row);
     std::memcpy(b, line.data(), row);
   }
-  if (!stbi_write_png(path.c_str(), width, height, 3, pixels.data(), static_cast<int>(row)))
-    return "cannot write " + path;
+  int size = 0;
+  unsigned char* png =
+      stbi_write_png_to_mem(pixels.data(), static_cast<int>(row), width, height, 3, &size);
+  if (!png) return "cannot encode the picture";
+  std::string error = SaveFile(path, png, static_cast<size_t>(size));
+  STBIW_FREE(png);
+  return error;
+}
+
+std::string SaveFile(const std::string& path, const unsigned char* data, size_t size) {
+  std::error_code ec;
+  auto status = std::filesystem::status(path, ec);
+  // A FIFO would block and a device is no picture: only a regular file is written.
+  if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+    return "cannot write " + path + ": not a regular file";
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return "cannot write " + path + ": " + std::strerror(errno);
+  // Every step is checked: a full disk shows up at the write, the flush or the close.
+  bool ok = std::fwrite(data, 1, size, f) == size;
+  int saved = errno;
+  if (ok && std::fflush(f) != 0) ok = false, saved = errno;
+  if (std::fclose(f) != 0 && ok) ok = false, saved = errno;
+  if (!ok) {
+    std::filesystem::remove(path, ec);  // no half picture left behind
+    return "cannot write " + path + ": " + std::strerror(saved);
+  }
   return "";
 }
 

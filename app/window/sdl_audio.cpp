@@ -16,11 +16,7 @@ class Backend : public AudioBackend {
   ~Backend() override { audio_.StopAll(); }
 
   std::optional<float> ClipLength(const std::string& name) override {
-    std::string path = "data/audio/" + name + ".wav";
-    if (!std::filesystem::exists(path)) return std::nullopt;
-    SdlAudio::Samples s = audio_.SamplesFor(name, false);
-    if (!s || s->empty()) return std::nullopt;
-    return static_cast<float>(s->size()) / SdlAudio::kRate;
+    return audio_.LengthOf(name);
   }
   void Start(const AudioVoice& v) override {
     if (!v.clip) return;
@@ -53,6 +49,12 @@ std::vector<float> Tone(const std::string& name, float seconds) {
 
 void SdlAudio::Open() {
   if (device_) return;
+  if (!clipsLoaded_) {
+    std::vector<std::string> problems;
+    clips_ = ClipTable::Load(kClipTablePath, problems);
+    for (const std::string& p : problems) SDL_Log("superhero: %s", p.c_str());
+    clipsLoaded_ = true;
+  }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     SDL_Log("superhero: no sound (%s)", SDL_GetError());
     return;
@@ -89,24 +91,39 @@ void SdlAudio::AttachTo(Runtime& rt) {
 
 void SdlAudio::Click() {
   if (!device_) return;
-  static const Samples kClick = [] {
-    std::vector<float> s(kRate / 40);
-    for (size_t i = 0; i < s.size(); ++i) {
-      float t = static_cast<float>(i) / kRate;
-      s[i] = 0.25f * std::exp(-t * 160.0f) * std::sin(2 * Mathf::PI * 1800.0f * t);
-    }
-    return std::make_shared<const std::vector<float>>(std::move(s));
-  }();
-  Start(nextClick_++, kClick, 1, 1, false);
+  Start(nextClick_++, SamplesFor("Click", false), 0.8f, 1, false);
+}
+
+std::optional<float> SdlAudio::LengthOf(const std::string& clip) {
+  if (std::filesystem::exists("data/audio/" + clip + ".wav")) {
+    Samples s = SamplesFor(clip, false);
+    if (s && !s->empty()) return static_cast<float>(s->size()) / kRate;
+    return std::nullopt;
+  }
+  if (const synth::Recipe* r = clips_.Find(clip)) return synth::LengthOf(*r);
+  return std::nullopt;
 }
 
 SdlAudio::Samples SdlAudio::SamplesFor(const std::string& clip, bool loop) {
   std::string key = clip + (loop ? "#loop" : "");
-  std::lock_guard lock(mu_);
-  if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+  {
+    std::lock_guard lock(mu_);
+    if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+  }
+  // Made outside the lock, so the device's mixing never waits for the synthesizer. Only the
+  // frame loop makes sounds, so nobody else is making this one meanwhile.
   Samples s = Load("data/audio/" + clip + ".wav");
-  if (!s)
-    s = std::make_shared<const std::vector<float>>(loop ? std::vector<float>{} : Tone(clip, 0.18f));
+  if (!s) {
+    if (const synth::Recipe* r = clips_.Find(clip)) {
+      s = std::make_shared<const std::vector<float>>(synth::Synthesize(*r, clip, kRate));
+    } else {
+      SDL_Log("superhero: no sound for the clip \"%s\" in %s; a soft tone stands in",
+              clip.c_str(), kClipTablePath);
+      s = std::make_shared<const std::vector<float>>(loop ? std::vector<float>{}
+                                                          : Tone(clip, 0.18f));
+    }
+  }
+  std::lock_guard lock(mu_);
   cache_[key] = s;
   return s;
 }

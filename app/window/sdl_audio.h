@@ -1,17 +1,21 @@
 #pragma once
 // What the game sounds like in the window: an SDL audio device mixing the game's voices. A
-// clip plays data/audio/NAME.wav when that file exists; until sound files exist, a short
-// tone stands in for one-shot sounds and loops (music, engines) stay quiet.
+// clip plays data/audio/NAME.wav when that file exists, else the sound its recipe in
+// data/audio/clips.json makes on the game's synthesizer; a name with neither is reported
+// once and a soft tone stands in (loops stay quiet).
 #include <SDL.h>
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/audio/audio.h"
+#include "platform/audio/clip_table.h"
 
 namespace window {
 
@@ -26,6 +30,10 @@ class SdlAudio {
   void AttachTo(Runtime& rt);
   // The UI's click.
   void Click();
+  // Clip names the table has no sound for, for the developer overlay.
+  const std::set<std::string>& unknownClips() const { return clips_.unknown(); }
+  // The clip's length in seconds when the window can play it.
+  std::optional<float> LengthOf(const std::string& clip);
 
   // Called by the back end (the frame-loop thread).
   using Samples = std::shared_ptr<const std::vector<float>>;  // mono at kRate
@@ -56,6 +64,8 @@ class SdlAudio {
   float listenerVolume_ = 1;
   bool listenerPaused_ = false;
   std::map<std::string, Samples> cache_;
+  ClipTable clips_;
+  bool clipsLoaded_ = false;
   uint64_t nextClick_ = 1ull << 62;
   bool subsystemUp_ = false;
 };

@@ -1,6 +1,7 @@
 #include "app/window/ui_painter.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cfloat>
@@ -18,11 +19,6 @@ ImU32 ToImColor(Color c) {
 Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 float Luminance(Color c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
-
-// Dark on light, light on dark.
-Color Contrast(Color c, float alpha) {
-  return Luminance(c) > 0.55f ? Color{0.1f, 0.1f, 0.12f, alpha} : Color{0.95f, 0.95f, 0.95f, alpha};
-}
 
 ImVec2 V(float x, float y) { return ImVec2(x, y); }
 
@@ -57,29 +53,17 @@ void FillRadial(ImDrawList* dl, const PixelBox& b, ImVec2 center, float start, f
   }
 }
 
-void FillImage(ImDrawList* dl, const Image& image, const PixelBox& b, ImU32 col) {
+// The radial fill methods: the part of the box swept from the fill's origin.
+void FillRadialImage(ImDrawList* dl, const Image& image, const PixelBox& b, ImU32 col) {
   float f = image.fillAmount;
-  if (f >= 1.0f) {
-    dl->AddRectFilled(V(b.x, b.y), V(b.x + b.w, b.y + b.h), col);
-    return;
-  }
   if (f <= 0.0f) return;
   const float pi = Mathf::PI;
   // Clockwise on the screen is negative in the y-up angles used here.
   const float dir = image.fillClockwise ? -1.0f : 1.0f;
   switch (image.fillMethod) {
-    case Image::FillMethod::Horizontal: {
-      float w = b.w * f;
-      float x = image.fillOrigin == Image::OriginRight ? b.x + b.w - w : b.x;
-      dl->AddRectFilled(V(x, b.y), V(x + w, b.y + b.h), col);
+    case Image::FillMethod::Horizontal:
+    case Image::FillMethod::Vertical:
       return;
-    }
-    case Image::FillMethod::Vertical: {
-      float h = b.h * f;
-      float y = image.fillOrigin == Image::OriginTop ? b.y : b.y + b.h - h;
-      dl->AddRectFilled(V(b.x, y), V(b.x + b.w, y + h), col);
-      return;
-    }
     case Image::FillMethod::Radial360: {
       // Origins: bottom, right, top, left.
       static constexpr float kStart[] = {-0.5f, 0.0f, 0.5f, 1.0f};
@@ -120,8 +104,12 @@ struct Piece {
   float width = 0;
 };
 
-std::vector<Piece> SplitPieces(ImFont* font, const std::string& text, bool richText, Color color,
-                               float size, float unitScale) {
+ImFont* FontFor(const UiTheme& theme, bool bold) {
+  return bold && theme.bold ? theme.bold : theme.text;
+}
+
+std::vector<Piece> SplitPieces(const UiTheme& theme, const std::string& text, bool richText,
+                               Color color, float size, float unitScale, bool bold) {
   std::vector<rich_text::Run> runs;
   if (richText) {
     runs = rich_text::Parse(text);
@@ -147,10 +135,11 @@ std::vector<Piece> SplitPieces(ImFont* font, const std::string& text, bool richT
       } else {
         while (j < t.size() && t[j] != ' ' && t[j] != '\n') ++j;
       }
-      Piece p{t.substr(i, j - i), c, s, run.bold, 0};
+      Piece p{t.substr(i, j - i), c, s, run.bold || bold, 0};
       if (p.text != "\n")
-        p.width =
-            font->CalcTextSizeA(s, FLT_MAX, 0, p.text.c_str(), p.text.c_str() + p.text.size()).x;
+        p.width = FontFor(theme, p.bold)
+                      ->CalcTextSizeA(s, FLT_MAX, 0, p.text.c_str(), p.text.c_str() + p.text.size())
+                      .x;
       pieces.push_back(std::move(p));
       i = j;
     }
@@ -158,54 +147,277 @@ std::vector<Piece> SplitPieces(ImFont* font, const std::string& text, bool richT
   return pieces;
 }
 
-}  // namespace
-
-Color SpriteStandIn(const std::string& sprite) {
-  if (sprite.empty()) return Color::white();
-  // FNV-1a, so a sprite looks the same on every machine.
-  uint32_t h = 2166136261u;
-  for (unsigned char c : sprite) h = (h ^ c) * 16777619u;
-  float hue = static_cast<float>(h % 360) / 60.0f;
-  float s = 0.45f, v = 0.5f + static_cast<float>((h >> 12) % 25) / 100.0f;
-  float c = v * s, x = c * (1 - std::fabs(std::fmod(hue, 2.0f) - 1)), m = v - c;
-  float r = 0, g = 0, b = 0;
-  switch (static_cast<int>(hue)) {
-    case 0:
-      r = c, g = x;
-      break;
-    case 1:
-      r = x, g = c;
-      break;
-    case 2:
-      g = c, b = x;
-      break;
-    case 3:
-      g = x, b = c;
-      break;
-    case 4:
-      r = x, b = c;
-      break;
-    default:
-      r = c, b = x;
-      break;
-  }
-  return {r + m, g + m, b + m, 1};
+// A filled shape with a vertical gradient from `top` to `bottom`.
+void FillShape(ImDrawList* dl, const PixelBox& b, float r, Color top, Color bottom) {
+  if (b.w <= 0 || b.h <= 0) return;
+  int first = dl->VtxBuffer.Size;
+  dl->AddRectFilled(V(b.x, b.y), V(b.x + b.w, b.y + b.h), ToImColor({1, 1, 1, top.a}), r);
+  ImGui::ShadeVertsLinearColorGradientKeepAlpha(dl, first, dl->VtxBuffer.Size, V(b.x, b.y),
+                                                V(b.x, b.y + b.h), ToImColor({top.r, top.g, top.b, 1}),
+                                                ToImColor({bottom.r, bottom.g, bottom.b, 1}));
 }
 
-Color ImageColour(const Image& image) { return Multiply(SpriteStandIn(image.sprite), image.color); }
+uint32_t Mix(uint32_t h) {
+  h ^= h >> 16;
+  h *= 0x7feb352d;
+  h ^= h >> 15;
+  h *= 0x846ca68b;
+  return h ^ (h >> 16);
+}
+
+// Background patterns: the city's skyline, sun rays, dots, stripes.
+void DrawPattern(ImDrawList* dl, const PixelBox& b, SpritePattern pattern, Color colour,
+                 float scale) {
+  ImU32 col = ToImColor(colour);
+  switch (pattern) {
+    case SpritePattern::None:
+      return;
+    case SpritePattern::Skyline: {
+      // Two rows of towers, the far one fainter; the same city on every machine.
+      for (int layer = 0; layer < 2; ++layer) {
+        Color c = colour;
+        if (layer == 0) c.a *= 0.55f;
+        float x = b.x;
+        uint32_t seed = 7 + 31 * layer;
+        float unit = std::max(8.0f, b.h / 40);
+        while (x < b.x + b.w) {
+          seed = Mix(seed + 1);
+          float w = unit * (2.5f + static_cast<float>(seed % 5));
+          float h = b.h * (layer == 0 ? 0.22f : 0.12f) +
+                    b.h * 0.16f * static_cast<float>((seed >> 8) % 100) / 100.0f;
+          dl->AddRectFilled(V(x, b.y + b.h - h), V(x + w - unit * 0.3f, b.y + b.h), ToImColor(c));
+          if (layer == 1 && (seed >> 4) % 3 == 0)  // an antenna now and then
+            dl->AddRectFilled(V(x + w * 0.45f, b.y + b.h - h - unit * 2),
+                              V(x + w * 0.45f + unit * 0.3f, b.y + b.h - h), ToImColor(c));
+          x += w;
+        }
+      }
+      return;
+    }
+    case SpritePattern::Rays: {
+      ImVec2 c = V(b.x + b.w / 2, b.y + b.h * 0.45f);
+      float r = std::hypot(b.w, b.h);
+      const int n = 18;
+      for (int i = 0; i < n; ++i) {
+        float a0 = 2 * Mathf::PI * static_cast<float>(i) / n;
+        float a1 = a0 + Mathf::PI / n;
+        dl->AddTriangleFilled(c, V(c.x + std::cos(a0) * r, c.y + std::sin(a0) * r),
+                              V(c.x + std::cos(a1) * r, c.y + std::sin(a1) * r), col);
+      }
+      return;
+    }
+    case SpritePattern::Dots: {
+      float step = std::max(12.0f, 28 * scale);
+      for (float y = b.y + step / 2; y < b.y + b.h; y += step)
+        for (float x = b.x + step / 2; x < b.x + b.w; x += step)
+          dl->AddCircleFilled(V(x, y), step * 0.09f, col, 8);
+      return;
+    }
+    case SpritePattern::Stripes: {
+      float step = std::max(10.0f, 36 * scale);
+      for (float x = b.x - b.h; x < b.x + b.w; x += step)
+        dl->AddQuadFilled(V(x, b.y + b.h), V(x + step * 0.4f, b.y + b.h),
+                          V(x + step * 0.4f + b.h, b.y), V(x + b.h, b.y), col);
+      return;
+    }
+  }
+}
+
+// Big text with a dark outline, centred on a point (title cards).
+void DrawCaption(ImDrawList* dl, ImFont* font, const std::string& text, float cx, float cy,
+                 float size, Color colour) {
+  if (!font || text.empty() || size <= 0) return;
+  ImVec2 ext = font->CalcTextSizeA(size, FLT_MAX, 0, text.c_str());
+  ImVec2 at = V(cx - ext.x / 2, cy - ext.y / 2);
+  float o = std::max(1.0f, size / 16);
+  ImU32 dark = ToImColor({0.04f, 0.05f, 0.12f, 0.85f * colour.a});
+  dl->AddText(font, size, V(at.x + o * 0.6f, at.y + o * 1.6f), dark, text.c_str());
+  for (int k = 0; k < 8; ++k) {
+    float a = Mathf::PI / 4 * static_cast<float>(k);
+    dl->AddText(font, size, V(at.x + std::cos(a) * o, at.y + std::sin(a) * o), dark, text.c_str());
+  }
+  dl->AddText(font, size, at, ToImColor(colour), text.c_str());
+}
+
+void EncodeUtf8(uint32_t c, char out[5]) {
+  if (c < 0x80) {
+    out[0] = static_cast<char>(c), out[1] = 0;
+  } else if (c < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (c >> 6)), out[1] = static_cast<char>(0x80 | (c & 0x3F));
+    out[2] = 0;
+  } else {
+    out[0] = static_cast<char>(0xE0 | (c >> 12));
+    out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (c & 0x3F));
+    out[3] = 0;
+  }
+}
+
+Color Lighten(Color c, float k) {
+  return {c.r + (1 - c.r) * k, c.g + (1 - c.g) * k, c.b + (1 - c.b) * k, c.a};
+}
+
+// The state colour applied to a style's colours: hover lightens, press darkens, disabled
+// turns grey (the tint's alpha below 1 marks it).
+Color ApplyTint(Color c, Color tint) {
+  if (tint.a < 0.999f) {
+    float l = Luminance(c);
+    return {l * 0.75f + 0.12f, l * 0.75f + 0.12f, l * 0.78f + 0.14f, c.a * tint.a};
+  }
+  if (tint.r > 1.0f) return Lighten(c, tint.r - 1.0f);
+  return Multiply(c, tint);
+}
+
+}  // namespace
+
+void FillGradient(ImDrawList* dl, const PixelBox& box, float radius, Color top, Color bottom) {
+  FillShape(dl, box, radius, top, bottom);
+}
+
+void DrawCaption(ImDrawList* dl, const UiTheme& theme, const std::string& text, float cx, float cy,
+                 float size, Color colour) {
+  DrawCaption(dl, FontFor(theme, true), text, cx, cy, size, colour);
+}
 
 Color ButtonTint(bool interactable, bool hovered, bool pressed) {
-  if (!interactable) return {0.78f, 0.78f, 0.78f, 0.5f};
-  if (pressed) return {0.78f, 0.78f, 0.78f, 1};
-  if (hovered) return {0.96f, 0.96f, 0.96f, 1};
+  if (!interactable) return {0.78f, 0.78f, 0.78f, 0.6f};
+  if (pressed) return {0.8f, 0.8f, 0.82f, 1};
+  if (hovered) return {1.12f, 1.12f, 1.12f, 1};  // above 1: lightened by the excess
   return Color::white();
 }
 
-void DrawText(ImDrawList* dl, ImFont* font, const PixelBox& box, const PixelBox& clip,
+void DrawIcon(ImDrawList* dl, const UiTheme& theme, uint32_t icon, float cx, float cy, float size,
+              Color color) {
+  if (!theme.icons || !icon || size <= 0) return;
+  char utf8[5] = {};
+  EncodeUtf8(icon, utf8);
+  ImVec2 ext = theme.icons->CalcTextSizeA(size, FLT_MAX, 0, utf8);
+  ImVec2 at = V(cx - ext.x / 2, cy - ext.y / 2);
+  float o = std::max(1.0f, size / 20);
+  dl->AddText(theme.icons, size, V(at.x + o * 0.5f, at.y + o * 1.5f),
+              ToImColor({0, 0, 0, 0.35f * color.a}), utf8);
+  dl->AddText(theme.icons, size, at, ToImColor(color), utf8);
+}
+
+IconRoom DrawSprite(ImDrawList* dl, const UiTheme& theme, const SpriteStyle& style,
+                    const Image& image, const PixelBox& box, Color tint, float scale) {
+  Color base = image.color;
+  Color top = ApplyTint(Multiply(style.top, base), tint);
+  Color bottom = ApplyTint(Multiply(style.bottom, base), tint);
+  if (top.a <= 0.004f && bottom.a <= 0.004f && !style.icon && style.caption.empty()) return {};
+  PixelBox b = box;
+  // A pressed control sinks a little into its shadow.
+  bool pressed = tint.a >= 0.999f && tint.r < 0.9f;
+  float lift = std::clamp(b.h * 0.05f, 1.0f, 4.0f * scale);
+  if (pressed) b.y += lift * 0.6f;
+  float shorter = std::min(b.w, b.h);
+  float radius = 0;
+  PixelBox shape = b;
+  switch (style.shape) {
+    case SpriteShape::Rect:
+    case SpriteShape::None:
+      break;
+    case SpriteShape::Rounded:
+      radius = style.radius * shorter;
+      break;
+    case SpriteShape::Pill:
+      radius = shorter / 2;
+      break;
+    case SpriteShape::Circle:
+      shape = PixelBox{b.x + (b.w - shorter) / 2, b.y + (b.h - shorter) / 2, shorter, shorter};
+      radius = shorter / 2;
+      break;
+  }
+
+  const float f = image.fillAmount;
+  const bool linearFill =
+      image.fillMethod == Image::FillMethod::Horizontal || image.fillMethod == Image::FillMethod::Vertical;
+  if (style.shape != SpriteShape::None && f > 0) {
+    if (style.shadow && !pressed && f >= 1.0f) {
+      // A soft shadow: a few widening layers under the shape.
+      for (int k = 3; k >= 1; --k) {
+        float grow = lift * 0.5f * static_cast<float>(k);
+        PixelBox s{shape.x - grow * 0.5f, shape.y + lift * 0.8f, shape.w + grow, shape.h + grow * 0.5f};
+        dl->AddRectFilled(V(s.x, s.y), V(s.x + s.w, s.y + s.h),
+                          ToImColor({0, 0, 0, 0.12f * top.a}), radius + grow);
+      }
+    }
+    if (f >= 1.0f || linearFill) {
+      // A partial linear fill shows the part of the whole shape its amount covers.
+      PixelBox show = shape;
+      if (f < 1.0f && image.fillMethod == Image::FillMethod::Horizontal) {
+        show.w = shape.w * f;
+        if (image.fillOrigin == Image::OriginRight) show.x = shape.x + shape.w - show.w;
+      } else if (f < 1.0f) {
+        show.h = shape.h * f;
+        if (image.fillOrigin != Image::OriginTop) show.y = shape.y + shape.h - show.h;
+      }
+      dl->PushClipRect(V(show.x, show.y), V(show.x + show.w, show.y + show.h), true);
+      FillShape(dl, shape, radius, top, bottom);
+      if (style.pattern != SpritePattern::None) {
+        dl->PushClipRect(V(shape.x, shape.y), V(shape.x + shape.w, shape.y + shape.h), true);
+        Color pc = style.patternColor;
+        pc.a *= base.a * tint.a;
+        DrawPattern(dl, shape, style.pattern, pc, scale);
+        dl->PopClipRect();
+      }
+      if (style.gloss) {
+        PixelBox g{shape.x + 2, shape.y + 2, shape.w - 4, shape.h * 0.45f};
+        dl->AddRectFilled(V(g.x, g.y), V(g.x + g.w, g.y + g.h), ToImColor({1, 1, 1, 0.16f * top.a}),
+                          std::max(0.0f, radius - 2), ImDrawFlags_RoundCornersTop);
+      }
+      dl->PopClipRect();
+    } else {
+      // Radial fills (timers, cool-downs) sweep the box.
+      FillRadialImage(dl, image, shape, ToImColor(top));
+    }
+    if (style.edge && f >= 1.0f) {
+      Color e = ApplyTint(Multiply(*style.edge, base), tint);
+      dl->AddRect(V(shape.x + 0.5f, shape.y + 0.5f), V(shape.x + shape.w - 0.5f, shape.y + shape.h - 0.5f),
+                  ToImColor(e), radius, 0, std::max(1.0f, 1.5f * scale));
+    }
+  }
+
+  IconRoom room;
+  if (style.icon) {
+    Color ic = ApplyTint(style.iconColor, tint);
+    ic.a *= base.a;
+    float size = style.iconSize * shorter;
+    float cx = b.x + b.w / 2, cy = b.y + b.h / 2;
+    if (style.iconPlace == IconPlace::Left) {
+      cx = b.x + b.h * 0.55f;
+      room.left = b.h * 0.8f;
+    } else if (style.iconPlace == IconPlace::Top) {
+      cy = b.y + b.h * 0.36f;
+      room.top = b.h * 0.5f;
+    }
+    if (style.iconY >= 0) cy = b.y + b.h * style.iconY;
+    DrawIcon(dl, theme, style.icon, cx, cy, size, ic);
+  }
+  if (!style.caption.empty()) {
+    Color cc = style.captionColor;
+    cc.a *= base.a;
+    float size = style.captionSize * b.h;
+    float cy = b.y + b.h * (style.subtitle.empty() ? 0.5f : 0.45f);
+    if (style.icon && style.iconPlace == IconPlace::Top) cy = b.y + b.h * 0.68f;
+    if (style.captionY >= 0) cy = b.y + b.h * style.captionY;
+    DrawCaption(dl, FontFor(theme, true), style.caption, b.x + b.w / 2, cy, size, cc);
+    if (!style.subtitle.empty() && theme.text) {
+      float ss = size * 0.3f;
+      ImVec2 ext = theme.text->CalcTextSizeA(ss, FLT_MAX, 0, style.subtitle.c_str());
+      dl->AddText(theme.text, ss, V(b.x + (b.w - ext.x) / 2, cy + size * 0.62f),
+                  ToImColor({cc.r, cc.g, cc.b, cc.a * 0.85f}), style.subtitle.c_str());
+    }
+  }
+  return room;
+}
+
+void DrawText(ImDrawList* dl, const UiTheme& theme, const PixelBox& box, const PixelBox& clip,
               const std::string& text, bool richText, Color color, float size, float unitScale,
-              TextAnchor anchor) {
-  if (text.empty() || size <= 0 || !font) return;
-  std::vector<Piece> pieces = SplitPieces(font, text, richText, color, size, unitScale);
+              TextAnchor anchor, TextLook look) {
+  if (text.empty() || size <= 0 || !theme.text) return;
+  std::vector<Piece> pieces =
+      SplitPieces(theme, text, richText, color, size, unitScale, look.bold);
   struct Line {
     size_t begin = 0, end = 0;
     float width = 0, height = 0;
@@ -259,14 +471,23 @@ void DrawText(ImDrawList* dl, ImFont* font, const PixelBox& box, const PixelBox&
         float py = y + (lineHeight - p.size * 1.15f) * 0.8f;  // share a baseline
         const char* b = p.text.c_str();
         const char* e = b + p.text.size();
-        const float bold = std::max(1.0f, p.size / 24);
-        // Light text gets a soft shadow, so it reads on light images too.
+        ImFont* font = FontFor(theme, p.bold);
+        // Light text is outlined or shadowed so it reads over light and busy images too.
         if (Luminance(p.color) > 0.5f) {
-          ImU32 shadow = ToImColor({0, 0, 0, 0.55f * p.color.a});
-          dl->AddText(font, p.size, V(x + bold, py + bold), shadow, b, e);
+          float o = std::max(1.0f, p.size / 22);
+          ImU32 dark = ToImColor({0.03f, 0.04f, 0.1f, (look.outline ? 0.75f : 0.5f) * p.color.a});
+          if (look.outline) {
+            for (int d = 0; d < 8; ++d) {
+              float a = Mathf::PI / 4 * static_cast<float>(d);
+              dl->AddText(font, p.size, V(x + std::cos(a) * o, py + std::sin(a) * o), dark, b, e);
+            }
+          }
+          dl->AddText(font, p.size, V(x + o * 0.4f, py + o * 1.2f), dark, b, e);
         }
         dl->AddText(font, p.size, V(x, py), ToImColor(p.color), b, e);
-        if (p.bold) dl->AddText(font, p.size, V(x + bold, py), ToImColor(p.color), b, e);
+        // Without a bold face, bold is drawn twice, a little apart.
+        if (p.bold && !theme.bold)
+          dl->AddText(font, p.size, V(x + std::max(1.0f, p.size / 24), py), ToImColor(p.color), b, e);
       }
       x += p.width;
     }
@@ -276,77 +497,110 @@ void DrawText(ImDrawList* dl, ImFont* font, const PixelBox& box, const PixelBox&
 }
 
 void PaintUi(ImDrawList* dl, const UiLayout& layout, const UiPaintState& state,
-             const UiFonts& fonts) {
+             const UiTheme& theme) {
   const float scale = UiScale(layout.height);
+  // Room icons take on controls, which their captions keep clear of.
+  std::vector<std::pair<const GameObject*, IconRoom>> rooms;
+  auto roomOf = [&](const GameObject* o) {
+    for (auto& [obj, room] : rooms)
+      if (obj == o) return room;
+    return IconRoom{};
+  };
   for (const UiElement& e : layout.elements) {
     if (e.clip.w <= 0 || e.clip.h <= 0) continue;
-    const PixelBox& b = e.box;
-    bool hovered = state.hovered == e.object, pressed = state.pressed == e.object;
+    PixelBox b = e.box;
+    const GameObject* controlObject = e.object;
     Selectable* control = e.button   ? static_cast<Selectable*>(e.button)
                           : e.slider ? static_cast<Selectable*>(e.slider)
                           : e.input  ? static_cast<Selectable*>(e.input)
                                      : nullptr;
+    // A caption on a button child follows its button's state.
+    if (!control && e.text && e.object->transform().parent()) {
+      GameObject& parent = e.object->transform().parent()->gameObject();
+      if (auto* pb = parent.GetComponent<Button>()) {
+        control = pb;
+        controlObject = &parent;
+      }
+    }
+    bool hovered = state.hovered == controlObject, pressed = state.pressed == controlObject;
     Color tint = control ? ButtonTint(control->IsInteractable(), hovered, pressed) : Color::white();
+    bool onButton = control && (e.button || control == static_cast<Selectable*>(
+                                                          controlObject->GetComponent<Button>()));
 
     PushClip(dl, e.clip);
     if (e.image) {
-      Color c = Multiply(ImageColour(*e.image), tint);
-      FillImage(dl, *e.image, b, ToImColor(c));
-      if (c.a > 0.05f) {
-        Color edge{c.r * 0.6f, c.g * 0.6f, c.b * 0.6f, std::min(1.0f, c.a)};
-        dl->AddRect(V(b.x, b.y), V(b.x + b.w, b.y + b.h), ToImColor(edge));
-        // The sprite's name stands in for its art, small in the corner.
-        const std::string& sprite = e.image->sprite;
-        float labelSize = std::clamp(11.0f * scale, 9.0f, 16.0f);
-        if (!sprite.empty() && b.h >= labelSize + 2 && fonts.label) {
-          dl->PushClipRect(V(b.x, b.y), V(b.x + b.w, b.y + b.h), true);
-          dl->AddText(fonts.label, labelSize, V(b.x + 3, b.y + 1), ToImColor(Contrast(c, 0.55f)),
-                      sprite.c_str());
-          dl->PopClipRect();
-        }
+      SpriteStyle style = theme.sprites ? theme.sprites->Style(e.object->name, e.image->sprite)
+                                        : SpriteStyle{};
+      if (!theme.sprites) {
+        style.shape = SpriteShape::Rect;
+        style.top = style.bottom = StandInColour(e.image->sprite);
       }
+      IconRoom room = DrawSprite(dl, theme, style, *e.image, b, tint, scale);
+      if (room.left > 0 || room.top > 0) rooms.emplace_back(e.object, room);
     }
     if (e.slider) {
       // Track, fill and handle across the middle of the slider's box.
       float t = e.slider->normalizedValue();
-      float cy = b.y + b.h / 2, th = std::max(4.0f, b.h * 0.25f);
-      float r = std::max(6.0f, std::min(b.h * 0.45f, 18.0f * scale));
+      float cy = b.y + b.h / 2, th = std::max(6.0f, b.h * 0.3f);
+      float r = std::max(7.0f, std::min(b.h * 0.5f, 18.0f * scale));
       float x0 = b.x + r, x1 = b.x + b.w - r;
       float hx = x0 + (x1 - x0) * t;
-      dl->AddRectFilled(V(x0, cy - th / 2), V(x1, cy + th / 2),
-                        ToImColor(Multiply({0.25f, 0.25f, 0.3f, 1}, tint)), th / 2);
-      dl->AddRectFilled(V(x0, cy - th / 2), V(hx, cy + th / 2),
-                        ToImColor(Multiply({0.3f, 0.65f, 1, 1}, tint)), th / 2);
-      dl->AddCircleFilled(V(hx, cy), r, ToImColor(Multiply({0.95f, 0.95f, 0.95f, 1}, tint)));
-      dl->AddCircle(V(hx, cy), r, ToImColor({0.2f, 0.2f, 0.25f, 1}));
+      Color white = Color::white();
+      FillShape(dl, PixelBox{x0 - th / 2, cy - th / 2, x1 - x0 + th, th}, th / 2,
+                ApplyTint({0.07f, 0.09f, 0.18f, 0.9f}, tint), ApplyTint({0.16f, 0.2f, 0.34f, 0.9f}, tint));
+      if (hx > x0)
+        FillShape(dl, PixelBox{x0 - th / 2, cy - th / 2, hx - x0 + th, th}, th / 2,
+                  ApplyTint({1.0f, 0.84f, 0.3f, 1}, tint), ApplyTint({0.96f, 0.56f, 0.12f, 1}, tint));
+      dl->AddCircleFilled(V(hx, cy + r * 0.12f), r, ToImColor({0, 0, 0, 0.3f}));
+      FillShape(dl, PixelBox{hx - r, cy - r, 2 * r, 2 * r}, r, ApplyTint(white, tint),
+                ApplyTint({0.8f, 0.84f, 0.92f, 1}, tint));
+      dl->AddCircle(V(hx, cy), r, ToImColor({0.1f, 0.12f, 0.25f, 0.9f}), 0, 1.5f);
     }
     if (e.input) {
       bool editing = state.editing == e.input;
-      if (!e.image) {
-        dl->AddRectFilled(V(b.x, b.y), V(b.x + b.w, b.y + b.h),
-                          ToImColor(Multiply({1, 1, 1, 0.92f}, tint)));
-      }
-      dl->AddRect(V(b.x, b.y), V(b.x + b.w, b.y + b.h),
-                  ToImColor(editing ? Color{0.2f, 0.55f, 1, 1} : Color{0.3f, 0.3f, 0.35f, 1}), 0, 0,
-                  editing ? 2.0f : 1.0f);
+      if (!e.image)
+        FillShape(dl, b, b.h * 0.25f, ApplyTint({1, 1, 1, 0.95f}, tint),
+                  ApplyTint({0.9f, 0.92f, 0.96f, 0.95f}, tint));
+      if (editing)
+        dl->AddRect(V(b.x, b.y), V(b.x + b.w, b.y + b.h), ToImColor({1.0f, 0.8f, 0.25f, 1}),
+                    b.h * 0.25f, 0, 2.5f);
       const std::string& shown = editing ? state.editText : e.input->text;
       float size = 16 * scale;
-      PixelBox inner{b.x + 6, b.y, std::max(0.0f, b.w - 12), b.h};
+      PixelBox inner{b.x + b.h * 0.35f, b.y, std::max(0.0f, b.w - b.h * 0.7f), b.h};
       if (shown.empty() && !editing) {
-        DrawText(dl, fonts.text, inner, e.clip.Intersect(b), e.input->placeholder, false,
-                 {0.5f, 0.5f, 0.5f, 1}, size, scale, TextAnchor::MiddleLeft);
+        DrawText(dl, theme, inner, e.clip.Intersect(b), e.input->placeholder, false,
+                 {0.45f, 0.47f, 0.55f, 1}, size, scale, TextAnchor::MiddleLeft);
       } else {
         std::string withCaret = shown + (editing && state.caretOn ? "|" : "");
-        Color ink = e.image ? Contrast(Multiply(ImageColour(*e.image), tint), 1)
-                            : Color{0.1f, 0.1f, 0.12f, 1};
-        DrawText(dl, fonts.text, inner, e.clip.Intersect(b), withCaret, false, ink, size, scale,
-                 TextAnchor::MiddleLeft);
+        DrawText(dl, theme, inner, e.clip.Intersect(b), withCaret, false,
+                 {0.08f, 0.09f, 0.16f, 1}, size, scale, TextAnchor::MiddleLeft);
       }
     }
     if (e.text) {
-      DrawText(dl, fonts.text, b, e.clip, e.text->text, e.text->supportRichText,
-               Multiply(e.text->color, control ? tint : Color::white()),
-               static_cast<float>(e.text->fontSize) * scale, scale, e.text->alignment);
+      Color ink = Multiply(e.text->color, control && tint.a < 0.999f ? tint : Color::white());
+      float size = static_cast<float>(e.text->fontSize) * scale;
+      const LabelIcon* icon =
+          theme.sprites && theme.icons ? theme.sprites->LabelFor(e.text->text) : nullptr;
+      if (icon) {
+        // A word that reads better as its icon (the balances' "Coins").
+        float s = std::min(b.h * 0.95f, size * 1.6f);
+        float cx = b.x + b.w - s * 0.6f;
+        if (static_cast<int>(e.text->alignment) % 3 == 1) cx = b.x + b.w / 2;
+        if (static_cast<int>(e.text->alignment) % 3 == 0) cx = b.x + s * 0.6f;
+        DrawIcon(dl, theme, icon->icon, cx, b.y + b.h / 2, s, Multiply(icon->color, ink));
+      } else {
+        PixelBox box = b;
+        IconRoom room = e.button ? roomOf(e.object) : roomOf(controlObject);
+        box.x += room.left;
+        box.w = std::max(0.0f, box.w - room.left);
+        box.y += room.top;
+        box.h = std::max(0.0f, box.h - room.top);
+        TextLook look;
+        look.bold = onButton || e.text->fontSize >= 24;
+        look.outline = onButton || e.text->fontSize >= 24;
+        DrawText(dl, theme, box, e.clip, e.text->text, e.text->supportRichText, ink, size, scale,
+                 e.text->alignment, look);
+      }
     }
     dl->PopClipRect();
   }
@@ -359,7 +613,7 @@ Vector2 WindowToScreen(float x, float y, int width, int height, int screenWidth,
 }
 
 void PaintGui(ImDrawList* dl, const Gui& gui, int width, int height, int screenWidth,
-              int screenHeight, const UiFonts& fonts) {
+              int screenHeight, const UiTheme& theme) {
   const float sx = screenWidth > 0 ? static_cast<float>(width) / screenWidth : 1;
   const float sy = screenHeight > 0 ? static_cast<float>(height) / screenHeight : 1;
   // OnGUI sizes are in the game's pixels too.
@@ -370,17 +624,20 @@ void PaintGui(ImDrawList* dl, const Gui& gui, int width, int height, int screenW
     float size = static_cast<float>(call.style.fontSize > 0 ? call.style.fontSize : 14) * scale;
     switch (call.kind) {
       case GuiCall::Kind::Label:
-        DrawText(dl, fonts.text, b, window, call.text, true, call.style.color, size, scale,
+        DrawText(dl, theme, b, window, call.text, true, call.style.color, size, scale,
                  call.style.alignment);
         break;
       case GuiCall::Kind::Box:
       case GuiCall::Kind::Button: {
         bool button = call.kind == GuiCall::Kind::Button;
-        dl->AddRectFilled(V(b.x, b.y), V(b.x + b.w, b.y + b.h),
-                          button ? IM_COL32(60, 60, 70, 230) : IM_COL32(20, 20, 25, 160), 3);
-        dl->AddRect(V(b.x, b.y), V(b.x + b.w, b.y + b.h), IM_COL32(200, 200, 210, 120), 3);
-        DrawText(dl, fonts.text, b, window, call.text, true, call.style.color, size, scale,
-                 button ? TextAnchor::MiddleCenter : TextAnchor::UpperCenter);
+        float r = std::min(6.0f * scale, b.h / 3);
+        if (button)
+          FillShape(dl, b, r, {0.33f, 0.62f, 1, 0.92f}, {0.14f, 0.36f, 0.82f, 0.92f});
+        else
+          FillShape(dl, b, r, {0.08f, 0.1f, 0.2f, 0.7f}, {0.04f, 0.05f, 0.12f, 0.7f});
+        dl->AddRect(V(b.x, b.y), V(b.x + b.w, b.y + b.h), IM_COL32(220, 230, 255, 90), r);
+        DrawText(dl, theme, b, window, call.text, true, call.style.color, size, scale,
+                 button ? TextAnchor::MiddleCenter : TextAnchor::UpperCenter, {button, false});
         break;
       }
     }

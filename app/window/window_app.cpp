@@ -7,7 +7,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <thread>
 
@@ -19,8 +21,10 @@
 #include "app/window/gl.h"
 #include "app/window/help_overlay.h"
 #include "app/window/input_bridge.h"
+#include "app/window/sanitizer_support.h"
 #include "app/window/screenshot.h"
 #include "app/window/sdl_audio.h"
+#include "app/window/sprite_table.h"
 #include "app/window/ui_input.h"
 #include "app/window/ui_layout.h"
 #include "app/window/ui_painter.h"
@@ -32,7 +36,27 @@
 namespace window {
 namespace {
 
-constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// The UI's type from Debian's font packages: the first face found of each weight.
+constexpr const char* kRegularFonts[] = {"/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
+                                         "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+constexpr const char* kBoldFonts[] = {"/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf",
+                                      "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
+
+template <size_t N>
+const char* FirstFont(const char* const (&paths)[N]) {
+  for (const char* p : paths)
+    if (std::filesystem::exists(p)) return p;
+  return nullptr;
+}
+
+std::string ReadSmallFile(const std::string& path, size_t limit) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  std::string text(limit, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(limit));
+  text.resize(static_cast<size_t>(in.gcount()));
+  return text;
+}
 
 // Opens links in the desktop's browser; only web and mail links, so a link from a
 // configuration file cannot start some other program.
@@ -57,9 +81,13 @@ int PlayHeadless(const runner::CommandLine& line, std::ostream& out, std::ostrea
 
 class Session {
  public:
-  Session(const runner::CommandLine& line, const WindowOptions& options, std::ostream& out,
-          std::ostream& err)
-      : line_(line), options_(options), out_(out), err_(err) {}
+  // `script`: the lines that drive the window, or none when it is played by hand.
+  Session(const runner::CommandLine& line, const WindowOptions& options,
+          std::optional<runner::Script> script, std::ostream& out, std::ostream& err)
+      : line_(line), options_(options), script_(std::move(script)), out_(out), err_(err) {
+    // Pictures come out the same on every machine on the virtual clock.
+    virtualClock_ = screenshotMode() || (script_ && UsesScreenshots(*script_));
+  }
   ~Session() { Close(); }
 
   // 0 when the window is up; -1 when there is no display; else an exit code.
@@ -69,9 +97,16 @@ class Session {
 
  private:
   void Close();
+  // The sprite table and the icon glyphs it uses; problems are reported, never fatal.
+  void LoadTheme();
   bool screenshotMode() const { return !options_.screenshot.empty(); }
+  static bool UsesScreenshots(const runner::Script& script);
   // Everything a fresh runtime needs from the window (after start and every restart).
-  void AttachRuntime();
+  void AttachRuntime(Runtime& r);
+  // One frame for the host: the window's events, the game's frame, the picture.
+  bool FrameHook(runner::GameHost& host);
+  // Draws the current frame and writes it to `path` as a PNG.
+  bool Shoot(const std::string& path, std::string& error);
   void HandleEvent(const SDL_Event& e);
   void FlushMotion();
   void PointerDown(float x, float y, const SDL_MouseButtonEvent& e);
@@ -82,6 +117,8 @@ class Session {
 
   runner::CommandLine line_;
   WindowOptions options_;
+  std::optional<runner::Script> script_;
+  bool virtualClock_ = false;
   std::ostream& out_;
   std::ostream& err_;
 
@@ -89,9 +126,12 @@ class Session {
   SDL_GLContext gl_ = nullptr;
   bool sdlUp_ = false, imguiUp_ = false, vsync_ = false;
   int width_ = 0, height_ = 0;  // window points: the game's screen
-  UiFonts fonts_;
+  UiTheme theme_;
+  SpriteTable sprites_;
+  ImVector<ImWchar> iconRanges_;  // the atlas reads them when it is built
 
-  std::unique_ptr<runner::GameHost> host_;
+  std::unique_ptr<runner::GameHost> ownedHost_;
+  runner::GameHost* host_ = nullptr;
   std::unique_ptr<WorldRenderer> world_;
   SdlAudio audio_;
   InputBridge input_;
@@ -104,6 +144,8 @@ class Session {
   bool motionPending_ = false;
   float motionX_ = 0, motionY_ = 0;
   double lastFrameSeconds_ = 0;
+  std::chrono::steady_clock::time_point lastFrame_, lastDraw_;
+  bool drawn_ = false;
   std::string noDisplayReason_;
   std::string driver_;
 };
@@ -144,9 +186,10 @@ int Session::Open() {
     return -1;
   }
   SDL_GL_MakeCurrent(window_, gl_);
+  KeepGlDriverLoaded();
   // Screenshots run as fast as they can draw; players get the display's pace.
-  vsync_ = !screenshotMode() && SDL_GL_SetSwapInterval(1) == 0;
-  if (screenshotMode()) SDL_GL_SetSwapInterval(0);
+  vsync_ = !virtualClock_ && SDL_GL_SetSwapInterval(1) == 0;
+  if (virtualClock_) SDL_GL_SetSwapInterval(0);
   SDL_GetWindowSize(window_, &width_, &height_);
 
   IMGUI_CHECKVERSION();
@@ -156,14 +199,31 @@ int Session::Open() {
   ImGui::StyleColorsDark();
   static const ImWchar kRanges[] = {0x0020, 0x017F, 0x2000, 0x206F, 0x20A0, 0x20CF, 0x2190,
                                     0x21FF, 0x2500, 0x25FF, 0x2600, 0x26FF, 0};
-  if (std::filesystem::exists(kFontPath)) {
-    fonts_.label = io.Fonts->AddFontFromFileTTF(kFontPath, 16.0f, nullptr, kRanges);
-    fonts_.text = io.Fonts->AddFontFromFileTTF(kFontPath, 40.0f, nullptr, kRanges);
+  LoadTheme();
+  const char* regular = FirstFont(kRegularFonts);
+  const char* bold = FirstFont(kBoldFonts);
+  if (regular) {
+    theme_.label = io.Fonts->AddFontFromFileTTF(regular, 16.0f, nullptr, kRanges);
+    theme_.text = io.Fonts->AddFontFromFileTTF(regular, 40.0f, nullptr, kRanges);
   }
-  if (!fonts_.label || !fonts_.text) {
+  if (bold) theme_.bold = io.Fonts->AddFontFromFileTTF(bold, 40.0f, nullptr, kRanges);
+  if (!theme_.label || !theme_.text) {
+    err_ << "superhero: no UI font found (install fonts-dejavu-core); using ImGui's own"
+         << std::endl;
     io.Fonts->Clear();
-    fonts_.label = fonts_.text = io.Fonts->AddFontDefault();
+    theme_ = UiTheme{};
+    theme_.label = theme_.text = io.Fonts->AddFontDefault();
   }
+  if (!iconRanges_.empty() && std::filesystem::exists(kIconFontPath)) {
+    ImFontConfig icons;
+    icons.GlyphMinAdvanceX = 64.0f;
+    theme_.icons = io.Fonts->AddFontFromFileTTF(kIconFontPath, 64.0f, &icons, iconRanges_.Data);
+  }
+  if (!theme_.icons && !iconRanges_.empty())
+    err_ << "superhero: no icon font (install fonts-material-design-icons-iconfont); icons are "
+            "left out"
+         << std::endl;
+  theme_.sprites = &sprites_;
   ImGui_ImplSDL2_InitForOpenGL(window_, gl_);
   ImGui_ImplOpenGL3_Init("#version 330 core");
   imguiUp_ = true;
@@ -174,12 +234,30 @@ int Session::Open() {
     err_ << "superhero: the window cannot draw the world: " << error << std::endl;
     return runner::kFailed;
   }
-  if (!screenshotMode()) audio_.Open();
+  // On the virtual clock the sound stays null, so clips last what they last headless.
+  if (!virtualClock_) audio_.Open();
   return 0;
 }
 
+void Session::LoadTheme() {
+  std::string css = ReadSmallFile(kIconNamesPath, 4 << 20);
+  std::unordered_map<std::string, uint32_t> icons = ParseIconNames(css);
+  if (icons.empty())
+    err_ << "superhero: cannot read the icon names (" << kIconNamesPath << ")" << std::endl;
+  std::vector<std::string> problems;
+  sprites_ = SpriteTable::Load(kSpriteTablePath, icons, problems);
+  for (const std::string& p : problems) err_ << "superhero: " << p << std::endl;
+  for (const std::string& name : AdOverlay::IconNames()) sprites_.UseIcon(name);
+  ImFontGlyphRangesBuilder glyphs;
+  // Only the glyphs the table uses go into the atlas.
+  for (uint32_t code : sprites_.icons()) glyphs.AddChar(static_cast<ImWchar>(code));
+  iconRanges_.clear();
+  if (!sprites_.icons().empty()) glyphs.BuildRanges(&iconRanges_);
+}
+
 void Session::Close() {
-  host_.reset();
+  ownedHost_.reset();
+  host_ = nullptr;
   world_.reset();
   audio_.Close();
   if (imguiUp_) {
@@ -196,10 +274,15 @@ void Session::Close() {
   sdlUp_ = false;
 }
 
-void Session::AttachRuntime() {
-  Runtime& r = rt();
+bool Session::UsesScreenshots(const runner::Script& script) {
+  for (const runner::ScriptLine& l : script.lines)
+    if (!l.words.empty() && l.words[0] == "screenshot") return true;
+  return false;
+}
+
+void Session::AttachRuntime(Runtime& r) {
   r.SetResolution(width_, height_, options_.fullscreen);
-  if (!screenshotMode()) r.SetUrlOpener(std::make_unique<DesktopUrlOpener>());
+  if (!virtualClock_) r.SetUrlOpener(std::make_unique<DesktopUrlOpener>());
   audio_.AttachTo(r);
   input_.Attach(r);
   input_.SetWindowSize(width_, height_);
@@ -208,65 +291,111 @@ void Session::AttachRuntime() {
 }
 
 void Session::Restart() {
-  host_->Restart();
-  AttachRuntime();
+  host_->Restart();  // the host's start hook attaches the new runtime
   out_ << "superhero: restarted" << std::endl;
+}
+
+bool Session::FrameHook(runner::GameHost& host) {
+  using clock = std::chrono::steady_clock;
+  host_ = &host;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) HandleEvent(e);
+  FlushMotion();
+  if (quit_) return false;
+  if (!virtualClock_) input_.BeforeFrame();
+  host.PlayFrame();
+  // The game quit, as on a phone; a script plays on as the headless runner does.
+  if (!script_ && rt().quitRequested()) {
+    quit_ = true;
+    return false;
+  }
+  auto now = clock::now();
+  // On the virtual clock the game plays as fast as headless: the picture is drawn now and
+  // then for whoever watches, and in full for each screenshot.
+  bool draw = !virtualClock_ || (script_ && (!drawn_ || now - lastDraw_ > std::chrono::milliseconds(100)));
+  if (draw) {
+    Draw();
+    SDL_GL_SwapWindow(window_);
+    lastDraw_ = now;
+    drawn_ = true;
+  }
+  now = clock::now();
+  lastFrameSeconds_ = std::chrono::duration<double>(now - lastFrame_).count();
+  if (!virtualClock_ && !vsync_) {
+    // No vsync (some drivers, virtual displays): keep to the game's frame rate anyway.
+    int fps = rt().targetFrameRate > 0 ? rt().targetFrameRate : 60;
+    double wait = 1.0 / fps - lastFrameSeconds_;
+    if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    now = clock::now();
+    lastFrameSeconds_ = std::chrono::duration<double>(now - lastFrame_).count();
+  }
+  lastFrame_ = now;
+  return true;
+}
+
+bool Session::Shoot(const std::string& path, std::string& error) {
+  Draw();
+  int dw = 0, dh = 0;
+  SDL_GL_GetDrawableSize(window_, &dw, &dh);
+  error = WriteScreenshot(path, dw, dh);
+  SDL_GL_SwapWindow(window_);
+  if (!error.empty()) return false;
+  out_ << "superhero: wrote " << path << " (" << dw << "x" << dh << ") at " << rt().unscaledTime()
+       << " s in scene \"" << rt().activeScene().name << "\"" << std::endl;
+  return true;
 }
 
 int Session::Play() {
   runner::HostOptions host = line_.host;
-  host.realClock = !screenshotMode();
+  host.realClock = !virtualClock_;
+  host.runtimeStarted = [this](Runtime& r) { AttachRuntime(r); };
+  host.frame = [this](runner::GameHost& h) { return FrameHook(h); };
+  host.screenshot = [this](const std::string& path, std::string& error) {
+    return Shoot(path, error);
+  };
+  auto log = std::make_shared<runner::ScriptLog>();
+  if (script_) host.logSinks.push_back(log);
   try {
-    host_ = std::make_unique<runner::GameHost>(std::move(host));
+    ownedHost_ = std::make_unique<runner::GameHost>(std::move(host));
   } catch (const runner::HostError& e) {
     err_ << "superhero: " << e.what() << std::endl;
+    // A player who started the game from a launcher sees no terminal: say it in the window.
+    if (!screenshotMode())
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Superhero", e.what(), window_);
     return runner::kBadScript;
   }
-  AttachRuntime();
+  host_ = ownedHost_.get();
   ui_.onClick = [this](Button&) { audio_.Click(); };
-  if (!screenshotMode()) {
+  lastFrame_ = std::chrono::steady_clock::now();
+
+  int rc = runner::kPassed;
+  if (script_) {
+    out_ << "superhero: playing " << script_->file << " in a window (" << driver_ << ", "
+         << width_ << "x" << height_ << ")" << std::endl;
+    runner::ScriptRunner runner(*host_, log, out_, err_);
+    rc = runner.Run(*script_);
+    if (rc != runner::kPassed || !screenshotMode()) return rc;
+  } else if (!screenshotMode()) {
     out_ << "superhero: playing in a window (" << driver_ << ", " << width_ << "x" << height_
          << "); F1 shows the keys" << std::endl;
+    while (!host_->closed()) host_->Frame();
+    return runner::kPassed;
   }
-
-  using clock = std::chrono::steady_clock;
-  auto last = clock::now();
-  while (!quit_) {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) HandleEvent(e);
-    FlushMotion();
-    if (quit_) break;
-    if (!screenshotMode()) input_.BeforeFrame();
-    host_->Frame();
-    if (rt().quitRequested()) break;  // the game quit, as on a phone
-    Draw();
-
-    if (screenshotMode() && rt().unscaledTime() + 1e-9 >= options_.at) {
-      int dw = 0, dh = 0;
-      SDL_GL_GetDrawableSize(window_, &dw, &dh);
-      std::string error = WriteScreenshot(options_.screenshot, dw, dh);
-      if (!error.empty()) {
-        err_ << "superhero: screenshot: " << error << std::endl;
-        return runner::kFailed;
-      }
-      out_ << "superhero: wrote " << options_.screenshot << " (" << dw << "x" << dh << ") at "
-           << rt().unscaledTime() << " s in scene \"" << rt().activeScene().name << "\""
-           << std::endl;
-      return runner::kPassed;
-    }
-    SDL_GL_SwapWindow(window_);
-
-    auto now = clock::now();
-    lastFrameSeconds_ = std::chrono::duration<double>(now - last).count();
-    if (!vsync_ && !screenshotMode()) {
-      // No vsync (some drivers, virtual displays): keep to the game's frame rate anyway.
-      int fps = rt().targetFrameRate > 0 ? rt().targetFrameRate : 60;
-      double wait = 1.0 / fps - lastFrameSeconds_;
-      if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-      now = clock::now();
-      lastFrameSeconds_ = std::chrono::duration<double>(now - last).count();
-    }
-    last = now;
+  // --screenshot: the game up to the moment asked for (after the script, if any), then the
+  // picture. Without a script at least one frame plays.
+  if (!script_) host_->Frame();
+  while (!host_->closed() && rt().unscaledTime() + 1e-9 < options_.at) host_->Frame();
+  if (host_->closed()) return runner::kFailed;
+  std::string error;
+  if (!Shoot(options_.screenshot, error)) {
+    err_ << "superhero: screenshot: " << error << std::endl;
+    return runner::kFailed;
+  }
+  // Quitting never hides lost progress: values the profile could not save are said so.
+  if (size_t unsaved = host_->FlushProfile(); unsaved > 0) {
+    err_ << "superhero: " << unsaved << " value(s) could not be saved to the profile "
+         << host_->profileDescription() << std::endl;
+    return runner::kUnsaved;
   }
   return runner::kPassed;
 }
@@ -296,8 +425,8 @@ void Session::HandleEvent(const SDL_Event& e) {
     }
     return;
   }
-  // A screenshot shows the game on its own: no pointer, no keys.
-  if (screenshotMode()) return;
+  // On the virtual clock the game plays on its own: no pointer, no keys.
+  if (virtualClock_) return;
   ImGuiIO& io = ImGui::GetIO();
   switch (e.type) {
     case SDL_KEYDOWN:
@@ -402,20 +531,20 @@ void Session::Draw() {
   int dw = 0, dh = 0;
   SDL_GL_GetDrawableSize(window_, &dw, &dh);
   Runtime& r = rt();
-  world_->Render(r, dw, dh);
+  world_->Render(r, dw, dh, &sprites_);
 
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
   ImDrawList* dl = ImGui::GetBackgroundDrawList();
-  world_->PaintTextMeshes(dl, r, width_, height_, fonts_);
+  world_->PaintTextMeshes(dl, r, width_, height_, theme_);
   UiLayout layout = LayoutUi(r, width_, height_);
-  PaintUi(dl, layout, ui_.PaintState(r.realtimeSinceStartup()), fonts_);
+  PaintUi(dl, layout, ui_.PaintState(r.realtimeSinceStartup()), theme_);
   if (GuiService* gui = r.FindService<GuiService>())
-    PaintGui(dl, gui->gui(), width_, height_, r.screenWidth(), r.screenHeight(), fonts_);
-  ads_.Paint(dl, host_->adSimulation(), width_, height_, fonts_);
-  help_.Draw(r, input_, !screenshotMode());
-  dev_.Draw(r, lastFrameSeconds_, host_->restarts());
+    PaintGui(dl, gui->gui(), width_, height_, r.screenWidth(), r.screenHeight(), theme_);
+  ads_.Paint(dl, host_->adSimulation(), width_, height_, theme_);
+  help_.Draw(r, input_, !virtualClock_);
+  dev_.Draw(r, lastFrameSeconds_, host_->restarts(), &sprites_, audio_.unknownClips());
   ImGui::Render();
   glViewport(0, 0, dw, dh);
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
@@ -425,12 +554,16 @@ void Session::Draw() {
 
 int RunWindow(const runner::CommandLine& line, const WindowOptions& options, std::ostream& out,
               std::ostream& err) {
-  if (line.script)
-    out << "superhero: the window is played by hand; --script is for superhero run" << std::endl;
+  std::optional<runner::Script> script;
+  if (line.script) {
+    // Every line is checked before the window opens, as the headless runner does.
+    script.emplace();
+    if (!runner::LoadScript(*line.script, *script, err)) return runner::kBadScript;
+  }
   int rc;
   std::string reason;
   {
-    Session session(line, options, out, err);
+    Session session(line, options, script, out, err);
     rc = session.Open();
     if (rc == 0) return session.Play();
     reason = session.noDisplayReason();
@@ -439,6 +572,11 @@ int RunWindow(const runner::CommandLine& line, const WindowOptions& options, std
   if (!options.screenshot.empty()) {
     err << "superhero: --screenshot needs a display (" << reason << ")" << std::endl;
     return runner::kFailed;
+  }
+  if (script) {
+    out << "superhero: no display (" << reason << "); playing " << script->file << " headless"
+        << std::endl;
+    return runner::RunScript(*script, line.host, out, err);
   }
   out << "superhero: no display (" << reason << "); playing the demo script headless" << std::endl;
   return PlayHeadless(line, out, err);

@@ -11,41 +11,117 @@
 namespace window {
 namespace {
 
-const char* kVertex = R"(#version 330 core
+const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uMvp;
 uniform mat4 uModel;
+uniform mat4 uLight;
 out vec3 vNormal;
 out vec3 vWorld;
+out vec4 vLightPos;
 void main() {
   vec4 world = uModel * vec4(aPos, 1.0);
   vWorld = world.xyz;
   vNormal = mat3(transpose(inverse(uModel))) * aNormal;
+  vLightPos = uLight * world;
   gl_Position = uMvp * vec4(aPos, 1.0);
 }
 )";
 
-const char* kFragment = R"(#version 330 core
+const char* kLitFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec3 vWorld;
+in vec4 vLightPos;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform vec3 uAmbient;
+uniform vec3 uSkyTop;
+uniform vec3 uGround;
 uniform vec3 uSun;
 uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
+uniform sampler2DShadow uShadow;
+uniform float uShadowOn;
 out vec4 fragColor;
+
+// How much of the sun reaches the point: 1 lit, 0 in shadow, soft at the edges.
+float Sunlight(vec3 n) {
+  if (uShadowOn < 0.5) return 1.0;
+  vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
+  if (p.z > 1.0 || p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0) return 1.0;
+  float slope = 1.0 - max(dot(n, -uSun), 0.0);
+  float bias = 0.0008 + 0.002 * slope;
+  vec2 texel = 1.0 / vec2(textureSize(uShadow, 0));
+  float lit = 0.0;
+  for (int x = -1; x <= 1; ++x)
+    for (int y = -1; y <= 1; ++y)
+      lit += texture(uShadow, vec3(p.xy + vec2(x, y) * texel * 1.5, p.z - bias));
+  return lit / 9.0;
+}
+
 void main() {
   vec3 n = normalize(vNormal);
+  vec3 toEye = normalize(uEye - vWorld);
   // Both sides of a surface are lit as the side the camera sees.
-  n = faceforward(n, vWorld - uEye, n);
-  float diffuse = max(dot(n, -uSun), 0.0);
-  vec3 lit = uColor.rgb * (uAmbient + vec3(0.85) * diffuse) + uEmission;
+  n = faceforward(n, -toEye, n);
+  float diffuse = max(dot(n, -uSun), 0.0) * Sunlight(n);
+  // Light from the sky above and the ground below, then the sun, a rim and a small highlight.
+  vec3 sky = mix(uGround, uSkyTop, n.y * 0.5 + 0.5);
+  vec3 light = uAmbient * 0.6 + sky * 0.45 + vec3(1.0, 0.96, 0.88) * diffuse * 0.95;
+  float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.22;
+  float spec = pow(max(dot(reflect(uSun, n), toEye), 0.0), 24.0) * 0.18 * diffuse;
+  vec3 lit = uColor.rgb * light + uSkyTop * rim + vec3(spec) + uEmission;
   float d = distance(vWorld, uEye) * uFogDensity;
   float fog = exp(-d * d);
   fragColor = vec4(mix(uFogColor, lit, fog), uColor.a);
+}
+)";
+
+const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+uniform mat4 uMvp;
+void main() { gl_Position = uMvp * vec4(aPos, 1.0); }
+)";
+
+const char* kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+const char* kFlatFragment = R"(#version 330 core
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() { fragColor = uColor; }
+)";
+
+// A triangle over the whole screen; each pixel looks up its direction's sky colour.
+const char* kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vNdc = p;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uEye;
+uniform vec3 uSun;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+out vec4 fragColor;
+void main() {
+  vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(far.xyz / far.w - uEye);
+  vec3 c = dir.y >= 0.0 ? mix(uHorizon, uZenith, pow(dir.y, 0.55))
+                        : mix(uHorizon, uGround, min(1.0, -dir.y * 5.0));
+  float toSun = max(dot(dir, -uSun), 0.0);
+  c += vec3(1.0, 0.9, 0.7) * (pow(toSun, 600.0) * 1.2 + pow(toSun, 12.0) * 0.18);
+  fragColor = vec4(c, 1.0);
 }
 )";
 
@@ -152,7 +228,49 @@ unsigned Compile(GLenum type, const char* src, std::string& error) {
   return s;
 }
 
+unsigned Link(const char* vertex, const char* fragment, std::string& error) {
+  unsigned vs = Compile(GL_VERTEX_SHADER, vertex, error);
+  if (!vs) return 0;
+  unsigned fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
+  if (!fs) {
+    glDeleteShader(vs);
+    return 0;
+  }
+  unsigned program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  int ok = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetProgramInfoLog(program, sizeof log, nullptr, log);
+    error = log;
+    glDeleteProgram(program);
+    return 0;
+  }
+  return program;
+}
+
+void SetColor3(int location, Color c) { glUniform3f(location, c.r, c.g, c.b); }
+
+Color Mix(Color a, Color b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
+}
+
 }  // namespace
+
+SkyColours SkyFrom(Color sky) {
+  SkyColours c;
+  c.zenith = {sky.r * 0.62f, sky.g * 0.7f, std::min(1.0f, sky.b * 0.95f + 0.03f), 1};
+  c.horizon = Mix(sky, Color::white(), 0.38f);
+  c.ground = Mix(c.horizon, Color{0.2f, 0.22f, 0.25f, 1}, 0.45f);
+  return c;
+}
+
+Vector3 WorldRenderer::SunDirection() { return Vector3{0.42f, -1.0f, 0.55f}.normalized(); }
 
 std::unique_ptr<WorldRenderer> WorldRenderer::Create(std::string& error) {
   std::unique_ptr<WorldRenderer> r(new WorldRenderer);
@@ -166,40 +284,45 @@ WorldRenderer::~WorldRenderer() {
     if (m.vbo) glDeleteBuffers(1, &m.vbo);
     if (m.ebo) glDeleteBuffers(1, &m.ebo);
   }
-  if (program_) glDeleteProgram(program_);
+  if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+  if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+  if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+  for (Program* p : {&lit_, &depth_, &flat_, &sky_})
+    if (p->id) glDeleteProgram(p->id);
 }
 
 bool WorldRenderer::Build(std::string& error) {
-  unsigned vs = Compile(GL_VERTEX_SHADER, kVertex, error);
-  if (!vs) return false;
-  unsigned fs = Compile(GL_FRAGMENT_SHADER, kFragment, error);
-  if (!fs) {
-    glDeleteShader(vs);
-    return false;
+  struct Source {
+    Program* program;
+    const char* vertex;
+    const char* fragment;
+  };
+  for (const Source& src : {Source{&lit_, kLitVertex, kLitFragment},
+                            Source{&depth_, kDepthVertex, kDepthFragment},
+                            Source{&flat_, kDepthVertex, kFlatFragment},
+                            Source{&sky_, kSkyVertex, kSkyFragment}}) {
+    Program& p = *src.program;
+    p.id = Link(src.vertex, src.fragment, error);
+    if (!p.id) return false;
+    auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+    p.mvp = at("uMvp");
+    p.model = at("uModel");
+    p.light = at("uLight");
+    p.color = at("uColor");
+    p.emission = at("uEmission");
+    p.ambient = at("uAmbient");
+    p.skyTop = at("uSkyTop");
+    p.ground = at("uGround");
+    p.sun = at("uSun");
+    p.eye = at("uEye");
+    p.fogColor = at("uFogColor");
+    p.fogDensity = at("uFogDensity");
+    p.shadow = at("uShadow");
+    p.shadowOn = at("uShadowOn");
+    p.invViewProj = at("uInvViewProj");
+    p.zenith = at("uZenith");
+    p.horizon = at("uHorizon");
   }
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  int ok = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetProgramInfoLog(program_, sizeof log, nullptr, log);
-    error = log;
-    return false;
-  }
-  uMvp_ = glGetUniformLocation(program_, "uMvp");
-  uModel_ = glGetUniformLocation(program_, "uModel");
-  uColor_ = glGetUniformLocation(program_, "uColor");
-  uEmission_ = glGetUniformLocation(program_, "uEmission");
-  uAmbient_ = glGetUniformLocation(program_, "uAmbient");
-  uSun_ = glGetUniformLocation(program_, "uSun");
-  uEye_ = glGetUniformLocation(program_, "uEye");
-  uFogColor_ = glGetUniformLocation(program_, "uFogColor");
-  uFogDensity_ = glGetUniformLocation(program_, "uFogDensity");
 
   for (int s = 0; s < 6; ++s) {
     Verts v;
@@ -226,11 +349,41 @@ bool WorldRenderer::Build(std::string& error) {
     }
     meshes_[s] = Upload(v, i);
   }
+  glGenVertexArrays(1, &emptyVao_);
+  // Without a shadow map the world is still drawn, only without shadows.
+  BuildShadowMap();
   if (GLenum e = glGetError(); e != GL_NO_ERROR) {
     error = "OpenGL error " + std::to_string(e) + " while building the meshes";
     return false;
   }
   return true;
+}
+
+bool WorldRenderer::BuildShadowMap() {
+  glGenTextures(1, &shadowTexture_);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0,
+               GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glGenFramebuffers(1, &shadowFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!ok) {
+    glDeleteFramebuffers(1, &shadowFbo_);
+    glDeleteTextures(1, &shadowTexture_);
+    shadowFbo_ = shadowTexture_ = 0;
+  }
+  return ok;
 }
 
 WorldRenderer::Mesh WorldRenderer::Upload(const Verts& vertices, const Idx& indices) {
@@ -255,72 +408,193 @@ WorldRenderer::Mesh WorldRenderer::Upload(const Verts& vertices, const Idx& indi
   return m;
 }
 
-void WorldRenderer::Render(Runtime& rt, int fbw, int fbh) {
-  WorldView view = CollectWorld(rt);
+void WorldRenderer::DrawMesh(Shape shape) const {
+  const Mesh& m = meshes_[static_cast<int>(shape)];
+  glBindVertexArray(m.vao);
+  glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+}
+
+void WorldRenderer::DrawSky(const WorldView& view, const SkyColours& sky, const Mat4& vp) {
+  glUseProgram(sky_.id);
+  Mat4 inv = vp.Inverse();
+  glUniformMatrix4fv(sky_.invViewProj, 1, GL_FALSE, inv.m);
+  glUniform3f(sky_.eye, view.eye.x, view.eye.y, view.eye.z);
+  Vector3 sun = SunDirection();
+  glUniform3f(sky_.sun, sun.x, sun.y, sun.z);
+  SetColor3(sky_.zenith, sky.zenith);
+  SetColor3(sky_.horizon, sky.horizon);
+  SetColor3(sky_.ground, sky.ground);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
+}
+
+bool WorldRenderer::ShadowPass(const WorldView& view, Mat4& light) {
+  // The shadow map covers the shapes near the camera: their centre and reach, within a limit
+  // so a far building does not blur every shadow.
+  const float kReach = 80;
+  Vector3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+  int casters = 0;
+  for (const DrawItem& d : view.items) {
+    if (!d.castShadows || d.color.a < 0.5f) continue;
+    if ((d.center - view.eye).magnitude() > kReach) continue;
+    float r = d.worldSize.magnitude() * 0.5f;
+    lo = {std::min(lo.x, d.center.x - r), std::min(lo.y, d.center.y - r), std::min(lo.z, d.center.z - r)};
+    hi = {std::max(hi.x, d.center.x + r), std::max(hi.y, d.center.y + r), std::max(hi.z, d.center.z + r)};
+    ++casters;
+  }
+  if (!shadowFbo_ || casters == 0) return false;
+  Vector3 center = (lo + hi) * 0.5f;
+  float radius = std::clamp((hi - lo).magnitude() * 0.5f, 2.0f, kReach);
+  Vector3 sun = SunDirection();
+  light = Mat4::Orthographic(radius, 1, 0.1f, radius * 4) *
+               Mat4::LookAt(center - sun * (radius * 2), center, Vector3{0, 0, 1});
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, kShadowSize, kShadowSize);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+  glUseProgram(depth_.id);
+  for (const DrawItem& d : view.items) {
+    if (!d.castShadows || d.color.a < 0.5f || d.shape == Shape::Plane) continue;
+    Mat4 mvp = light * d.model;
+    glUniformMatrix4fv(depth_.mvp, 1, GL_FALSE, mvp.m);
+    DrawMesh(d.shape);
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return true;
+}
+
+void WorldRenderer::Render(Runtime& rt, int fbw, int fbh, const SpriteTable* sprites) {
+  WorldView view = CollectWorld(rt, sprites);
+  SkyColours sky = SkyFrom(view.clear);
   glViewport(0, 0, fbw, fbh);
-  glClearColor(view.clear.r, view.clear.g, view.clear.b, 1);
+  glClearColor(sky.horizon.r, sky.horizon.g, sky.horizon.b, 1);
   glClearDepth(1.0);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glClearStencil(0);
+  glStencilMask(0xFF);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   hasView_ = view.hasCamera && fbw > 0 && fbh > 0;
   if (!hasView_) return;
 
   float aspect = view.aspectOverride > 0 ? view.aspectOverride
                                          : static_cast<float>(fbw) / static_cast<float>(fbh);
   float zNear = std::max(1e-3f, view.nearClip), zFar = std::max(zNear + 1e-2f, view.farClip);
-  Mat4 proj =
-      view.orthographic
-          ? Mat4::Orthographic(std::max(1e-3f, view.orthographicSize), aspect, zNear, zFar)
-          : Mat4::Perspective(std::clamp(view.fieldOfView, 1.0f, 179.0f), aspect, zNear, zFar);
+  float fov = std::clamp(view.fieldOfView, 1.0f, 179.0f);
+  Mat4 proj = view.orthographic
+                  ? Mat4::Orthographic(std::max(1e-3f, view.orthographicSize), aspect, zNear, zFar)
+                  : Mat4::Perspective(fov, aspect, zNear, zFar);
   viewProjection_ = proj * Mat4::View(view.eye, view.rotation);
+
+  Mat4 light;
+  bool shadows = ShadowPass(view, light);
+  glViewport(0, 0, fbw, fbh);
+  DrawSky(view, sky, viewProjection_);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(program_);
-  // The sun comes from above, over the camera's shoulder.
-  Vector3 sun = (view.rotation * Vector3{0.4f, -1.0f, 0.6f}).normalized();
-  if (sun.y > -0.3f) sun = Vector3{0.3f, -1.0f, 0.4f}.normalized();
-  glUniform3f(uSun_, sun.x, sun.y, sun.z);
-  glUniform3f(uAmbient_, view.ambient.r, view.ambient.g, view.ambient.b);
-  glUniform3f(uEye_, view.eye.x, view.eye.y, view.eye.z);
-  glUniform3f(uFogColor_, view.fogColor.r, view.fogColor.g, view.fogColor.b);
-  glUniform1f(uFogDensity_, view.fog ? view.fogDensity : 0.0f);
+  glUseProgram(lit_.id);
+  Vector3 sun = SunDirection();
+  glUniform3f(lit_.sun, sun.x, sun.y, sun.z);
+  SetColor3(lit_.ambient, view.ambient);
+  SetColor3(lit_.skyTop, sky.zenith);
+  SetColor3(lit_.ground, Mix(sky.ground, Color{0.35f, 0.3f, 0.25f, 1}, 0.5f));
+  glUniform3f(lit_.eye, view.eye.x, view.eye.y, view.eye.z);
+  // The scene's fog when it has one; else a light haze into the horizon, for depth.
+  Color fogColor = view.fog ? view.fogColor : sky.horizon;
+  float fogDensity = view.fog ? view.fogDensity : 0.0035f;
+  SetColor3(lit_.fogColor, fogColor);
+  glUniform1f(lit_.fogDensity, fogDensity);
+  glUniformMatrix4fv(lit_.light, 1, GL_FALSE, light.m);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glUniform1i(lit_.shadow, 0);
+  glUniform1f(lit_.shadowOn, shadows ? 1.0f : 0.0f);
 
-  // Opaque first, then see-through ones from far to near.
+  // Opaque first (marking their pixels for the outlines: 2 the hero, 1 the rest; the ground
+  // marks nothing, so outlines show against it), then see-through ones from far to near.
   std::vector<const DrawItem*> order;
+  order.reserve(view.items.size());
   for (const DrawItem& d : view.items) order.push_back(&d);
-  auto depth = [&](const DrawItem* d) {
-    Vector3 p{d->model.at(0, 3), d->model.at(1, 3), d->model.at(2, 3)};
-    return (p - view.eye).sqrMagnitude();
-  };
+  auto depth = [&](const DrawItem* d) { return (d->center - view.eye).sqrMagnitude(); };
   std::stable_sort(order.begin(), order.end(), [&](const DrawItem* a, const DrawItem* b) {
     bool ta = a->color.a < 0.999f, tb = b->color.a < 0.999f;
     if (ta != tb) return !ta;
     return ta && depth(a) > depth(b);
   });
-  for (const DrawItem* d : order) {
-    if (d->color.a <= 0.001f) continue;
+  auto opaqueEnd = std::find_if(order.begin(), order.end(),
+                                [](const DrawItem* d) { return d->color.a < 0.999f; });
+  glEnable(GL_STENCIL_TEST);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+  auto drawLit = [&](const DrawItem* d) {
     Mat4 mvp = viewProjection_ * d->model;
-    glUniformMatrix4fv(uMvp_, 1, GL_FALSE, mvp.m);
-    glUniformMatrix4fv(uModel_, 1, GL_FALSE, d->model.m);
-    glUniform4f(uColor_, d->color.r, d->color.g, d->color.b, d->color.a);
-    glUniform3f(uEmission_, d->emission.r, d->emission.g, d->emission.b);
-    glDepthMask(d->color.a < 0.999f ? GL_FALSE : GL_TRUE);
-    const Mesh& m = meshes_[static_cast<int>(d->shape)];
-    glBindVertexArray(m.vao);
-    glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+    glUniformMatrix4fv(lit_.mvp, 1, GL_FALSE, mvp.m);
+    glUniformMatrix4fv(lit_.model, 1, GL_FALSE, d->model.m);
+    glUniform4f(lit_.color, d->color.r, d->color.g, d->color.b, d->color.a);
+    glUniform3f(lit_.emission, d->emission.r, d->emission.g, d->emission.b);
+    DrawMesh(d->shape);
+  };
+  for (auto it = order.begin(); it != opaqueEnd; ++it) {
+    const DrawItem* d = *it;
+    bool ground = d->shape == Shape::Plane || d->shape == Shape::Quad;
+    glStencilMask(ground ? 0x00 : 0xFF);
+    glStencilFunc(GL_ALWAYS, d->hero ? 2 : 1, 0xFF);
+    drawLit(d);
+  }
+
+  // Outlines: each shape grown by a few pixels, drawn only where no shape of its kind is.
+  glUseProgram(flat_.id);
+  glStencilMask(0x00);
+  glDepthMask(GL_FALSE);
+  const float pixelsToWorld =
+      view.orthographic ? 2 * view.orthographicSize / static_cast<float>(fbh)
+                        : 2 * std::tan(fov * Mathf::Deg2Rad / 2) / static_cast<float>(fbh);
+  for (auto it = order.begin(); it != opaqueEnd; ++it) {
+    const DrawItem* d = *it;
+    if (d->shape == Shape::Plane || d->shape == Shape::Quad) continue;
+    float distance = view.orthographic ? 1.0f : std::max(0.1f, (d->center - view.eye).magnitude());
+    float px = (d->hero ? 3.0f : 1.3f) * static_cast<float>(fbh) / 720.0f;
+    float grow = px * pixelsToWorld * distance;
+    auto fit = [&](float size) { return size > 1e-4f ? (size + 2 * grow) / size : 1.0f; };
+    Vector3 s{fit(d->worldSize.x), fit(d->worldSize.y), fit(d->worldSize.z)};
+    // Grown about the shape's own centre, along its own axes.
+    Mat4 hull = d->model * Mat4::TRS({0, 0, 0}, Quaternion::identity(), s);
+    Mat4 mvp = viewProjection_ * hull;
+    glUniformMatrix4fv(flat_.mvp, 1, GL_FALSE, mvp.m);
+    if (d->hero) {
+      glStencilFunc(GL_NOTEQUAL, 2, 0xFF);
+      glUniform4f(flat_.color, 1.0f, 0.86f, 0.3f, 1);
+    } else {
+      glStencilFunc(GL_EQUAL, 0, 0xFF);
+      glUniform4f(flat_.color, 0.05f, 0.06f, 0.1f, 0.85f);
+    }
+    DrawMesh(d->shape);
+  }
+  glDisable(GL_STENCIL_TEST);
+
+  glUseProgram(lit_.id);
+  for (auto it = opaqueEnd; it != order.end(); ++it) {
+    if ((*it)->color.a <= 0.001f) continue;
+    drawLit(*it);
   }
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
+  glBindTexture(GL_TEXTURE_2D, 0);
   glUseProgram(0);
   glDisable(GL_DEPTH_TEST);
 }
 
 void WorldRenderer::PaintTextMeshes(ImDrawList* dl, Runtime& rt, int width, int height,
-                                    const UiFonts& fonts) {
-  if (!hasView_ || !fonts.text) return;
+                                    const UiTheme& theme) {
+  if (!hasView_ || !theme.text) return;
   for (TextMesh* t : rt.FindObjectsOfType<TextMesh>()) {
     if (t->text.empty()) continue;
     float clip[4];
@@ -334,7 +608,7 @@ void WorldRenderer::PaintTextMeshes(ImDrawList* dl, Runtime& rt, int width, int 
         (t->fontSize > 0 ? t->fontSize : 32) * t->characterSize * UiScale(height) * 6.0f / clip[3],
         8.0f, 96.0f);
     PixelBox box{x - 400, y - size, 800, 2 * size};
-    DrawText(dl, fonts.text, box,
+    DrawText(dl, theme, box,
              PixelBox{0, 0, static_cast<float>(width), static_cast<float>(height)}, t->text, true,
              t->color, size, UiScale(height), TextAnchor::MiddleCenter);
   }

@@ -1,6 +1,8 @@
 #pragma once
-// The 3D world from the main camera: every visible Renderer's shape in its material's colour,
-// lit by one sun and the ambient colour, over the sky colour of RenderSettings.
+// The 3D world from the main camera: every visible Renderer's shape in its material's colour
+// (a texture's name stands for its colour in the sprite table), lit by a sun that casts
+// shadows from a shadow map and by the sky's light, under a sky gradient with distance fog.
+// Shapes get a thin dark outline; the hero a bright one, so it stands out.
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +15,8 @@ struct ImDrawList;
 
 namespace window {
 
+class SpriteTable;
+
 enum class Shape { Box, Sphere, Capsule, Cylinder, Plane, Quad };
 
 struct DrawItem {
@@ -20,6 +24,10 @@ struct DrawItem {
   Mat4 model;
   Color color;
   Color emission{0, 0, 0, 0};
+  Vector3 center;      // world position of the shape's centre
+  Vector3 worldSize;   // the shape's extent along its own axes, in world units
+  bool castShadows = true;
+  bool hero = false;   // the player's model: drawn with the bright outline
 };
 
 // What the camera sees this frame, read from the scene.
@@ -31,7 +39,7 @@ struct WorldView {
   bool orthographic = false;
   float orthographicSize = 5;
   float aspectOverride = 0;  // 0: the window's
-  Color clear{0.47f, 0.66f, 0.88f, 1};
+  Color clear{0.47f, 0.66f, 0.88f, 1};  // the sky's colour
   Color ambient{0.21f, 0.23f, 0.26f, 1};
   bool fog = false;
   Color fogColor;
@@ -40,7 +48,14 @@ struct WorldView {
 };
 
 // Reads the active camera, the renderers and the render settings (world_scene.cpp).
-WorldView CollectWorld(Runtime& rt);
+// `sprites` gives textures their colours; may be null.
+WorldView CollectWorld(Runtime& rt, const SpriteTable* sprites);
+
+// The sky's colours from the scene's sky colour: zenith, horizon and the haze below it.
+struct SkyColours {
+  Color zenith, horizon, ground;
+};
+SkyColours SkyFrom(Color sky);
 
 class WorldRenderer {
  public:
@@ -49,9 +64,12 @@ class WorldRenderer {
   ~WorldRenderer();
 
   // Clears to the sky and draws the world into a framebuffer of this size.
-  void Render(Runtime& rt, int framebufferWidth, int framebufferHeight);
+  void Render(Runtime& rt, int framebufferWidth, int framebufferHeight, const SpriteTable* sprites);
   // TextMeshes where the camera sees them (after Render, with the same view).
-  void PaintTextMeshes(ImDrawList* dl, Runtime& rt, int width, int height, const UiFonts& fonts);
+  void PaintTextMeshes(ImDrawList* dl, Runtime& rt, int width, int height, const UiTheme& theme);
+
+  // The sun: a fixed direction in the world, from above and to one side.
+  static Vector3 SunDirection();
 
  private:
   WorldRenderer() = default;
@@ -59,13 +77,25 @@ class WorldRenderer {
     unsigned vao = 0, vbo = 0, ebo = 0;
     int count = 0;
   };
+  struct Program {
+    unsigned id = 0;
+    int mvp = -1, model = -1, light = -1, color = -1, emission = -1, ambient = -1, skyTop = -1,
+        ground = -1, sun = -1, eye = -1, fogColor = -1, fogDensity = -1, shadow = -1,
+        shadowOn = -1, invViewProj = -1, zenith = -1, horizon = -1;
+  };
   bool Build(std::string& error);
+  bool BuildShadowMap();
   Mesh Upload(const std::vector<float>& vertices, const std::vector<unsigned>& indices);
+  void DrawMesh(Shape shape) const;
+  void DrawSky(const WorldView& view, const SkyColours& sky, const Mat4& viewProjection);
+  // Draws the shadow casters from the sun; false when nothing casts (no shadows then).
+  bool ShadowPass(const WorldView& view, Mat4& light);
 
-  unsigned program_ = 0;
-  int uMvp_ = -1, uModel_ = -1, uColor_ = -1, uEmission_ = -1, uAmbient_ = -1, uSun_ = -1,
-      uEye_ = -1, uFogColor_ = -1, uFogDensity_ = -1;
+  Program lit_, depth_, flat_, sky_;
   Mesh meshes_[6];
+  unsigned emptyVao_ = 0;
+  unsigned shadowFbo_ = 0, shadowTexture_ = 0;
+  static constexpr int kShadowSize = 2048;
   Mat4 viewProjection_;
   bool hasView_ = false;
 };

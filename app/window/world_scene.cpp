@@ -1,6 +1,9 @@
 // What the world renderer draws, read from the render model.
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
+#include "app/window/sprite_table.h"
 #include "app/window/world_renderer.h"
 #include "platform/render/render.h"
 
@@ -42,9 +45,18 @@ Vector3 MeshSize(Shape s) {
 
 float Ratio(float want, float mesh) { return mesh > 0 ? want / mesh : 1.0f; }
 
+// The player's model: tagged "Player", or named so (the hero screen's model), or inside one.
+bool IsHero(const Transform& t) {
+  for (const Transform* p = &t; p; p = p->parent()) {
+    const GameObject& o = p->gameObject();
+    if (o.tag == "Player" || o.name == "Player") return true;
+  }
+  return false;
+}
+
 }  // namespace
 
-WorldView CollectWorld(Runtime& rt) {
+WorldView CollectWorld(Runtime& rt, const SpriteTable* sprites) {
   WorldView view;
   RenderService* render = rt.FindService<RenderService>();
   if (!render) return view;
@@ -80,9 +92,19 @@ WorldView CollectWorld(Runtime& rt) {
     Vector3 want = r->localSize(), mesh = MeshSize(d.shape);
     Vector3 fit{Ratio(want.x, mesh.x), Ratio(want.y, mesh.y), Ratio(want.z, mesh.z)};
     const Transform& t = r->transform();
-    d.model = Mat4::TRS(t.position(), t.rotation(), Vector3::Scale(t.lossyScale(), fit));
+    Vector3 scale = Vector3::Scale(t.lossyScale(), fit);
+    d.model = Mat4::TRS(t.position(), t.rotation(), scale);
+    d.center = t.position();
+    Vector3 lossy = t.lossyScale();
+    d.worldSize = {std::fabs(want.x * lossy.x), std::fabs(want.y * lossy.y), std::fabs(want.z * lossy.z)};
+    d.castShadows = r->castShadows;
+    d.hero = IsHero(t);
     if (const MaterialPtr& m = r->sharedMaterial()) {
       d.color = m->color;
+      // Until textures exist, a texture's name stands for its colour.
+      if (sprites)
+        if (std::optional<Color> c = sprites->TextureColour(m->mainTexture))
+          d.color = {d.color.r * c->r, d.color.g * c->g, d.color.b * c->b, d.color.a * c->a};
       if (m->IsKeywordEnabled("_EMISSION") && m->HasProperty("_EmissionColor"))
         d.emission = m->GetColor("_EmissionColor");
     }

@@ -185,7 +185,8 @@ class GuardedBuilder {
 JsonDocument ParseJson(std::string_view text, const std::string& origin, JsonLimits limits) {
   JsonDocument out;
   if (text.size() > limits.maxBytes) {
-    out.error = origin + ": larger than " + std::to_string(limits.maxBytes) + " bytes; refused";
+    out.error = (origin.empty() ? "" : origin + ": ") + "larger than " +
+                std::to_string(limits.maxBytes) + " bytes; refused";
     return out;
   }
   json root;
@@ -196,15 +197,22 @@ JsonDocument ParseJson(std::string_view text, const std::string& origin, JsonLim
                              /*strict=*/true, /*ignore_comments=*/false);
   } catch (const std::exception& e) {
     // The builder throws nothing of its own; this is the library's last line of defence.
-    out.error = origin + ": cannot be read (" + e.what() + ")";
+    out.error = (origin.empty() ? "" : origin + ": ") + "cannot be read (" + e.what() + ")";
     return out;
   }
   if (!parsed) {
     std::string path = builder.Path();
     if (path.size() > 80) path = path.substr(0, 60) + "...";
-    out.error = origin + ": " + (builder.error().empty() ? "not valid JSON" : builder.error());
-    if (!path.empty()) out.error += " at " + path;
-    if (!builder.where().empty()) out.error += " (" + builder.where() + ")";
+    // "not valid JSON at line 2, column 25 (in shell.splash): syntax error ..."
+    // "a number too large to hold at ads.rate"
+    out.error = (origin.empty() ? "" : origin + ": ") +
+                (builder.error().empty() ? "not valid JSON" : builder.error());
+    if (!builder.where().empty()) {
+      out.error += " at " + builder.where();
+      if (!path.empty()) out.error += " (in " + path + ")";
+    } else if (!path.empty()) {
+      out.error += " at " + path;
+    }
     if (!builder.detail().empty()) out.error += ": " + builder.detail();
     return out;
   }

@@ -30,7 +30,8 @@ struct JsonDocument {
 // Reads a whole regular file of at most maxBytes. Never blocks on a FIFO or device.
 TextFile ReadTextFile(const std::string& path, std::size_t maxBytes = JsonLimits{}.maxBytes);
 
-// Parses JSON text; `origin` names it in the error (a path, "--ads-config", ...).
+// Parses JSON text; `origin` names it in the error (a path, "--ads-config", ...; "" for the
+// reason alone).
 JsonDocument ParseJson(std::string_view text, const std::string& origin, JsonLimits limits = {});
 
 // ReadTextFile, then ParseJson.

@@ -1,5 +1,9 @@
 #include "platform/engine/json_lines.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -9,10 +13,27 @@
 JsonLinesFile::JsonLinesFile(std::string path, std::string who, std::string what)
     : path_(std::move(path)), who_(std::move(who)), what_(std::move(what)) {
   if (path_.empty()) return;
-  file_ = std::fopen(path_.c_str(), "a");
-  if (!file_)
-    Debug::LogWarning(who_ + ": cannot write " + path_ + " (" + std::strerror(errno) + "); " +
-                      what_ + " stay in memory only");
+  // Without blocking, and regular files only: a FIFO in the file's place would hold the game
+  // in open until something read it.
+  int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY,
+                  0644);
+  std::string why;
+  struct stat st {};
+  if (fd < 0 && ::stat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    why = "not a regular file";
+  } else if (fd < 0) {
+    why = std::strerror(errno);
+  } else if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    why = "not a regular file";
+  } else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 ||
+             !(file_ = ::fdopen(fd, "a"))) {
+    why = std::strerror(errno);
+  }
+  if (!file_) {
+    if (fd >= 0) ::close(fd);
+    Debug::LogWarning(who_ + ": cannot write " + path_ + " (" + why + "); " + what_ +
+                      " stay in memory only");
+  }
 }
 
 JsonLinesFile::~JsonLinesFile() {
@@ -25,8 +46,7 @@ void JsonLinesFile::Append(const nlohmann::ordered_json& line) {
   std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
   text.push_back('\n');
   if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fflush(file_) != 0) {
-    Debug::LogWarning(who_ + ": writing " + path_ + " failed; " + what_ +
-                      " stay in memory only");
+    Debug::LogWarning(who_ + ": writing " + path_ + " failed; " + what_ + " stay in memory only");
     std::fclose(file_);
     file_ = nullptr;
   }

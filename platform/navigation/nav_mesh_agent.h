@@ -51,8 +51,11 @@ class NavMeshAgent : public Behaviour {
   bool CalculatePath(Vector3 target, NavMeshPath& path) const;
 
   bool isOnNavMesh() const { return crowdIndex_ >= 0; }
+  // A planned path to the destination (kept after arriving, until ResetPath or a new one).
   bool hasPath() const;
+  // The destination is set and its path still being planned (long paths take a few frames).
   bool pathPending() const;
+  // Partial: the destination cannot be reached and the path ends as near it as it gets.
   NavMeshPathStatus pathStatus() const;
   bool hasArrived() const { return arrived_; }
   // Along the path to its end; infinity while it is being planned or without a path.

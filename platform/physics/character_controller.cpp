@@ -71,7 +71,8 @@ struct Mover {
       if (dist < 1e-5f) break;
       Vector3 dir = remaining / dist;
       RaycastHit hit;
-      if (!world.ConvexCast(shape, p, {}, dir, dist + gap, mask, false, &hit, &self, false, &tree)) {
+      if (!world.ConvexCast(shape, p, {}, dir, dist + gap, mask, false, &hit, &self, false,
+                            &tree)) {
         p += remaining;
         break;
       }
@@ -79,15 +80,12 @@ struct Mover {
       p += dir * travel;
       remaining = dir * (dist - travel);
       Vector3 n = hit.normal;
-      if (pass == Pass::Up) {
-        flags = flags | CollisionFlags::Above;
-        break;  // no sliding up along a ceiling
-      }
+      if (pass == Pass::Up) break;  // no sliding up along a ceiling
       if (pass == Pass::Down) {
         flags = flags | CollisionFlags::Below;
         landed = true;
         if (StandsOn(hit)) break;  // stands on it
-        landedSteep = true;      // too steep to stand on: slides down it
+        landedSteep = true;        // too steep to stand on: slides down it
       } else {
         flags = flags | (n.y < -0.7f ? CollisionFlags::Above : CollisionFlags::Sides);
         if ((!Walkable(n) || hit.point.y > stepTop) && n.y > -0.7f) {
@@ -106,6 +104,8 @@ struct Mover {
 
 CollisionFlags CharacterController::Move(Vector3 motion) {
   PhysicsWorld* w = slot_ >= 0 ? runtime().FindService<PhysicsWorld>() : nullptr;
+  // Settings changed since the last step may rebuild the capsule: pick them up first.
+  if (w) w->PrepareQuery();
   btCollisionObject* self = w ? w->ObjectOf(*this) : nullptr;
   if (!self) {
     Debug::LogError("CharacterController.Move called on inactive controller");
@@ -121,7 +121,6 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
     return flags_;
   }
   Transform& t = transform();
-  w->PrepareQuery();
   // The capsule as the world has it, in world units (it stays upright).
   const btTransform pose = self->getWorldTransform();
   const Vector3 offset = t.rotation() * Vector3::Scale(center, t.lossyScale());
@@ -148,7 +147,8 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
   const float cosLimit = std::cos(Mathf::Clamp(slopeLimit, 0.0f, 90.0f) * Mathf::Deg2Rad);
   auto attempt = [&](float lift, bool& rejected) {
     const float feet = from.y - capsule->getHalfHeight() - capsule->getRadius();
-    Mover m{*w, *self, t, *capsule, mask, gap, cosLimit, feet + stepOffset + gap, CollisionFlags::None};
+    Mover m{
+        *w, *self, t, *capsule, mask, gap, cosLimit, feet + stepOffset + gap, CollisionFlags::None};
     Vector3 p = from;
     float rise = up + lift;
     float climbed = 0;
@@ -156,6 +156,9 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
       Vector3 q = m.Slide(p, Vector3{0, rise, 0}, Pass::Up);
       climbed = q.y - p.y;
       p = q;
+      // Only a rise that was asked for and cut short hits something above; the lift for
+      // steps may simply not fit under a low ceiling.
+      if (climbed + 1e-4f < up) m.flags = m.flags | CollisionFlags::Above;
     }
     p = m.Slide(p, horizontal, Pass::Side);
     const float stepped = std::max(0.0f, climbed - up);
@@ -169,7 +172,8 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
     return p;
   };
   bool rejected = false;
-  Vector3 end = attempt(horizontal.sqrMagnitude() > 0 ? std::max(0.0f, stepOffset) : 0.0f, rejected);
+  Vector3 end =
+      attempt(horizontal.sqrMagnitude() > 0 ? std::max(0.0f, stepOffset) : 0.0f, rejected);
   if (rejected) end = attempt(0.0f, rejected);
 
   self->setWorldTransform(pose);

@@ -19,7 +19,7 @@ class CharacterController : public Collider {
   // Scene data.
   float height = 2;
   float radius = 0.5f;
-  float slopeLimit = 45;   // degrees
+  float slopeLimit = 45;  // degrees
   float stepOffset = 0.3f;
   float skinWidth = 0.08f;
   float minMoveDistance = 0.001f;

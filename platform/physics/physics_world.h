@@ -19,10 +19,11 @@
 
 class CharacterController;
 
-class PhysicsWorld : public RuntimeService {
+class PhysicsWorld : public FrameService {
  public:
   PhysicsWorld();
   ~PhysicsWorld() override;
+  void FixedStep(Runtime& rt) override { Step(rt.fixedDeltaTime()); }
 
   static PhysicsWorld* Find();  // the current runtime's, or nullptr
   static PhysicsWorld& Get();   // created on first use
@@ -67,9 +68,8 @@ class PhysicsWorld : public RuntimeService {
                   const btCollisionObject* ignore = nullptr, bool skipStartOverlaps = true,
                   const Transform* ignoreTree = nullptr);
   // Colliders overlapping `shape` placed at (pos, rot), each once, by creation order.
-  void Overlap(const btCollisionShape& shape, Vector3 pos, Quaternion rot, int mask,
-               bool triggers, std::vector<Collider*>& out,
-               const btCollisionObject* ignore = nullptr);
+  void Overlap(const btCollisionShape& shape, Vector3 pos, Quaternion rot, int mask, bool triggers,
+               std::vector<Collider*>& out, const btCollisionObject* ignore = nullptr);
   // Penetrations of `object` with non-trigger colliders (the character's recovery).
   struct Penetration {
     Vector3 normal;  // pushes the object out
@@ -90,11 +90,16 @@ class PhysicsWorld : public RuntimeService {
 
   // Exposed for the benchmark and the window.
   size_t colliderCount() const { return colliders_.size() - freeColliders_.size(); }
+  template <class F>
+  void ForEachCollider(F&& f) const {  // every collider in the world, by slot
+    for (const ColliderSlot& s : colliders_)
+      if (s.collider) f(*s.collider);
+  }
   size_t bodyCount() const { return bodies_.size() - freeBodies_.size(); }
 
  private:
   // Role bits kept in each Bullet object's user index 2, read by the pair filter.
-  enum Role : int { kMoving = 1, kDynamic = 2, kTrigger = 4, kController = 8 };
+  enum Role : int { kMoving = 1, kDynamic = 2, kTrigger = 4, kController = 8, kNoSolid = 16 };
 
   // The behaviours a collider's callbacks go to, on one object, kept until a component of
   // that object comes or goes (the alive blocks tell a removal; the count an addition).
@@ -106,14 +111,15 @@ class PhysicsWorld : public RuntimeService {
   };
   struct ColliderSlot {
     Collider* collider = nullptr;  // null: a free slot
-    Receivers receivers[2];  // its object's, and its body's object's
+    Receivers receivers[2];        // its object's, and its body's object's
     uint32_t generation = 0;
-    bool pending = true;    // not in Bullet yet (or its attachment must be looked at again)
-    int body = -1;          // the body it moves with
-    bool child = false;     // part of that body's shape
-    int childIndex = -1;    // in the body's compound
+    bool pending = true;  // not in Bullet yet (or its attachment must be looked at again)
+    int body = -1;        // the body it moves with
+    bool child = false;   // part of that body's shape
+    int childIndex = -1;  // in the body's compound
     bool controller = false;
-    uint64_t id = 0;  // the collider's instance id: pairs sort by it
+    uint64_t id = 0;          // the collider's instance id: pairs sort by it
+    long long pairStep = -1;  // the last step it was in a touching pair
     ColliderShape params;
     bool isTrigger = false;
     int layer = 0;
@@ -228,7 +234,7 @@ class PhysicsWorld : public RuntimeService {
   void SyncBody(int slot, float dt);
   void RefreshLayers(int a, int b);
   btTransform PoseOf(const Collider& c, const ColliderShape& p) const;  // with centre
-  btTransform BodyPose(const BodySlot& b) const;  // the Bullet body's frame
+  btTransform BodyPose(const BodySlot& b) const;                        // the Bullet body's frame
   void TeleportBody(BodySlot& b, bool keepPushing);
   void WriteBack(BodySlot& b);
 

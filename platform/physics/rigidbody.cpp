@@ -1,11 +1,20 @@
 #include "platform/physics/rigidbody.h"
 
+#include "platform/engine/facades.h"
 #include "platform/physics/bullet_math.h"
 #include "platform/physics/physics_world.h"
 
 namespace {
 Vector3 Masked(Vector3 v, const btVector3& factor) {
   return {v.x * factor.x(), v.y * factor.y(), v.z * factor.z()};
+}
+// A NaN or infinity handed to a body would spread through Bullet's world: refused, logged.
+bool Finite(const Rigidbody& rb, const char* what, Vector3 v, float extra = 0) {
+  if (std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(extra))
+    return true;
+  Debug::LogError(std::string("Rigidbody.") + what + " on \"" + rb.name() +
+                  "\": the value is not a finite number; ignored");
+  return false;
 }
 }  // namespace
 
@@ -50,6 +59,8 @@ Vector3 Rigidbody::velocity() const {
 }
 
 void Rigidbody::SetVelocity(Vector3 v) {
+  if (!Finite(*this, "SetVelocity", v)) return;
+
   if (btRigidBody* b = BodyFor(*this, world())) {
     if (isKinematic) return;  // a kinematic body's speed is how it is moved
     b->setLinearVelocity(ToBt(Masked(v, b->getLinearFactor())));
@@ -65,6 +76,8 @@ Vector3 Rigidbody::angularVelocity() const {
 }
 
 void Rigidbody::SetAngularVelocity(Vector3 w) {
+  if (!Finite(*this, "SetAngularVelocity", w)) return;
+
   if (btRigidBody* b = BodyFor(*this, world())) {
     if (isKinematic) return;
     b->setAngularVelocity(ToBt(Masked(w, b->getAngularFactor())));
@@ -92,13 +105,28 @@ Vector3 Rigidbody::worldCenterOfMass() const {
   return transform().position() + transform().rotation() * centerOfMass;
 }
 
+Vector3 Rigidbody::GetPointVelocity(Vector3 worldPoint) const {
+  if (btRigidBody* b = BodyFor(*this, world()))
+    return FromBt(
+        b->getVelocityInLocalPoint(ToBt(worldPoint) - b->getWorldTransform().getOrigin()));
+  return velocity_ + Vector3::Cross(angularVelocity_, worldPoint - worldCenterOfMass());
+}
+
 void Rigidbody::AddForce(Vector3 f, ForceMode mode) {
+  if (!Finite(*this, "AddForce", f)) return;
+
   btRigidBody* b = BodyFor(*this, world());
   if (!b || isKinematic) return;  // forces do not move kinematic bodies
   switch (mode) {
-    case ForceMode::Force: b->applyCentralForce(ToBt(f)); break;
-    case ForceMode::Acceleration: b->applyCentralForce(ToBt(f * std::max(mass, 1e-4f))); break;
-    case ForceMode::Impulse: b->applyCentralImpulse(ToBt(f)); break;
+    case ForceMode::Force:
+      b->applyCentralForce(ToBt(f));
+      break;
+    case ForceMode::Acceleration:
+      b->applyCentralForce(ToBt(f * std::max(mass, 1e-4f)));
+      break;
+    case ForceMode::Impulse:
+      b->applyCentralImpulse(ToBt(f));
+      break;
     case ForceMode::VelocityChange:
       b->setLinearVelocity(b->getLinearVelocity() + ToBt(Masked(f, b->getLinearFactor())));
       break;
@@ -106,11 +134,11 @@ void Rigidbody::AddForce(Vector3 f, ForceMode mode) {
   b->activate(true);
 }
 
-void Rigidbody::AddRelativeForce(Vector3 f, ForceMode mode) {
-  AddForce(rotation() * f, mode);
-}
+void Rigidbody::AddRelativeForce(Vector3 f, ForceMode mode) { AddForce(rotation() * f, mode); }
 
 void Rigidbody::AddTorque(Vector3 t, ForceMode mode) {
+  if (!Finite(*this, "AddTorque", t)) return;
+
   btRigidBody* b = BodyFor(*this, world());
   if (!b || isKinematic) return;
   auto inertiaTimes = [b](Vector3 a) {
@@ -123,9 +151,15 @@ void Rigidbody::AddTorque(Vector3 t, ForceMode mode) {
     return r * local;
   };
   switch (mode) {
-    case ForceMode::Force: b->applyTorque(ToBt(t)); break;
-    case ForceMode::Acceleration: b->applyTorque(inertiaTimes(t)); break;
-    case ForceMode::Impulse: b->applyTorqueImpulse(ToBt(t)); break;
+    case ForceMode::Force:
+      b->applyTorque(ToBt(t));
+      break;
+    case ForceMode::Acceleration:
+      b->applyTorque(inertiaTimes(t));
+      break;
+    case ForceMode::Impulse:
+      b->applyTorqueImpulse(ToBt(t));
+      break;
     case ForceMode::VelocityChange:
       b->setAngularVelocity(b->getAngularVelocity() + ToBt(Masked(t, b->getAngularFactor())));
       break;
@@ -134,21 +168,33 @@ void Rigidbody::AddTorque(Vector3 t, ForceMode mode) {
 }
 
 void Rigidbody::AddForceAtPosition(Vector3 f, Vector3 p, ForceMode mode) {
+  if (!Finite(*this, "AddForceAtPosition", f) || !Finite(*this, "AddForceAtPosition", p)) return;
+
   btRigidBody* b = BodyFor(*this, world());
   if (!b || isKinematic) return;
   btVector3 rel = ToBt(p) - b->getWorldTransform().getOrigin();
   float m = std::max(mass, 1e-4f);
   switch (mode) {
-    case ForceMode::Force: b->applyForce(ToBt(f), rel); break;
-    case ForceMode::Acceleration: b->applyForce(ToBt(f * m), rel); break;
-    case ForceMode::Impulse: b->applyImpulse(ToBt(f), rel); break;
-    case ForceMode::VelocityChange: b->applyImpulse(ToBt(f * m), rel); break;
+    case ForceMode::Force:
+      b->applyForce(ToBt(f), rel);
+      break;
+    case ForceMode::Acceleration:
+      b->applyForce(ToBt(f * m), rel);
+      break;
+    case ForceMode::Impulse:
+      b->applyImpulse(ToBt(f), rel);
+      break;
+    case ForceMode::VelocityChange:
+      b->applyImpulse(ToBt(f * m), rel);
+      break;
   }
   b->activate(true);
 }
 
 void Rigidbody::AddExplosionForce(float force, Vector3 at, float radius, float upwardsModifier,
                                   ForceMode mode) {
+  if (!Finite(*this, "AddExplosionForce", at, force + radius + upwardsModifier)) return;
+
   btRigidBody* b = BodyFor(*this, world());
   if (!b || isKinematic) return;
   Vector3 center = worldCenterOfMass();
@@ -163,6 +209,8 @@ void Rigidbody::AddExplosionForce(float force, Vector3 at, float radius, float u
 }
 
 void Rigidbody::MovePosition(Vector3 p) {
+  if (!Finite(*this, "MovePosition", p)) return;
+
   PhysicsWorld* w = world();
   if (!w || !BodyFor(*this, w)) {
     transform().SetPosition(p);
@@ -174,6 +222,8 @@ void Rigidbody::MovePosition(Vector3 p) {
 }
 
 void Rigidbody::MoveRotation(Quaternion q) {
+  if (!Finite(*this, "MoveRotation", {q.x, q.y, q.z}, q.w)) return;
+
   PhysicsWorld* w = world();
   if (!w || !BodyFor(*this, w)) {
     transform().SetRotation(q);

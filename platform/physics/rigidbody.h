@@ -7,7 +7,12 @@
 class PhysicsWorld;
 
 enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
-enum class CollisionDetectionMode { Discrete, Continuous, ContinuousDynamic, ContinuousSpeculative };
+enum class CollisionDetectionMode {
+  Discrete,
+  Continuous,
+  ContinuousDynamic,
+  ContinuousSpeculative
+};
 
 // Bits of Rigidbody::constraints. In a struct so its `None` does not meet CollisionFlags'.
 struct RigidbodyConstraints {
@@ -50,6 +55,9 @@ class Rigidbody : public Behaviour {
   Vector3 position() const;
   Quaternion rotation() const;
   Vector3 worldCenterOfMass() const;
+  // The velocity of the body at a world point (its spin included), as wheels and springs
+  // need it.
+  Vector3 GetPointVelocity(Vector3 worldPoint) const;
 
   void AddForce(Vector3 force, ForceMode mode = ForceMode::Force);
   void AddRelativeForce(Vector3 force, ForceMode mode = ForceMode::Force);

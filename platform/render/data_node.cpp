@@ -1,26 +1,16 @@
 #include "platform/render/data_node.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+
+#include "platform/engine/json_file.h"
 
 using nlohmann::json;
 
 namespace {
-// The parser's byte offset as a 1-based line and column a designer can find.
-std::string LineColumn(const std::string& text, size_t byte) {
-  size_t line = 1, col = 1;
-  for (size_t i = 0; i < byte && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      col = 1;
-    } else {
-      ++col;
-    }
-  }
-  return "line " + std::to_string(line) + ", column " + std::to_string(col);
-}
+// Level and model files are larger than configuration, and nest a little deeper.
+constexpr JsonLimits kDataLimits{32u << 20, 128};
 
 bool IsKey(const std::string& key) {
   // Plain identifiers show as .key; anything else is quoted.
@@ -60,26 +50,22 @@ std::string DescribeJson(const json& j) {
 }
 
 json ParseDataText(const std::string& text) {
-  json doc;
-  try {
-    doc = json::parse(text);
-  } catch (const json::parse_error& e) {
-    // e.what() repeats the byte offset in its own words; keep only the reason.
-    std::string why = e.what();
-    if (auto at = why.find("syntax error"); at != std::string::npos) why = why.substr(at);
-    throw DataError("", "not valid JSON at " + LineColumn(text, e.byte > 0 ? e.byte - 1 : 0) +
-                            " (" + why + ")");
-  }
+  // The guarded loader: a nesting and size cap, numbers too large, never an exception.
+  JsonDocument parsed = ParseJson(text, "", kDataLimits);
+  if (!parsed.ok) throw DataError("", parsed.error);
+  json doc = std::move(parsed.value);
   if (!doc.is_object()) throw DataError("", "expected an object { ... }, got " + DescribeJson(doc));
   return doc;
 }
 
 json ReadDataFile(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw DataError("", "cannot be read");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseDataText(text.str());
+  // Regular files only (a FIFO would block), read to the cap at most.
+  TextFile text = ReadTextFile(file, kDataLimits.maxBytes);
+  if (!text.ok) {
+    std::string why = text.error.substr(std::min(text.error.size(), file.size() + 2));
+    throw DataError("", text.missing ? "cannot be read" : why);
+  }
+  return ParseDataText(text.text);
 }
 
 const json& DataNode::json() const {

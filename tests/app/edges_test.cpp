@@ -15,6 +15,7 @@
 #include "app/runner/runner_main.h"
 #include "app/runner/script.h"
 #include "platform/engine/data_files.h"
+#include "platform/level/level_data.h"
 #include "platform/store/profile_store.h"
 #include "tests/sdk/remote_config/loopback_server.h"
 
@@ -206,6 +207,26 @@ TEST_F(EdgesTest, RemoteValuesFromARealServerAreThereWhenTheMenuOpens) {
   Outcome r = Run({"run", "--memory-profile", "--seed", "1", "--quiet", "--remote-config",
                    server.Url("/after-300ms"), "--script", script});
   EXPECT_EQ(r.code, kPassed) << r.out << r.err;
+}
+
+// Level files go through the same guarded loader: a bad one is an empty, working level.
+TEST_F(EdgesTest, BadLevelFilesFallBackWithTheirReason) {
+  const std::string fifo = Path("level.json");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    LevelData level;
+    std::string error;
+  } cases[] = {
+      {LoadLevel(fifo), "not a regular file"},
+      {ParseLevelText(R"({"objects": [{"name": "A", "size": 1e400}]})", "l.json"),
+       "a number too large to hold at objects[0].size"},
+      {ParseLevelText("{\"objects\": " + std::string(100000, '[') + "}", "l.json"),
+       "nested deeper than 128 levels"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(c.level.ok);
+    EXPECT_NE(c.level.error.find(c.error), std::string::npos) << c.level.error;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 namespace runner_test {
 
 void RegisterTestScenes(Runtime& rt) {
+  // As a folder does: the types are known before the first instance exists.
+  RegisterType<Booter>();
+  RegisterType<Probe>();
   rt.buildList().Add(0, "Boot", [](Runtime& r) { r.CreateObject("Boot").AddComponent<Booter>(); });
   rt.buildList().Add(1, "Menu", [](Runtime& r) {
     GameObject& root = r.CreateObject("Root");

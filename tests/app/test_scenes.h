@@ -62,7 +62,8 @@ class Probe : public Behaviour {
   }
 };
 
-// Fills the build list with Boot (0), Menu (1) and, when the UI exists, its widgets.
+// Registers the types and fills the build list with Boot (0), Menu (1) and, when the UI
+// exists, its widgets.
 void RegisterTestScenes(Runtime& rt);
 
 }  // namespace runner_test

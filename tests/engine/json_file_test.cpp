@@ -6,7 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
+
+#include "platform/engine/data_files.h"
+#include "platform/engine/json_lines.h"
 
 namespace {
 
@@ -29,10 +33,10 @@ TEST(JsonFileTest, BadDocumentsAreNamedByFilePathAndReason) {
       {R"({"x": )" + std::string(100000, '[') + "1" + std::string(100000, ']') + "}",
        "nested deeper than 64 levels at x[0]"},
       {"{\n  \"shell\": {\"splash\": 7,,}\n}",
-       "not valid JSON at shell.splash (line 2, column 25): syntax error"},
-      {R"({"key": "secret-value)", "not valid JSON at key (line 1, column"},
-      {"", "not valid JSON (line 1, column 1)"},
-      {"{} {}", "not valid JSON (line 1, column 4)"},
+       "not valid JSON at line 2, column 25 (in shell.splash): syntax error"},
+      {R"({"key": "secret-value)", "not valid JSON at line 1, column 22 (in key)"},
+      {"", "not valid JSON at line 1, column 1: "},
+      {"{} {}", "not valid JSON at line 1, column 4: "},
   };
   for (const Case& c : cases) {
     std::string path = WriteFile("bad.json", c.text);
@@ -75,6 +79,43 @@ TEST(JsonFileTest, OnlyRegularFilesOfBoundedSizeAreRead) {
   EXPECT_TRUE(small.ok) << small.error;
   EXPECT_EQ(small.text, "{\"a\": 1}");
   EXPECT_FALSE(ReadTextFile(small.ok ? TempPath("small.json") : "", 7).ok);
+}
+
+// Telemetry files beside the profile are refused the same way, never opened blocking.
+TEST(JsonFileTest, TelemetryFilesAreRegularFilesOnly) {
+  std::string fifo = TempPath("events.fifo");
+  ::unlink(fifo.c_str());
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(JsonLinesFile(fifo, "Analytics", "events").isOpen());
+  EXPECT_FALSE(JsonLinesFile("/dev/null", "Analytics", "events").isOpen());
+  ::unlink(fifo.c_str());
+  std::string path = TempPath("events.jsonl");
+  ::unlink(path.c_str());
+  {
+    JsonLinesFile file(path, "Analytics", "events");
+    ASSERT_TRUE(file.isOpen());
+    file.Append({{"event", "a"}});
+  }
+  JsonLinesFile(path, "Analytics", "events").Append({{"event", "b"}});
+  TextFile text = ReadTextFile(path);
+  EXPECT_EQ(text.text, "{\"event\":\"a\"}\n{\"event\":\"b\"}\n");
+}
+
+// The data folder: --data first, then next to the executable, its install prefix, and the
+// working directory (where the tests run, in the source tree).
+TEST(DataFolderTest, SearchedInOrderAndOverriddenByTheOption) {
+  std::vector<std::string> places = DataSearchPlaces();
+  ASSERT_EQ(places.size(), 3u);
+  std::string exe = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
+  EXPECT_EQ(places[0], exe + "/data");
+  EXPECT_EQ(places[1],
+            (std::filesystem::path(exe).parent_path() / "share/superhero/data").string());
+  EXPECT_EQ(places[2], "data");
+  EXPECT_EQ(DataPath("game_config.json"), "data/game_config.json");
+  SetDataDirectory("/opt/game/data");
+  EXPECT_EQ(DataPath("levels/city.json"), "/opt/game/data/levels/city.json");
+  SetDataDirectory("");
+  EXPECT_EQ(DataDirectory(), "data");
 }
 
 }  // namespace

@@ -53,9 +53,9 @@ TEST_F(PhysicsTest, ForceModesChangeVelocityAsTheirNamesSay) {
     ForceMode mode;
     float expected;  // velocity after one step, mass 2, 10 along x
   };
-  for (const Case& c : {Case{ForceMode::Force, 10 / 2.0f * kStep},
-                        Case{ForceMode::Acceleration, 10 * kStep}, Case{ForceMode::Impulse, 5},
-                        Case{ForceMode::VelocityChange, 10}}) {
+  for (const Case& c :
+       {Case{ForceMode::Force, 10 / 2.0f * kStep}, Case{ForceMode::Acceleration, 10 * kStep},
+        Case{ForceMode::Impulse, 5}, Case{ForceMode::VelocityChange, 10}}) {
     SCOPED_TRACE(static_cast<int>(c.mode));
     RestartRuntime();
     auto& rb = Body(Sphere("Ball", {0, 0, 0}, 0.5f), false);
@@ -107,6 +107,69 @@ TEST_F(PhysicsTest, ConstraintsAndGravitySettingsApplyNextStep) {
   EXPECT_LT(rb.velocity().y, -3.5f);
 }
 
+// The helicopter's spawn: stopped, kinematic, switched off, moved, on, dynamic again.
+TEST_F(PhysicsTest, BodyParkedKinematicWhileMovedFallsFromItsNewPlace) {
+  Ground();
+  auto& heli = Box("Helicopter", {0, 5, 0}, {2, 1, 4});
+  auto& rb = Body(heli);
+  rb.SetVelocity({3, 0, 0});
+  rb.SetAngularVelocity({0, 2, 0});
+  Steps(5);
+  rb.SetVelocity({});
+  rb.SetAngularVelocity({});
+  rb.isKinematic = true;
+  heli.gameObject().SetActive(false);
+  heli.transform().SetPositionAndRotation({20, 10, 0}, {});
+  heli.gameObject().SetActive(true);
+  Steps(5);
+  EXPECT_NEAR(heli.transform().position().y, 10, 1e-4f);  // held while kinematic
+  rb.isKinematic = false;
+  Steps(150);
+  EXPECT_NEAR(heli.transform().position().x, 20, 0.01f);
+  EXPECT_NEAR(heli.transform().position().y, 0.5f, 0.05f);
+  EXPECT_NEAR(rb.velocity().magnitude(), 0, 0.05f);
+}
+
+TEST_F(PhysicsTest, BodyAddedToAStaticColliderTakesItOverAndGivesItBack) {
+  Ground();
+  auto& crate = Box("Crate", {0, 3, 0}, {1, 1, 1});
+  Steps(5);
+  EXPECT_EQ(crate.attachedRigidbody(), nullptr);
+  EXPECT_NEAR(crate.transform().position().y, 3, 1e-5f);
+  auto& rb = Body(crate);
+  Steps(100);
+  EXPECT_EQ(crate.attachedRigidbody(), &rb);
+  EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.05f);
+  rt().Destroy(&rb);
+  Steps(5);
+  EXPECT_EQ(crate.attachedRigidbody(), nullptr);
+  // Static again: another body lands on it.
+  auto& ball = Sphere("Ball", {0, 3, 0}, 0.5f);
+  Body(ball);
+  Steps(100);
+  EXPECT_NEAR(ball.transform().position().y, 1.5f, 0.05f);
+}
+
+TEST_F(PhysicsTest, FrictionStopsASlidingBoxAsTheEngineDefaultDoes) {
+  Ground();
+  auto& crate = Box("Crate", {0, 0.5f, 0}, {1, 1, 1});
+  auto& rb = Body(crate);
+  Steps(10);
+  rb.SetVelocity({3, 0, 0});
+  Steps(100);
+  // Friction 0.6 stops it from 3 m/s in v² / (2 μ g) = 0.76 m.
+  EXPECT_NEAR(crate.transform().position().x, 0.76f, 0.1f);
+}
+
+TEST_F(PhysicsTest, PointVelocityIncludesSpin) {
+  auto& rb = Body(Sphere("Wheel", {0, 0, 0}, 0.5f), false);
+  rb.SetAngularVelocity({0, 0, 2});
+  rb.SetVelocity({1, 0, 0});
+  Vector3 top = rb.GetPointVelocity({0, 0.5f, 0});
+  EXPECT_NEAR(top.x, 0, 1e-4f);  // 1 m/s forward, spin 2 rad/s: the top goes back by 1
+  EXPECT_NEAR(rb.GetPointVelocity({0, -0.5f, 0}).x, 2, 1e-4f);
+}
+
 TEST_F(PhysicsTest, ChildCollidersMoveWithTheirParentsBody) {
   Ground();
   auto& cart = At("Cart", {0, 2, 0});
@@ -129,7 +192,8 @@ TEST_F(PhysicsTest, ChildCollidersMoveWithTheirParentsBody) {
 
 TEST_F(PhysicsTest, MeshCollidersHoldBodiesAndCheckTheirInput) {
   auto& floor = At("Floor", {0, 0, 0}).AddComponent<MeshCollider>();
-  floor.SetTriangles({{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}}, {0, 2, 1, 0, 3, 2, 0, 9, 1, 2});
+  floor.SetTriangles({{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}},
+                     {0, 2, 1, 0, 3, 2, 0, 9, 1, 2});
   EXPECT_TRUE(LogContains("is not a multiple of 3"));
   EXPECT_TRUE(LogContains("1 triangles index past the 4 vertices"));
   EXPECT_EQ(floor.triangles().size(), 6u);
@@ -155,4 +219,37 @@ TEST_F(PhysicsTest, LayerNames) {
   EXPECT_EQ(LayerMask::GetMask({"Default", "CityBuilding", "Nowhere"}), 1 | (1 << 9));
 }
 
+}  // namespace
+
+namespace {
+TEST_F(PhysicsTest, NumbersThatAreNotNumbersNeverReachTheWorld) {
+  Ground();
+  auto& ball = Sphere("Ball", {0, 2, 0}, 0.5f);
+  auto& rb = Body(ball);
+  const float nan = std::nanf(""), inf = INFINITY;
+  rb.SetVelocity({nan, 0, 0});
+  rb.AddForce({0, inf, 0});
+  rb.AddExplosionForce(nan, {0, 0, 0}, 5);
+  rb.MovePosition({0, nan, 0});
+  EXPECT_EQ(LogCount("the value is not a finite number; ignored"), 4);
+  // Pushed past what floats hold: reset where its transform was, at rest.
+  rb.AddForce({3e38f, 0, 0}, ForceMode::VelocityChange);
+  rb.AddForce({3e38f, 0, 0}, ForceMode::VelocityChange);
+  Steps(1);
+  EXPECT_TRUE(LogContains("its motion stopped being a number; reset"));
+  // A transform set to NaN by game code leaves the body where it was.
+  auto& crate = Box("Crate", {5, 0.5f, 0}, {1, 1, 1});
+  Steps(1);
+  crate.transform().SetPosition({nan, 0, 0});
+  Steps(1);
+  EXPECT_TRUE(LogContains("\"Crate\": its transform is not a finite pose"));
+  auto& size = Box("Odd", {-5, 0.5f, 0}, {nan, 1, 1});
+  (void)size;
+  Steps(100);
+  EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.05f);  // the world still works
+  RaycastHit hit;
+  EXPECT_TRUE(Physics::Raycast({-5, 5, 0}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.collider->name(), "Odd");  // a unit box
+  EXPECT_NEAR(hit.point.y, 1, 1e-3f);
+}
 }  // namespace

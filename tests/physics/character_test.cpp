@@ -55,7 +55,8 @@ TEST_F(CharacterTest, ClimbsStepsUpToItsStepOffset) {
     float step;
     bool climbs;
   };
-  for (const Case& c : {Case{0.2f, true}, Case{0.28f, true}, Case{0.45f, false}, Case{0.8f, false}}) {
+  for (const Case& c :
+       {Case{0.2f, true}, Case{0.28f, true}, Case{0.45f, false}, Case{0.8f, false}}) {
     SCOPED_TRACE(c.step);
     RestartRuntime();
     Ground();
@@ -103,7 +104,7 @@ TEST_F(CharacterTest, WalksUpGentleSlopesButNotSteepOnes) {
 }
 
 TEST_F(CharacterTest, TriggersSeeTheCharacter) {
-  Ground();
+  Log(Ground().gameObject());
   auto& zone = Box("Zone", {0, 1, 3}, {2, 2, 1}, true);
   Log(zone.gameObject());
   auto& cc = Character({0, 0, 0});
@@ -111,8 +112,30 @@ TEST_F(CharacterTest, TriggersSeeTheCharacter) {
   EXPECT_EQ(Count("Zone trigger-enter Hero"), 1);
   Walk(cc, {0, 0, 3}, 15);
   EXPECT_EQ(Count("Zone trigger-exit Hero"), 1);
-  // The trigger did not stop it.
+  // The trigger did not stop it, and the ground reports nothing of it.
   EXPECT_NEAR(Feet(cc).z, 6, 0.05f);
+  cc.detectCollisions = false;
+  Walk(cc, {0, 0, -3}, 15);
+  EXPECT_EQ(Count("Zone trigger-enter Hero"), 2);
+  for (auto& l : lines) EXPECT_EQ(l.rfind("Ground", 0), std::string::npos) << l;
+}
+
+TEST_F(CharacterTest, ACeilingStopsAJumpButNotAWalkBelowIt) {
+  Ground();
+  Box("Ceiling", {0, 2.2f, 0}, {10, 0.2f, 10});  // 0.1 m above the head
+  auto& cc = Character({0, 0, 0});
+  Walk(cc, {2, 0, 0}, 20);
+  EXPECT_NEAR(Feet(cc).x, 2, 0.01f);
+  EXPECT_FALSE(cc.collisionFlags() & CollisionFlags::Above);
+  CollisionFlags f = cc.Move({0, 1, 0});
+  EXPECT_TRUE(f & CollisionFlags::Above);
+  EXPECT_LT(Feet(cc).y, 0.15f);
+  // The walking controller's head check: a ray up from the capsule's centre sees the
+  // ceiling, not the capsule it starts in.
+  RaycastHit hit;
+  Vector3 centre = cc.transform().position() + cc.center;
+  ASSERT_TRUE(Physics::Raycast(centre, Vector3::up(), hit, cc.height * 0.5f * 1.1f));
+  EXPECT_EQ(hit.collider->name(), "Ceiling");
 }
 
 TEST_F(CharacterTest, PlacedIntoAWallItComesOut) {

@@ -43,9 +43,12 @@ TEST_F(PhysicsTest, LeavingSideGivesExitOnce) {
       const std::string exit = staying.name() + " trigger-exit " + leaving.name();
       const std::string enter = staying.name() + " trigger-enter " + leaving.name();
       lines.clear();
-      if (std::string(how) == "deactivate") leaving.gameObject().SetActive(false);
-      else if (std::string(how) == "disable") leaving.set_enabled(false);
-      else rt().Destroy(&leaving.gameObject());
+      if (std::string(how) == "deactivate")
+        leaving.gameObject().SetActive(false);
+      else if (std::string(how) == "disable")
+        leaving.set_enabled(false);
+      else
+        rt().Destroy(&leaving.gameObject());
       Steps(5);
       EXPECT_EQ(Count(exit), 1);
       // The one that stays hears nothing more of it (a destroy waits for the frame's end).
@@ -55,8 +58,10 @@ TEST_F(PhysicsTest, LeavingSideGivesExitOnce) {
       ASSERT_FALSE(heard.empty());
       EXPECT_EQ(heard.back(), exit);
       if (std::string(how) != "destroy") {
-        if (std::string(how) == "deactivate") leaving.gameObject().SetActive(true);
-        else leaving.set_enabled(true);
+        if (std::string(how) == "deactivate")
+          leaving.gameObject().SetActive(true);
+        else
+          leaving.set_enabled(true);
         Steps(2);
         EXPECT_EQ(Count(enter), 1);
       }
@@ -102,6 +107,45 @@ TEST_F(PhysicsTest, CollisionCallbacksCarryImpulseAndNormal) {
   rb.SetVelocity({0, 8, 0});
   Steps(10);
   EXPECT_EQ(Count("Ball collision-exit Ground"), 1);
+  // Back on the ground and destroyed there: the ground hears the exit.
+  Steps(100);
+  rt().Destroy(&ball.gameObject());
+  Steps(2);
+  EXPECT_EQ(Count("Ground collision-exit Ball"), 2);
+}
+
+TEST_F(PhysicsTest, SceneLoadEndsContactsWithPersistentObjects) {
+  auto& zone = Box("Zone", {0, 0, 0}, {4, 4, 4}, true);
+  rt().DontDestroyOnLoad(zone.gameObject());
+  Log(zone.gameObject());
+  rt().LoadSceneWith("Level", 1, [](Runtime& r) {
+    auto& crate = r.CreateObject("Crate");
+    crate.AddComponent<BoxCollider>();
+    crate.AddComponent<Rigidbody>().useGravity = false;
+  });
+  Steps(2);
+  EXPECT_EQ(Count("Zone trigger-enter Crate"), 1);
+  rt().LoadSceneWith("Empty", 2, [](Runtime&) {});
+  EXPECT_EQ(Count("Zone trigger-exit Crate"), 1);
+  Steps(2);
+  EXPECT_EQ(Count("Zone trigger-exit Crate"), 1);
+  EXPECT_EQ(zone.transform().position(), Vector3{});
+}
+
+TEST_F(PhysicsTest, TriggerOnABodyRidesWithIt) {
+  auto& zone = Box("Zone", {0, -5, 0}, {4, 2, 4}, true);
+  Log(zone.gameObject());
+  auto& ball = Sphere("Ball", {0, 0, 0}, 0.5f);
+  Body(ball);
+  auto& sensor = MakeObject("Sensor", &ball.transform());
+  auto& field = sensor.AddComponent<SphereCollider>();
+  field.isTrigger = true;
+  field.radius = 1;
+  Log(ball.gameObject());
+  Steps(40);  // falls about 3 m: the sensor reaches the zone first
+  EXPECT_EQ(Count("Ball trigger-enter Zone"), 1);
+  EXPECT_EQ(field.attachedRigidbody(), ball.gameObject().GetComponent<Rigidbody>());
+  EXPECT_NEAR(field.bounds().center.y, ball.transform().position().y, 1e-4f);
 }
 
 TEST_F(PhysicsTest, IgnoredLayersNeitherCollideNorTrigger) {

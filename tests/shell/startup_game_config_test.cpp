@@ -82,7 +82,7 @@ TEST_F(GameConfigTest, AKeyAtFaultIsNamedOnceAndTheBuiltInValueKept) {
 TEST_F(GameConfigTest, AMalformedOrMissingFileIsOneLineAndEveryValueBuiltIn) {
   GameConfig& c = Load("{\n  \"shell\": {\"splash\": 7,,}\n}");
   EXPECT_FALSE(c.loaded());
-  EXPECT_TRUE(LogContains("game config: tuning.json: not valid JSON at shell.splash (line 2, column"));
+  EXPECT_TRUE(LogContains("game config: tuning.json: not valid JSON at line 2, column 25 (in shell.splash)"));
   EXPECT_FLOAT_EQ(c.GetFloat("shell.splash.fakeLoadDuration", 7), 7);
   EXPECT_EQ(Warnings(), 1);  // keys are not reported one by one on top
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <thread>
 
 #include "platform/store/profile_store.h"
 #include "platform/store/sqlite_store.h"
@@ -225,6 +226,36 @@ TEST(ProfileOwnerTest, ASecondCopyOfTheGameIsRefusedInPlainWords) {
   // The first copy has quit (or died: the kernel drops its lock either way).
   ProfileOpening later = OpenProfile(path);
   EXPECT_TRUE(later.store) << later.error;
+}
+
+// Another program (a backup tool, a sync client) has the new file locked while it writes:
+// opening waits it out instead of giving up or falling back to a throw-away store.
+TEST(ProfileOwnerTest, OpeningWaitsOutABusyDatabase) {
+  TempDir dir;
+  const std::string path = dir / "profile.db";
+  Holder other([&] {
+    static sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    bool ok = sqlite3_exec(db,
+                           "PRAGMA journal_mode = WAL; BEGIN IMMEDIATE; CREATE TABLE prefs (key "
+                           "TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value, sum INTEGER) "
+                           "WITHOUT ROWID",
+                           nullptr, nullptr, nullptr) == SQLITE_OK;
+    std::thread([] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }).detach();
+    return ok;
+  });
+  LogCapture log;
+  auto started = std::chrono::steady_clock::now();
+  ProfileOpening opened = OpenProfile(path);
+  ASSERT_TRUE(opened.store) << opened.error;
+  // It waited (the commit comes 300 ms after the lock; this process may start late).
+  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(50));
+  opened.store->SetInt("Coins", 7);
+  EXPECT_EQ(opened.store->GetInt("Coins"), 7);
+  EXPECT_FALSE(log.HasProblems()) << log.All();
 }
 
 TEST(ProfileOwnerTest, AWriteHeldUpByAnotherProcessIsKeptRetriedAndReported) {

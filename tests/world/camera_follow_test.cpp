@@ -112,7 +112,7 @@ TEST_F(CameraFollowTest, XStaysBetweenItsBoundsOrTheWaveAreasLowerBound) {
     if (c.hasArea) {
       GameObject& area = MakeObject("WaveArea");
       area.transform().SetPosition({c.areaX, 0, 0});
-      cam.CurrentAreaCollider = Ref<Component>(&area.AddComponent<::Camera>());
+      cam.CurrentAreaCollider = Ref(&area.AddComponent<BoxCollider>());
     }
     StepFrames(1, kTenth);
     EXPECT_NEAR(At(cam).x, c.expected, 1e-4f);

@@ -1,28 +1,49 @@
 #!/usr/bin/env bash
-# The window end to end, on a virtual display with Mesa's software renderer: a returning
-# player's main menu (today's daily reward taken, so no panel covers the menu) is drawn,
-# written as a PNG and checked against the scene.
-#   window_screenshot.sh SUPERHERO CHECKER
+# The window end to end, on a virtual display with Mesa's software renderer: the shell's
+# screens are played through the window by screens.script, written as PNGs and compared with
+# the reference pictures kept beside it, so a visual change fails here until the references
+# are renewed with ./run screenshots --update.
+#   window_screenshot.sh SUPERHERO COMPARE [OUTDIR]
 set -euo pipefail
 superhero=$1
-checker=$2
+compare=$2
 here=$(cd "$(dirname "$0")" && pwd)
+out=${3:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+[ -n "$out" ] || out="$work/shots"
+mkdir -p "$out"
 export LIBGL_ALWAYS_SOFTWARE=1
+export LSAN_OPTIONS=${LSAN_OPTIONS:-print_suppressions=0}
 
-common=(--date 2026-03-02 --seed 1 --quiet)
-"$superhero" run --profile "$work/profile.db" "${common[@]}" --script "$here/returning_player.script"
-# The checker replays the start on its own copy of the profile as the window found it.
-cp "$work/profile.db" "$work/replay.db"
-for f in "$work"/profile.db-wal "$work"/profile.db-shm; do
-  [ -e "$f" ] && cp "$f" "$work/replay.db${f#$work/profile.db}"
+# A virtual display of our own; -displayfd picks a free number, so parallel runs never meet.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "window_screenshot: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+
+sed "s|@OUT@|$out|g" "$here/screens.script" >"$work/screens.script"
+"$superhero" play --memory-profile --date 2026-03-02 --seed 1 --quiet --size 960x540 \
+  --script "$work/screens.script"
+
+# With a folder given (./run screenshots) the pictures are what was asked for.
+[ -z "${3:-}" ] || exit 0
+status=0
+for ref in "$here"/reference/*.png; do
+  name=$(basename "$ref")
+  if [ ! -e "$out/$name" ]; then
+    echo "window_screenshot: $name was not drawn" >&2
+    status=1
+    continue
+  fi
+  "$compare" "$out/$name" "$ref" || status=1
 done
-
-shot=(--at 20)
-xvfb-run -a -s "-screen 0 1280x720x24" \
-  "$superhero" play --profile "$work/profile.db" "${common[@]}" "${shot[@]}" \
-  --screenshot "$work/menu.png"
-"$checker" "$work/menu.png" PlayButton coinsText -- \
-  play --profile "$work/replay.db" "${common[@]}" "${shot[@]}" --screenshot "$work/menu.png"
+if [ $status -ne 0 ]; then
+  kept=${TMPDIR:-/tmp}/superhero-screenshots
+  rm -rf "$kept" && cp -r "$out" "$kept"
+  echo "window_screenshot: the pictures drawn are kept in $kept" >&2
+fi
+exit $status

@@ -1,0 +1,9 @@
+#pragma once
+// What the window does for the sanitizer builds; nothing in other builds.
+
+namespace window {
+
+// Call once the OpenGL context is up.
+void KeepGlDriverLoaded();
+
+}  // namespace window
