@@ -84,15 +84,6 @@ std::vector<AttackData> Scaled(std::vector<AttackData> moves, float damageScale)
   return moves;
 }
 
-// A fighter's body for what flies: bullets and ranged blows meet this trigger.
-void HurtCollider(GameObject& o, Vector3 size) {
-  auto& c = o.AddComponent<CapsuleCollider>();
-  c.isTrigger = true;
-  c.radius = std::max(size.x, size.z) * 0.5f;
-  c.height = size.y;
-  c.center = {0, size.y * 0.5f, 0};
-}
-
 PrefabRef BulletPrefab(float speed) {
   return MakePrefab("Bullet", [speed](GameObject& o) {
     auto& r = o.AddComponent<Renderer>();
@@ -133,7 +124,6 @@ PrefabRef FighterPrefab(const FighterKind& kind, int level, bool ringOpponent) {
     // A ring opponent waits for the round's introduction; a wave's enemy fights at once.
     ai.enableAI = !ringOpponent;
     ai.body = Ref(&Body(o, kind.model, &kind.color, kind.hurtBoxSize));
-    HurtCollider(o, kind.hurtBoxSize);
     if (kind.gun) {
       auto& gun = o.AddComponent<Enemy_Shooting>();
       GameObject& muzzle = CurrentRuntime().CreateObject("Muzzle", &o.transform());
@@ -160,7 +150,6 @@ GameObject& Hero(Runtime& rt, const FightContent& c) {
   hero.depthSpeed = c.heroDepthSpeed;
   hero.health->PlayerNames = c.heroNames;
   hero.Face(DIRECTION::Right);  // into the level
-  HurtCollider(o, hero.hurtBoxSize);
   GameObject& body = Body(o, c.heroModel, nullptr, hero.hurtBoxSize);
   hero.body = Ref(&body);
   auto& look = o.AddComponent<PlayerLook>();
