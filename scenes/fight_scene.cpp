@@ -482,8 +482,9 @@ void BuildFight(Runtime& rt, bool ringRestart) {
   follow.distanceToTarget = 10;
   follow.heightOffset = -2.5f;
   // Never past the level's two ends; the current area's far end holds it during a wave.
+  float levelEnd = maxX - c.areaWidth * static_cast<float>(BEU_WaveSystem::WavesForLevel(level));
   follow.MinLeft = ring ? 0 : maxX - kHalfView;
-  follow.MaxRight = ring ? 0 : minX + kHalfView;
+  follow.MaxRight = ring ? 0 : std::max(minX, levelEnd) + kHalfView;
   follow.AreaColliderViewOffset = kHalfView;
   GameObject& successCamera = rt.CreateObject("SuccessCamera");
   successCamera.AddComponent<Camera>();
