@@ -220,8 +220,8 @@ void BuildUi(GameObject& ui) {
   GameObject& hud = menu("HUD", false);
   GameObject* playerRoot = nullptr;
   GameObject* enemyRoot = nullptr;
-  UIHUDHealthBar& playerBar = HealthBar(rt, hud, "Player", true, UiRect(0.02f, 0.87f, 0.36f, 0.11f), playerRoot);
-  UIHUDHealthBar& enemyBar = HealthBar(rt, hud, "Enemy", false, UiRect(0.62f, 0.87f, 0.36f, 0.11f), enemyRoot);
+  UIHUDHealthBar& playerBar = HealthBar(rt, hud, "Player", true, UiRect(0.02f, 0.79f, 0.36f, 0.1f), playerRoot);
+  UIHUDHealthBar& enemyBar = HealthBar(rt, hud, "Enemy", false, UiRect(0.62f, 0.79f, 0.36f, 0.1f), enemyRoot);
   manager.playerHealthBar = Ref(playerRoot);
   manager.enemyHealthBar = Ref(enemyRoot);
   manager.enemyName = enemyBar.nameField;
@@ -232,8 +232,8 @@ void BuildUi(GameObject& ui) {
   enemyBar.newhealthbar = Ref(&fresh);
   for (const FighterKind& o : FightContentService::Get().opponents)
     manager.enemyPortraits.push_back(o.portrait.empty() ? "Portrait" + o.id : o.portrait);
-  Text& playerRounds = Label(rt, "PlayerRounds", &hud, UiRect(0.40f, 0.9f, 0.08f, 0.08f), "0", 28);
-  Text& enemyRounds = Label(rt, "OpponentRounds", &hud, UiRect(0.52f, 0.9f, 0.08f, 0.08f), "0", 28);
+  Text& playerRounds = Label(rt, "PlayerRounds", &hud, UiRect(0.40f, 0.8f, 0.08f, 0.08f), "0", 28);
+  Text& enemyRounds = Label(rt, "OpponentRounds", &hud, UiRect(0.52f, 0.8f, 0.08f, 0.08f), "0", 28);
   playerRounds.gameObject().SetActive(false);
   enemyRounds.gameObject().SetActive(false);
   for (UIHUDHealthBar* bar : {&playerBar, &enemyBar}) {
@@ -288,7 +288,7 @@ void BuildUi(GameObject& ui) {
 
   // 3: how to play, hidden when a ring match is decided.
   GameObject& hint = menu("Hint", false);
-  Label(rt, "HintText", &hint, UiRect(0.3f, 0.8f, 0.4f, 0.05f),
+  Label(rt, "HintText", &hint, UiRect(0.3f, 0.68f, 0.4f, 0.04f),
         "Stick: walk   Punch, Kick: combos   Jump: jump kick", 14);
   // 4: the pause panel.
   GameObject& pause = menu("Pause", true);
@@ -441,7 +441,7 @@ void BuildFight(Runtime& rt, bool ringRestart) {
   auto& ring_ = rt.CreateObject("RingPanelsManager").AddComponent<Ring_PanelsManager>();
 
   TouchControls(rt, canvas, panels);
-  GameObject& levels = Place(rt, "LevelsNo", &canvas, UiRect(0.4f, 0.82f, 0.2f, 0.05f));
+  GameObject& levels = Place(rt, "LevelsNo", &canvas, UiRect(0.4f, 0.72f, 0.2f, 0.05f));
   panels.LevelsNo = Ref(&levels);
   panels.levelNo = Ref(&Label(rt, "LevelNoText", &levels, UiRect(0, 0, 1, 1), "", 20));
   panels.sunWheel = Ref(&Panel(rt, "SunWheel", &canvas, UiRect(0.9f, 0.75f, 0.08f, 0.1f), false, "SunWheel"));
