@@ -32,8 +32,9 @@ void Rigidbody::Bind(MethodTable<Rigidbody>& m) {
 }
 
 Rigidbody::~Rigidbody() {
+  // OnDisable has normally taken it out; this is for one that never got it.
   if (slot_ >= 0)
-    if (PhysicsWorld* w = PhysicsWorld::Find()) w->RemoveBody(*this);
+    if (PhysicsWorld* w = runtime().FindService<PhysicsWorld>()) w->RemoveBody(*this);
 }
 
 void Rigidbody::OnEnable() { runtime().Service<PhysicsWorld>().AddBody(*this); }

@@ -188,6 +188,13 @@ TEST_F(PhysicsTest, ChildCollidersMoveWithTheirParentsBody) {
   // Contacts of parts reach the body's object too.
   EXPECT_EQ(Count("Cart collision-enter Ground"), 2);
   EXPECT_NEAR(rightBall.bounds().center.x, 1, 0.05f);
+  // One part goes: the cart swings about the other, still on the ground; the ground hears
+  // the exit of the part that went.
+  rt().Destroy(&right);
+  Steps(150);
+  EXPECT_EQ(Count("Cart collision-exit Ground"), 1);
+  EXPECT_NEAR(left.transform().position().y, 0.5f, 0.05f);
+  EXPECT_EQ(rb.GetComponentInChildren<SphereCollider>()->name(), "Left");
 }
 
 TEST_F(PhysicsTest, MeshCollidersHoldBodiesAndCheckTheirInput) {

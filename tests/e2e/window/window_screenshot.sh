@@ -14,7 +14,6 @@ trap 'rm -rf "$work"' EXIT
 [ -n "$out" ] || out="$work/shots"
 mkdir -p "$out"
 export LIBGL_ALWAYS_SOFTWARE=1
-export LSAN_OPTIONS=${LSAN_OPTIONS:-print_suppressions=0}
 
 # A virtual display of our own; -displayfd picks a free number, so parallel runs never meet.
 exec 3>"$work/display"
