@@ -278,7 +278,10 @@ void Player_Handler::OnTriggerStay(Collider& other) {
 
 void Player_Handler::OnTriggerExit(Collider& other) {
   const std::string& tag = other.gameObject().tag;
-  if (tag == "Rescue") Show(rescueButton, false);
+  // Meeting someone switches their zone's collider off; that is no walking away.
+  if (tag == "Rescue") {
+    if (other.enabled()) Show(rescueButton, false);
+  }
   else if (tag == "Damage") Show(ControllerObject("damageEffect"), false);
   else if (tag == "Fail") Fail();
   else if (tag == "Tank") Show(EnterTankButton, false);

@@ -275,6 +275,11 @@ void BuildCareerCityScene(Runtime& rt) {
       flying.transform().SetLocalPositionAndRotation({0, 0.4f, 0.1f}, Quaternion::Euler(90, 0, 0));
       walking.SetActive(false);
       flying.SetActive(false);
+      // The zone belongs to the one waiting there: meeting them turns them to face the hero.
+      if (Transform* zone = groups[i]->transform().Find(c.rescue)) {
+        zone->SetParent(&waiting.transform(), true);
+        zone->SetLocalRotation(Quaternion{});
+      }
       auto& list = pet ? hero.handler->RescuePET : hero.handler->Rescue;
       list = {Ref(&waiting), Ref(&walking), Ref(&flying)};
     }
