@@ -29,8 +29,8 @@ void SetText(const Ref<Text>& t, const std::string& s) {
 }
 bool Online() { return Application::internetReachability() != NetworkReachability::NotReachable; }
 // The vehicle-entry kit's flags, when the kit is part of the game.
-bool VehicleFlag(const char* name) {
-  const auto* flag = peer::Static<bool>(name);
+bool VehicleFlag(const links::Static<bool>& link) {
+  const auto* flag = peer::Static<bool>(link);
   return flag && flag->get();
 }
 }  // namespace
@@ -91,7 +91,7 @@ void CareerGamePlayManager::Awake() {
 
 void CareerGamePlayManager::Start() {
   // A fight left its menus behind: they do not belong in the city.
-  if (const auto* leftover = peer::Static<bool>("BEU_PanelsManager.isNotGameplay"); leftover && leftover->get()) {
+  if (const auto* leftover = peer::Static<bool>(links::isNotGameplay); leftover && leftover->get()) {
     for (const char* name : {"UI(Clone)", "UI"})
       if (GameObject* ui = GameObject::Find(name)) Destroy(ui);
   }
@@ -114,7 +114,7 @@ void CareerGamePlayManager::WireFires() {
         return;
       }
       // The mission scene's controller, through the same operations.
-      Component* gc = peer::FindController("Game_Controller");
+      Component* gc = peer::FindController(links::Game_Controller);
       peer::Call(gc, "successFuntion");
       for (const char* f : {"fireButton", "healthBarObject"})
         if (Ref<GameObject> o = peer::ObjectField(gc, f)) o->SetActive(false);
@@ -155,15 +155,15 @@ void CareerGamePlayManager::ClearUI(bool check) {
   Show(completeUI, true);
   // The controls are back, so are the objective markers.
   HudMarkers::ShowAll();
-  if (VehicleFlag("VehicleEntry.gettingInCar") || VehicleFlag("VehicleEntry.gettingOnBike")) return;
+  if (VehicleFlag(links::gettingInCar) || VehicleFlag(links::gettingOnBike)) return;
   if (player)
     if (auto* walker = player->GetComponent<ThirdPersonController>()) walker->set_enabled(true);
 }
 
-bool CareerGamePlayManager::VehicleStage(const char* flag, bool& armed, int level, int mission) {
+bool CareerGamePlayManager::VehicleStage(const links::Static<bool>& flag, bool& armed, int level, int mission) {
   if (!VehicleFlag(flag) || !armed || levelindex != level) return true;
   // Only the mission's own vehicle starts the driving stage.
-  if (!currentVehicle || !peer::FindController("completed")) return false;
+  if (!currentVehicle || !peer::FindController(links::completed)) return false;
   Global_Script::CurrStatement = 0;
   if (Statement::instance) Statement::instance->newMissionStatement();
   hero_look::Show(Missions, mission, true);
@@ -176,8 +176,8 @@ bool CareerGamePlayManager::VehicleStage(const char* flag, bool& armed, int leve
 }
 
 void CareerGamePlayManager::Update() {
-  if (!VehicleStage("VehicleEntry.gettingInCar", checkCar, 2, 1)) return;
-  if (!VehicleStage("VehicleEntry.gettingOnBike", checkBike, 5, 3)) return;
+  if (!VehicleStage(links::gettingInCar, checkCar, 2, 1)) return;
+  if (!VehicleStage(links::gettingOnBike, checkBike, 5, 3)) return;
   // The hose button, held.
   if (fireButton && fireButton->activeInHierarchy() && TouchInput::ButtonExists("Hose")) {
     if (TouchInput::GetButtonDown("Hose")) Hosingtrue();

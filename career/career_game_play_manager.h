@@ -11,6 +11,7 @@
 #include "platform/kits/controllers/flying_controller.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
+#include "shell/mode_links.h"
 
 class CareerGamePlayManager : public Behaviour {
  public:
@@ -91,5 +92,5 @@ class CareerGamePlayManager : public Behaviour {
  private:
   void WireFires();
   void NextTarget(int sceneIndex);
-  bool VehicleStage(const char* flag, bool& armed, int level, int mission);
+  bool VehicleStage(const links::Static<bool>& flag, bool& armed, int level, int mission);
 };

@@ -13,8 +13,8 @@ namespace {
 float IdleAdTime() { return static_cast<float>(KVT_AdIDs::idleAdTime.get()); }
 // The mission scene's controller reports its own pause, failure and success.
 bool MissionHalted() {
-  for (const char* flag : {"Game_Controller.pauseCheck", "Game_Controller.failCheck", "Game_Controller.completedCheck"})
-    if (const auto* s = peer::Static<bool>(flag); s && s->get()) return true;
+  for (const links::Static<bool>* flag : {&links::missionPaused, &links::missionFailed, &links::missionCompleted})
+    if (const auto* s = peer::Static<bool>(*flag); s && s->get()) return true;
   return false;
 }
 void Show(const Ref<GameObject>& o, bool on) {

@@ -20,7 +20,7 @@ namespace {
 
 bool Career() { return Prefs::GetInt(keys::CareerMode) == 1; }
 CareerGamePlayManager* Manager() { return CareerGamePlayManager::instance.get().get(); }
-Component* MissionController() { return peer::FindController("Game_Controller"); }
+Component* MissionController() { return peer::FindController(links::Game_Controller); }
 
 // The mission controller's operations and fields, whichever scene this is.
 void ClearUI(bool check) {
@@ -344,7 +344,7 @@ void Player_Handler::OnAnimatorIK(int) {
     m_Animator->SetIKRotationWeight(g, 1);
   };
   if (fireButton) goal(AvatarIKGoal::RightHand, fireRightHandObj);
-  Behaviour* entry = dynamic_cast<Behaviour*>(peer::FindController("VehicleEntry"));
+  Behaviour* entry = dynamic_cast<Behaviour*>(peer::FindController(links::VehicleEntry));
   if (!ikActive) {
     if (entry) entry->set_enabled(true);
     return;

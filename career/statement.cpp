@@ -100,7 +100,7 @@ void Statement::startMissionBottom() {
     Show(statementPanel, false);
     return;
   }
-  Component* gc = peer::FindController("Game_Controller");
+  Component* gc = peer::FindController(links::Game_Controller);
   peer::Call(gc, "ClearUI", MethodArg{false});
   peer::Call(gc, "leveling");
   peer::Call(gc, "diableStatements", MethodArg{false});
@@ -120,7 +120,7 @@ void Statement::startMissionHead() {
   if (Career()) {
     CareerGamePlayManager* m = CareerGamePlayManager::instance.get().get();
     if (!m) return;
-    Component* gameUi = peer::FindController("GameUI");
+    Component* gameUi = peer::FindController(links::GameUI);
     if (levelindex == 5) {
       peer::Call(gameUi, "waitUIEnable");
       return;
@@ -130,7 +130,7 @@ void Statement::startMissionHead() {
     Show(m->playerJoystick, true);
     return;
   }
-  Component* gc = peer::FindController("Game_Controller");
+  Component* gc = peer::FindController(links::Game_Controller);
   peer::Call(gc, "ClearUI", MethodArg{false});
   Show(peer::ObjectField(gc, "playerJoystick"), true);
 }
