@@ -106,6 +106,8 @@ class Session {
   void AttachRuntime(Runtime& r);
   // One frame for the host: the window's events, the game's frame, the picture.
   bool FrameHook(runner::GameHost& host);
+  // Plays the script, the hand-played game or the screenshot; returns the exit status.
+  int Drive();
   // Draws the current frame and writes it to `path` as a PNG.
   bool Shoot(const std::string& path, std::string& error);
   void HandleEvent(const SDL_Event& e);
@@ -119,6 +121,7 @@ class Session {
   runner::CommandLine line_;
   WindowOptions options_;
   std::optional<runner::Script> script_;
+  std::shared_ptr<runner::ScriptLog> log_ = std::make_shared<runner::ScriptLog>();
   bool virtualClock_ = false;
   std::ostream& out_;
   std::ostream& err_;
@@ -354,8 +357,7 @@ int Session::Play() {
   host.screenshot = [this](const std::string& path, std::string& error) {
     return Shoot(path, error);
   };
-  auto log = std::make_shared<runner::ScriptLog>();
-  if (script_) host.logSinks.push_back(log);
+  if (script_) host.logSinks.push_back(log_);
   try {
     ownedHost_ = std::make_unique<runner::GameHost>(std::move(host));
   } catch (const runner::HostError& e) {
@@ -370,12 +372,22 @@ int Session::Play() {
   ui_.onClick = [this](Button&) { audio_.Click(); };
   lastFrame_ = std::chrono::steady_clock::now();
 
-  int rc = runner::kPassed;
+  int rc = Drive();
+  // Quitting never hides lost progress: values the profile could not save are said so.
+  if (size_t unsaved = host_->FlushProfile(); unsaved > 0) {
+    err_ << "superhero: " << unsaved << " value(s) could not be saved to the profile "
+         << host_->profileDescription() << std::endl;
+    if (rc == runner::kPassed) rc = runner::kUnsaved;
+  }
+  return rc;
+}
+
+int Session::Drive() {
   if (script_) {
     out_ << "superhero: playing " << script_->file << " in a window (" << driver_ << ", "
          << width_ << "x" << height_ << ")" << std::endl;
-    runner::ScriptRunner runner(*host_, log, out_, err_);
-    rc = runner.Run(*script_);
+    runner::ScriptRunner runner(*host_, log_, out_, err_, line_.controls);
+    int rc = runner.Run(*script_);
     if (rc != runner::kPassed || !screenshotMode()) return rc;
   } else if (!screenshotMode()) {
     out_ << "superhero: playing in a window (" << driver_ << ", " << width_ << "x" << height_
@@ -392,12 +404,6 @@ int Session::Play() {
   if (!Shoot(options_.screenshot, error)) {
     err_ << "superhero: screenshot: " << error << std::endl;
     return runner::kFailed;
-  }
-  // Quitting never hides lost progress: values the profile could not save are said so.
-  if (size_t unsaved = host_->FlushProfile(); unsaved > 0) {
-    err_ << "superhero: " << unsaved << " value(s) could not be saved to the profile "
-         << host_->profileDescription() << std::endl;
-    return runner::kUnsaved;
   }
   return runner::kPassed;
 }
@@ -578,7 +584,7 @@ int RunWindow(const runner::CommandLine& line, const WindowOptions& options, std
   if (script) {
     out << "superhero: no display (" << reason << "); playing " << script->file << " headless"
         << std::endl;
-    return runner::RunScript(*script, line.host, out, err);
+    return runner::RunScript(*script, line.host, out, err, line.controls);
   }
   out << "superhero: no display (" << reason << "); playing the demo script headless" << std::endl;
   return PlayHeadless(line, out, err);
