@@ -201,6 +201,23 @@ int Session::Open() {
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // nothing written next to the game
   ImGui::StyleColorsDark();
+  // The overlays (F1, F3) in the game's palette: rounded, navy, gold accents.
+  ImGuiStyle& style = ImGui::GetStyle();
+  style.WindowRounding = 10;
+  style.FrameRounding = 6;
+  style.GrabRounding = 6;
+  style.ChildRounding = 6;
+  style.WindowBorderSize = 1;
+  ImVec4* colors = style.Colors;
+  colors[ImGuiCol_WindowBg] = ImVec4(0.09f, 0.11f, 0.23f, 0.94f);
+  colors[ImGuiCol_ChildBg] = ImVec4(0.06f, 0.07f, 0.16f, 0.6f);
+  colors[ImGuiCol_Border] = ImVec4(0.44f, 0.53f, 0.84f, 0.6f);
+  colors[ImGuiCol_TitleBg] = ImVec4(0.14f, 0.2f, 0.42f, 1);
+  colors[ImGuiCol_TitleBgActive] = ImVec4(0.17f, 0.25f, 0.55f, 1);
+  colors[ImGuiCol_Header] = ImVec4(0.2f, 0.3f, 0.62f, 0.6f);
+  colors[ImGuiCol_HeaderHovered] = ImVec4(0.26f, 0.4f, 0.8f, 0.8f);
+  colors[ImGuiCol_CheckMark] = ImVec4(1.0f, 0.83f, 0.36f, 1);
+  colors[ImGuiCol_FrameBg] = ImVec4(0.12f, 0.16f, 0.34f, 1);
   static const ImWchar kRanges[] = {0x0020, 0x017F, 0x2000, 0x206F, 0x20A0, 0x20CF, 0x2190,
                                     0x21FF, 0x2500, 0x25FF, 0x2600, 0x26FF, 0};
   LoadTheme();
