@@ -6,6 +6,7 @@
 #include <imgui.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -155,6 +156,12 @@ class Session {
 };
 
 int Session::Open() {
+  // Without a display named, SDL's probing only prints the wayland library's complaints;
+  // SDL_VIDEODRIVER still picks a driver by hand (a console, say).
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
+    noDisplayReason_ = "no display to open a window on";
+    return -1;
+  }
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
     noDisplayReason_ = SDL_GetError();
