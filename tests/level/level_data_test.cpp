@@ -144,6 +144,9 @@ TEST_F(LevelDataTest, BadFilesNameTheFileThePathAndWhatWasExpected) {
   LevelData missing = LoadLevel("data/levels/no_such_level.json");
   EXPECT_FALSE(missing.ok);
   EXPECT_TRUE(LogContains("data/levels/no_such_level.json: (top level): cannot be read"));
+  ClearLog();
+  EXPECT_FALSE(LoadLevel("data/levels").ok);  // a folder, not a file
+  EXPECT_TRUE(LogContains("data/levels: (top level): not a regular file"));
 }
 
 TEST(LevelFiles, OnlyPlainNamesMakeAPath) {
