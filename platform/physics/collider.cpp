@@ -69,8 +69,9 @@ Vector3 ClosestOnSegment(Vector3 a, Vector3 b, Vector3 p) {
 void Collider::Bind(MethodTable<Collider>& m) { m.Field("isTrigger", &Collider::isTrigger); }
 
 Collider::~Collider() {
+  // OnDisable has normally taken it out; this is for one that never got it.
   if (slot_ >= 0)
-    if (PhysicsWorld* w = PhysicsWorld::Find()) w->RemoveCollider(*this, true);
+    if (PhysicsWorld* w = runtime().FindService<PhysicsWorld>()) w->RemoveCollider(*this, true);
 }
 
 void Collider::OnEnable() { runtime().Service<PhysicsWorld>().AddCollider(*this); }

@@ -479,6 +479,8 @@ void PhysicsWorld::RebuildBody(int bi) {
     b.body = std::make_unique<btRigidBody>(info);
     b.body->setLinearVelocity(ToBt(rb.velocity_));
     b.body->setAngularVelocity(ToBt(rb.angularVelocity_));
+    b.body->applyCentralForce(ToBt(rb.pendingForce_));
+    rb.pendingForce_ = Vector3{};
     b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
   } else {
     b.body->setCollisionShape(shape);
@@ -680,30 +682,34 @@ void PhysicsWorld::SyncCollider(int slot) {
       AddObject(s.object.get(), layer);
     }
   }
-  if (moved) {
-    s.seenChange = t.changeCount();
-    if (s.object) {
-      btTransform pose = PoseOf(c, s.params);
-      if (!Finite(pose)) {
-        Debug::LogError("Collider \"" + c.name() +
-                        "\": its transform is not a finite pose; it stays where it was");
-        return;
-      }
-      s.object->setWorldTransform(pose);
-      s.object->setInterpolationWorldTransform(pose);
-      world_->updateSingleAabb(s.object.get());
-    } else if (s.child && s.body >= 0) {
-      BodySlot& b = bodies_[static_cast<size_t>(s.body)];
-      if (b.compound) {
-        // Moved within its body (the body's own moves are the body's business).
-        btTransform local = BodyPose(b).inverse() * PoseOf(c, s.params);
-        if (!(local.getOrigin() - s.local.getOrigin()).fuzzyZero() ||
-            !(local.getBasis()[0] - s.local.getBasis()[0]).fuzzyZero() ||
-            !(local.getBasis()[1] - s.local.getBasis()[1]).fuzzyZero()) {
-          s.local = local;
-          b.compound->updateChildTransform(s.childIndex, local, true);
-          world_->updateSingleAabb(b.body.get());
-        }
+  if (moved) SyncColliderPose(slot);
+}
+
+void PhysicsWorld::SyncColliderPose(int slot) {
+  ColliderSlot& s = colliders_[static_cast<size_t>(slot)];
+  const Collider& c = *s.collider;
+  s.seenChange = c.transform().changeCount();
+  if (s.object) {
+    btTransform pose = PoseOf(c, s.params);
+    if (!Finite(pose)) {
+      Debug::LogError("Collider \"" + c.name() +
+                      "\": its transform is not a finite pose; it stays where it was");
+      return;
+    }
+    s.object->setWorldTransform(pose);
+    s.object->setInterpolationWorldTransform(pose);
+    world_->updateSingleAabb(s.object.get());
+  } else if (s.child && s.body >= 0) {
+    BodySlot& b = bodies_[static_cast<size_t>(s.body)];
+    if (b.compound) {
+      // Moved within its body (the body's own moves are the body's business).
+      btTransform local = BodyPose(b).inverse() * PoseOf(c, s.params);
+      if (!(local.getOrigin() - s.local.getOrigin()).fuzzyZero() ||
+          !(local.getBasis()[0] - s.local.getBasis()[0]).fuzzyZero() ||
+          !(local.getBasis()[1] - s.local.getBasis()[1]).fuzzyZero()) {
+        s.local = local;
+        b.compound->updateChildTransform(s.childIndex, local, true);
+        world_->updateSingleAabb(b.body.get());
       }
     }
   }
@@ -720,13 +726,33 @@ void PhysicsWorld::SyncAll() {
 }
 
 void PhysicsWorld::PrepareQuery() {
-  // Once a frame queries see what game code moved; within the frame they are cheap.
+  // Settings once a frame; transforms once after each step and once in each frame, so game
+  // code that moves something in Update and then asks finds it where it put it. Queries in
+  // between cost no scan.
   long long frame = runtime_ ? runtime_->frameCount() : 0;
   if (frame != querySyncFrame_) {
     querySyncFrame_ = frame;
+    posesDirty_ = false;
     SyncAll();
+  } else if (posesDirty_) {
+    posesDirty_ = false;
+    SyncPoses();
   } else {
     Flush();
+  }
+}
+
+void PhysicsWorld::SyncPoses() {
+  Flush();
+  for (auto& b : bodies_)
+    if (b.rb && b.body && b.rb->transform().changeCount() != b.seenChange) {
+      b.seenChange = b.rb->transform().changeCount();
+      TeleportBody(b, false);
+    }
+  for (size_t i = 0; i < colliders_.size(); ++i) {
+    const ColliderSlot& s = colliders_[i];
+    if (s.collider && !s.pending && s.collider->transform().changeCount() != s.seenChange)
+      SyncColliderPose(static_cast<int>(i));
   }
 }
 
@@ -782,6 +808,7 @@ void PhysicsWorld::Step(float dt) {
     }
     b.wasActive = active;
   }
+  posesDirty_ = true;  // the callbacks and whatever runs after them may move things
   DeliverContacts();
 }
 

@@ -23,6 +23,7 @@ class PhysicsWorld : public FrameService {
  public:
   PhysicsWorld();
   ~PhysicsWorld() override;
+  // One step per fixed step, after FixedUpdate; contacts are delivered at its end.
   void FixedStep(Runtime& rt) override { Step(rt.fixedDeltaTime()); }
 
   static PhysicsWorld* Find();  // the current runtime's, or nullptr
@@ -37,7 +38,7 @@ class PhysicsWorld : public FrameService {
   // Pending adds and structure changes into Bullet; cheap when nothing is pending.
   void Flush();
   // Flush, plus settings and transforms of everything (before every step; queries once a
-  // frame).
+  // frame, and transforms again once after each step).
   void SyncAll();
   void PrepareQuery();
 
@@ -196,6 +197,7 @@ class PhysicsWorld : public FrameService {
   bool structureDirty_ = false;
   long long steps_ = 0;
   long long querySyncFrame_ = -1;
+  bool posesDirty_ = false;
   bool delivering_ = false;
 
   // Contact pairs of this step (sorted by key) and of the one before, with their points.
@@ -231,6 +233,8 @@ class PhysicsWorld : public FrameService {
   void ApplyBodySettings(BodySlot& b, bool force);
   int RoleOf(const ColliderSlot& s) const;
   void SyncCollider(int slot);
+  void SyncColliderPose(int slot);
+  void SyncPoses();  // transforms only: teleports of bodies, moves of colliders
   void SyncBody(int slot, float dt);
   void RefreshLayers(int a, int b);
   btTransform PoseOf(const Collider& c, const ColliderShape& p) const;  // with centre

@@ -67,6 +67,20 @@ TEST_F(PhysicsTest, ForceModesChangeVelocityAsTheirNamesSay) {
   }
 }
 
+TEST_F(PhysicsTest, ForcesOnABodyStillBeingBuiltCarryIntoTheWorld) {
+  auto prefab = MakePrefab("Shell", [](GameObject& root) {
+    root.AddComponent<SphereCollider>();
+    auto& rb = root.AddComponent<Rigidbody>();
+    rb.useGravity = false;
+    rb.mass = 2;
+    rb.AddForce({0, 0, 10}, ForceMode::Impulse);  // before its OnEnable
+  });
+  auto& shell = rt().Instantiate(prefab);
+  EXPECT_NEAR(shell.GetComponent<Rigidbody>()->velocity().z, 5, 1e-4f);
+  Steps(10);
+  EXPECT_NEAR(shell.transform().position().z, 1, 1e-3f);
+}
+
 TEST_F(PhysicsTest, GameCodeTeleportsAndBodiesDriveTheirTransforms) {
   Ground();
   auto& ball = Sphere("Ball", {0, 5, 0}, 0.5f);
@@ -188,6 +202,13 @@ TEST_F(PhysicsTest, ChildCollidersMoveWithTheirParentsBody) {
   // Contacts of parts reach the body's object too.
   EXPECT_EQ(Count("Cart collision-enter Ground"), 2);
   EXPECT_NEAR(rightBall.bounds().center.x, 1, 0.05f);
+  // One part goes: the cart swings about the other, still on the ground; the ground hears
+  // the exit of the part that went.
+  rt().Destroy(&right);
+  Steps(150);
+  EXPECT_EQ(Count("Cart collision-exit Ground"), 1);
+  EXPECT_NEAR(left.transform().position().y, 0.5f, 0.05f);
+  EXPECT_EQ(rb.GetComponentInChildren<SphereCollider>()->name(), "Left");
 }
 
 TEST_F(PhysicsTest, MeshCollidersHoldBodiesAndCheckTheirInput) {

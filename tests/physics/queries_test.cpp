@@ -116,15 +116,32 @@ TEST_F(QueryTest, SphereCastStopsAtTheSurface) {
   EXPECT_NEAR(hit.point.z, 4.75f, 0.02f);
   // Starting inside the ball, the cast leaves it without hitting it.
   EXPECT_FALSE(Physics::SphereCast({3, 0, 0}, 0.1f, {1, 0, 0}, hit, 5, 1 << 8));
+  // A standing capsule 2 m tall swept towards the wall, and one lying across the ball.
+  ASSERT_TRUE(Physics::CapsuleCast({0, -0.5f, 0}, {0, 0.5f, 0}, 0.5f, {0, 0, 1}, hit, 20,
+                                   Physics::AllLayers, QueryTriggerInteraction::Ignore));
+  EXPECT_EQ(hit.collider->name(), "Wall");
+  EXPECT_NEAR(hit.distance, 4.25f, 0.02f);
+  auto lying = Physics::OverlapCapsule({2, 0, 0}, {4, 0, 0}, 0.1f);
+  ASSERT_EQ(lying.size(), 1u);
+  EXPECT_EQ(lying[0]->name(), "Ball");
 }
+
+// Something moved in Update and looked for right after, as game code does.
+struct MoveAndLook : Behaviour {
+  float distance = -1;
+  void Update() override {
+    GameObject::Find("Ball")->transform().SetPosition({0, 0, 1});
+    RaycastHit hit;
+    if (Physics::Raycast({0, 0, -2}, {0, 0, 1}, hit, 10, 1 << 8)) distance = hit.distance;
+  }
+};
 
 TEST_F(QueryTest, QueriesSeeWhatWasMovedThisFrame) {
   StepFrames(1);
-  GameObject::Find("Ball")->transform().SetPosition({0, 0, 1});
-  StepFrames(1);
+  auto& look = MakeObject("Looker").AddComponent<MoveAndLook>();
+  StepFrames(1, kStep);  // a fixed step, then Update
+  EXPECT_NEAR(look.distance, 2.5f, 1e-3f);
   RaycastHit hit;
-  ASSERT_TRUE(Physics::Raycast({0, 0, -2}, {0, 0, 1}, hit, 10, 1 << 8));
-  EXPECT_NEAR(hit.distance, 2.5f, 1e-3f);
   auto& late = Box("Late", {0, 10, 0}, {1, 1, 1});
   EXPECT_TRUE(Physics::Raycast({0, 12, 0}, {0, -1, 0}, 5));  // made after the last step
   EXPECT_NEAR(late.bounds().max().y, 10.5f, 1e-4f);
