@@ -14,6 +14,7 @@
 #include "platform/kits/controllers/controllers_kit_types.h"
 #include "platform/kits/effects/effects_kit_types.h"
 #include "platform/kits/hud/hud_kit_types.h"
+#include "platform/kits/vehicles/vehicles_kit_types.h"
 #include "platform/level/level_types.h"
 #include "platform/navigation/nav_mesh.h"
 #include "platform/navigation/navigation_types.h"
@@ -53,6 +54,7 @@ void RegisterComponentTypes() {
   RegisterControllersKitTypes();
   RegisterHudKitTypes();
   RegisterEffectsKitTypes();
+  RegisterVehicleKitTypes();
   RegisterMonetizationTypes();
   RegisterShellTypes();
   RegisterHeroTypes();
