@@ -1,6 +1,7 @@
 #include "career/career_types.h"
 
 #include "career/career_game_play_manager.h"
+#include "career/cash_reward_panels.h"
 #include "career/commercial_ad_delay.h"
 #include "career/custam_attacks.h"
 #include "career/cut_scenes.h"
@@ -21,4 +22,6 @@ void RegisterCareerTypes() {
   RegisterType<Custam_Attacks>();
   RegisterType<FloatingPoint>();
   RegisterType<FloatingText>();
+  RegisterType<GiveRewardvideoAd>();
+  RegisterType<SpawnMoney>();
 }
