@@ -278,7 +278,7 @@ void BuildUi(GameObject& ui) {
   MethodButton(rt, "Reward2xButton", &complete, UiRect(0.52f, 0.19f, 0.44f, 0.1f), "2x coins (video)",
                relay, "WatchAd2xReward");
   Button& heroReward = MethodButton(rt, "HeroRewardButton", &complete, UiRect(0.04f, 0.19f, 0.44f, 0.1f),
-                                    "Hero reward (video)", relay, "WatchAdRewardClaim");
+                                    "Hero reward", relay, "WatchAdRewardClaim");
   auto& reward = heroReward.gameObject().AddComponent<rewardSuperhero>();
   reward.PlayerMat = std::make_shared<Material>("RewardPreview");
   for (int i = 0; i < kSkins; ++i) reward.PlayerTextures.push_back(SkinTexture(i));
