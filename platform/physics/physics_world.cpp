@@ -479,6 +479,8 @@ void PhysicsWorld::RebuildBody(int bi) {
     b.body = std::make_unique<btRigidBody>(info);
     b.body->setLinearVelocity(ToBt(rb.velocity_));
     b.body->setAngularVelocity(ToBt(rb.angularVelocity_));
+    b.body->applyCentralForce(ToBt(rb.pendingForce_));
+    rb.pendingForce_ = Vector3{};
     b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
   } else {
     b.body->setCollisionShape(shape);
@@ -633,6 +635,14 @@ void PhysicsWorld::SyncBody(int bi, float) {
       b.hasMovePosition = b.hasMoveRotation = false;
     }
     world_->updateSingleAabb(b.body.get());
+  }
+  // Speeds past what floats hold would overflow Bullet's boxes mid-step: stopped first.
+  if (!std::isfinite(b.body->getLinearVelocity().length2()) ||
+      !std::isfinite(b.body->getAngularVelocity().length2())) {
+    Debug::LogError("Rigidbody \"" + rb.name() + "\": its motion stopped being a number; reset");
+    b.body->setLinearVelocity(btVector3(0, 0, 0));
+    b.body->setAngularVelocity(btVector3(0, 0, 0));
+    b.body->clearForces();
   }
   b.preVelocity = FromBt(b.body->getLinearVelocity());
 }
