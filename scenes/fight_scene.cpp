@@ -113,6 +113,7 @@ PrefabRef FighterPrefab(const FighterKind& kind, int level, bool ringOpponent) {
     int hp = std::max(1, static_cast<int>(kind.hp * c.HpScale(level) + 0.5f));
     EnemyAI& ai = combat_setup::MakeEnemy(o, hp, Scaled(kind.attacks, c.DamageScale(level)));
     ai.enemyName = kind.name;
+    ai.portrait = kind.portrait.empty() ? "Portrait_" + kind.id : kind.portrait;
     ai.walkSpeed = kind.walkSpeed * c.SpeedScale(level);
     ai.depthSpeed = ai.walkSpeed * 0.7f;
     ai.midRangeDistance = kind.midRange;

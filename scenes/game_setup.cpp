@@ -12,6 +12,7 @@
 #include "platform/kits/combat/combat_kit_types.h"
 #include "platform/kits/controllers/controllers_kit_types.h"
 #include "platform/kits/hud/hud_kit_types.h"
+#include "platform/kits/vehicles/vehicles_kit_types.h"
 #include "platform/level/level_types.h"
 #include "platform/navigation/nav_mesh.h"
 #include "platform/navigation/navigation_types.h"
@@ -50,6 +51,7 @@ void RegisterComponentTypes() {
   RegisterCombatKitTypes();
   RegisterControllersKitTypes();
   RegisterHudKitTypes();
+  RegisterVehicleKitTypes();
   RegisterMonetizationTypes();
   RegisterShellTypes();
   RegisterHeroTypes();
