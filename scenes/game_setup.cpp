@@ -10,6 +10,7 @@
 #include "platform/input/input.h"
 #include "platform/input/input_types.h"
 #include "platform/kits/combat/combat_kit_types.h"
+#include "platform/kits/weapons/weapons_kit_types.h"
 #include "platform/level/level_types.h"
 #include "platform/navigation/nav_mesh.h"
 #include "platform/navigation/navigation_types.h"
@@ -46,6 +47,7 @@ void RegisterComponentTypes() {
   RegisterNavigationTypes();
   RegisterLevelTypes();
   RegisterCombatKitTypes();
+  RegisterWeaponsKitTypes();
   RegisterMonetizationTypes();
   RegisterShellTypes();
   RegisterHeroTypes();
