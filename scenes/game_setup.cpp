@@ -10,6 +10,8 @@
 #include "platform/input/input.h"
 #include "platform/input/input_types.h"
 #include "platform/kits/combat/combat_kit_types.h"
+#include "platform/kits/controllers/controllers_kit_types.h"
+#include "platform/kits/hud/hud_kit_types.h"
 #include "platform/kits/weapons/weapons_kit_types.h"
 #include "platform/level/level_types.h"
 #include "platform/navigation/nav_mesh.h"
@@ -47,6 +49,8 @@ void RegisterComponentTypes() {
   RegisterNavigationTypes();
   RegisterLevelTypes();
   RegisterCombatKitTypes();
+  RegisterControllersKitTypes();
+  RegisterHudKitTypes();
   RegisterWeaponsKitTypes();
   RegisterMonetizationTypes();
   RegisterShellTypes();

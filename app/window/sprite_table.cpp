@@ -326,7 +326,8 @@ SpriteTable SpriteTable::Load(const std::string& path,
   return t;
 }
 
-SpriteStyle SpriteTable::Style(const std::string& objectName, const std::string& sprite) const {
+const SpriteStyle& SpriteTable::Style(const std::string& objectName,
+                                      const std::string& sprite) const {
   auto key = std::make_pair(objectName, sprite);
   if (auto it = resolved_.find(key); it != resolved_.end()) return it->second;
   SpriteStyle style;
@@ -359,8 +360,7 @@ SpriteStyle SpriteTable::Style(const std::string& objectName, const std::string&
       }
   }
   if (refine) ApplyEntry("", *refine, icons_, style, nullptr);
-  resolved_.emplace(std::move(key), style);
-  return style;
+  return resolved_.emplace(std::move(key), std::move(style)).first->second;
 }
 
 std::optional<Color> SpriteTable::TextureColour(const std::string& texture) const {

@@ -531,12 +531,13 @@ void PaintUi(ImDrawList* dl, const UiLayout& layout, const UiPaintState& state,
 
     PushClip(dl, e.clip);
     if (e.image) {
-      SpriteStyle style = theme.sprites ? theme.sprites->Style(e.object->name, e.image->sprite)
-                                        : SpriteStyle{};
+      SpriteStyle plain;
       if (!theme.sprites) {
-        style.shape = SpriteShape::Rect;
-        style.top = style.bottom = StandInColour(e.image->sprite);
+        plain.shape = SpriteShape::Rect;
+        plain.top = plain.bottom = StandInColour(e.image->sprite);
       }
+      const SpriteStyle& style =
+          theme.sprites ? theme.sprites->Style(e.object->name, e.image->sprite) : plain;
       IconRoom room = DrawSprite(dl, theme, style, *e.image, b, tint, scale);
       if (room.left > 0 || room.top > 0) rooms.emplace_back(e.object, room);
     }
