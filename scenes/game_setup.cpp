@@ -12,6 +12,7 @@
 #include "platform/kits/combat/combat_kit_types.h"
 #include "platform/kits/controllers/controllers_kit_types.h"
 #include "platform/kits/hud/hud_kit_types.h"
+#include "platform/kits/vehicles/vehicles_kit_types.h"
 #include "platform/kits/weapons/weapons_kit_types.h"
 #include "platform/level/level_types.h"
 #include "platform/navigation/nav_mesh.h"
@@ -51,6 +52,7 @@ void RegisterComponentTypes() {
   RegisterCombatKitTypes();
   RegisterControllersKitTypes();
   RegisterHudKitTypes();
+  RegisterVehicleKitTypes();
   RegisterWeaponsKitTypes();
   RegisterMonetizationTypes();
   RegisterShellTypes();
