@@ -15,6 +15,7 @@
 #include "platform/kits/effects/effects_kit_types.h"
 #include "platform/kits/hud/hud_kit_types.h"
 #include "platform/kits/vehicles/vehicles_kit_types.h"
+#include "platform/kits/weapons/weapons_kit_types.h"
 #include "platform/level/level_types.h"
 #include "platform/navigation/nav_mesh.h"
 #include "platform/navigation/navigation_types.h"
@@ -55,6 +56,7 @@ void RegisterComponentTypes() {
   RegisterHudKitTypes();
   RegisterEffectsKitTypes();
   RegisterVehicleKitTypes();
+  RegisterWeaponsKitTypes();
   RegisterMonetizationTypes();
   RegisterShellTypes();
   RegisterHeroTypes();
