@@ -1,7 +1,6 @@
 // Costs of physics through our classes, each beside raw Bullet doing the same work in the same
 // binary: a step of settling boxes, raycasts, and the contact callbacks of a step.
 #include <benchmark/benchmark.h>
-
 #include <btBulletDynamicsCommon.h>
 
 #include <atomic>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
+#include "platform/physics/character_controller.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
@@ -37,8 +37,8 @@ constexpr float kStep = 0.02f;
 // Allocations per iteration of the timed loop, as a counter.
 struct AllocationCount {
   long long start = g_allocations.load();
-  void Report(benchmark::State& state) const {
-    state.counters["allocs_per_step"] =
+  void Report(benchmark::State& state, const char* name = "allocs_per_step") const {
+    state.counters[name] =
         static_cast<double>(g_allocations.load() - start) / static_cast<double>(state.iterations());
   }
 };
@@ -86,9 +86,9 @@ void BM_PhysicsSettle1000Boxes(benchmark::State& state) {
     rt.reset();
     state.ResumeTiming();
   }
-  state.counters["us_per_step"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * kSettleSteps * 1e-6,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["us_per_step"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kSettleSteps * 1e-6,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PhysicsSettle1000Boxes)->Unit(benchmark::kMillisecond);
 
@@ -139,9 +139,9 @@ void BM_RawBulletSettle1000Boxes(benchmark::State& state) {
     bodies.clear();
     state.ResumeTiming();
   }
-  state.counters["us_per_step"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * kSettleSteps * 1e-6,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["us_per_step"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kSettleSteps * 1e-6,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RawBulletSettle1000Boxes)->Unit(benchmark::kMillisecond);
 
@@ -169,7 +169,8 @@ struct RayScene {
     for (int i = 0; i < 1000; ++i) {
       Vector3 from{u(rng), h(rng), u(rng)};
       float a = turn(rng);
-      Vector3 dir = i % 2 ? Vector3{0, -1, 0} : Vector3{std::cos(a), -0.1f, std::sin(a)}.normalized();
+      Vector3 dir =
+          i % 2 ? Vector3{0, -1, 0} : Vector3{std::cos(a), -0.1f, std::sin(a)}.normalized();
       rays.emplace_back(from, dir);
     }
     rt->Frame(kStep);
@@ -188,9 +189,9 @@ void BM_PhysicsRaycast1000(benchmark::State& state) {
     }
   }
   benchmark::DoNotOptimize(hits);
-  state.counters["ns_per_ray"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * 1000,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_ray"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * 1000,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PhysicsRaycast1000)->Unit(benchmark::kMicrosecond);
 
@@ -210,9 +211,9 @@ void BM_RawBulletRayTest1000(benchmark::State& state) {
     }
   }
   benchmark::DoNotOptimize(hits);
-  state.counters["ns_per_ray"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * 1000,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_ray"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * 1000,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RawBulletRayTest1000)->Unit(benchmark::kMicrosecond);
 
@@ -249,9 +250,9 @@ void BM_PhysicsTriggerCallbacks1000(benchmark::State& state) {
   for (auto _ : state) world.DeliverContacts();
   allocations.Report(state);
   if (counters[0]->stays == 0) state.SkipWithError("no trigger callbacks were delivered");
-  state.counters["us_per_step"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * 1e-6,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["us_per_step"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * 1e-6,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PhysicsTriggerCallbacks1000)->Unit(benchmark::kMicrosecond);
 
@@ -264,9 +265,12 @@ void BM_PhysicsStepIdleLevel5000Colliders(benchmark::State& state) {
   auto rt = MakeRuntime();
   for (int i = 0; i < 5000; ++i) {
     auto& o = rt->CreateObject("Prop");
-    o.transform().SetPosition({static_cast<float>(i % 70) * 3.0f, 0.5f, static_cast<float>(i / 70) * 3.0f});
-    if (i % 3 == 0) o.AddComponent<SphereCollider>();
-    else o.AddComponent<BoxCollider>();
+    o.transform().SetPosition(
+        {static_cast<float>(i % 70) * 3.0f, 0.5f, static_cast<float>(i / 70) * 3.0f});
+    if (i % 3 == 0)
+      o.AddComponent<SphereCollider>();
+    else
+      o.AddComponent<BoxCollider>();
   }
   auto& world = rt->Service<PhysicsWorld>();
   world.Step(kStep);
@@ -275,4 +279,35 @@ void BM_PhysicsStepIdleLevel5000Colliders(benchmark::State& state) {
   allocations.Report(state);
 }
 BENCHMARK(BM_PhysicsStepIdleLevel5000Colliders)->Unit(benchmark::kMicrosecond);
+}  // namespace
+
+namespace {
+// One Move of a character walking among props on a ground: its sweeps up, across and down,
+// and its check for being stuck in something.
+void BM_PhysicsCharacterMove(benchmark::State& state) {
+  auto rt = MakeRuntime();
+  auto& ground = rt->CreateObject("Ground");
+  ground.transform().SetPosition({0, -0.5f, 0});
+  ground.AddComponent<BoxCollider>().size = {400, 1, 400};
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<float> u(-100, 100);
+  for (int i = 0; i < 1000; ++i) {
+    auto& o = rt->CreateObject("Prop");
+    o.transform().SetPosition({u(rng), 0.5f, u(rng)});
+    o.AddComponent<BoxCollider>();
+  }
+  auto& hero = rt->CreateObject("Hero");
+  auto& cc = hero.AddComponent<CharacterController>();
+  cc.center = {0, 1, 0};
+  rt->Frame(kStep);
+  float angle = 0;
+  AllocationCount allocations;
+  for (auto _ : state) {
+    angle += 0.01f;
+    cc.Move({std::cos(angle) * 0.1f, -0.05f, std::sin(angle) * 0.1f});
+  }
+  allocations.Report(state, "allocs_per_move");
+  benchmark::DoNotOptimize(hero.transform().position());
+}
+BENCHMARK(BM_PhysicsCharacterMove)->Unit(benchmark::kMicrosecond);
 }  // namespace

@@ -10,11 +10,12 @@
 #include "platform/input/input.h"
 #include "platform/input/input_types.h"
 #include "platform/kits/combat/combat_kit_types.h"
+#include "platform/kits/controllers/controllers_kit_types.h"
+#include "platform/kits/hud/hud_kit_types.h"
 #include "platform/kits/vehicles/vehicles_kit_types.h"
 #include "platform/level/level_types.h"
 #include "platform/navigation/nav_mesh.h"
 #include "platform/navigation/navigation_types.h"
-#include "platform/kits/combat/combat_kit_types.h"
 #include "platform/physics/physics_types.h"
 #include "platform/render/render_types.h"
 #include "platform/sdk/ads/ad_networks.h"
@@ -48,6 +49,8 @@ void RegisterComponentTypes() {
   RegisterNavigationTypes();
   RegisterLevelTypes();
   RegisterCombatKitTypes();
+  RegisterControllersKitTypes();
+  RegisterHudKitTypes();
   RegisterVehicleKitTypes();
   RegisterMonetizationTypes();
   RegisterShellTypes();

@@ -8,7 +8,6 @@
 #include <sstream>
 
 #include "app/runner/scene_probe.h"
-#include "platform/audio/audio.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/sdk/ads/ad_network_simulation.h"
 #include "platform/sdk/analytics/analytics_service.h"
@@ -135,7 +134,8 @@ long long LineContext::Whole(size_t i, long long min, long long max) const {
 
 bool LineContext::Flag(size_t i) const {
   bool b;
-  if (!ParseFlagText(arg(i), b)) throw LineBad{cmd() + ": " + Quote(arg(i)) + " is not true or false"};
+  if (!ParseFlagText(arg(i), b))
+    throw LineBad{cmd() + ": " + Quote(arg(i)) + " is not true or false"};
   return b;
 }
 
@@ -663,7 +663,8 @@ void SetField(LineContext& c) {
 }
 
 void CheckStatic(LineContext& c) {
-  if (!RunStaticBase::Find(c.arg(1))) throw LineBad{c.cmd() + ": unknown static " + Quote(c.arg(1))};
+  if (!RunStaticBase::Find(c.arg(1)))
+    throw LineBad{c.cmd() + ": unknown static " + Quote(c.arg(1))};
 }
 void ExpectStatic(LineContext& c) {
   std::string actual = RunStaticBase::Find(c.arg(1))->ToString();
@@ -761,182 +762,6 @@ void Screenshot(LineContext& c) {
   if (!shoot(c.arg(1), error)) throw LineFailed{"screenshot " + c.arg(1) + ": " + error};
 }
 
-// ---- what happened since the mark: links, analytics events, revenue records
-
-void ExpectUrl(LineContext& c) {
-  RecordingUrlOpener* urls = c.rt().recordingUrlOpener();
-  if (!urls) throw LineBad{"expect-url: links open for real in this front end"};
-  size_t from = std::min(c.urlMark(), urls->opened.size());
-  for (size_t i = from; i < urls->opened.size(); ++i)
-    if (urls->opened[i].find(c.arg(1)) != std::string::npos) return;
-  std::string seen = urls->opened.size() > from ? "the last was " + Quote(urls->opened.back())
-                                                : "none was opened";
-  throw LineFailed{"expected a link containing " + Quote(c.arg(1)) + " but " + seen};
-}
-
-void CheckEvent(LineContext& c) {
-  for (size_t i = 2; i <= c.count(); ++i)
-    if (c.arg(i).find('=') == std::string::npos || c.arg(i)[0] == '=')
-      throw LineBad{"expect-event: " + Quote(c.arg(i)) + " is not PARAM=VALUE"};
-}
-std::string ParameterText(const AnalyticsParameter& p) {
-  if (auto* s = std::get_if<std::string>(&p.value)) return *s;
-  if (auto* i = std::get_if<int64_t>(&p.value)) return std::to_string(*i);
-  return Number(std::get<double>(p.value));
-}
-bool ParameterMatches(const AnalyticsParameter& p, const std::string& want) {
-  if (std::holds_alternative<std::string>(p.value)) return std::get<std::string>(p.value) == want;
-  double d;
-  if (!ParseNumberText(want, d)) return false;
-  if (auto* i = std::get_if<int64_t>(&p.value)) return static_cast<double>(*i) == d;
-  return Near(std::get<double>(p.value), d, 1e-6 * std::max(1.0, std::fabs(d)));
-}
-void ExpectEvent(LineContext& c) {
-  AnalyticsService* a = c.rt().FindService<AnalyticsService>();
-  const std::string& name = c.arg(1);
-  std::string closest;
-  if (a) {
-    const auto& events = a->events();
-    for (size_t e = std::min(c.eventMark(), events.size()); e < events.size(); ++e) {
-      const AnalyticsEvent& ev = events[e];
-      if (ev.name != name) continue;
-      std::string missing;
-      for (size_t i = 2; i <= c.count() && missing.empty(); ++i) {
-        const std::string& pv = c.arg(i);
-        size_t eq = pv.find('=');
-        std::string key = pv.substr(0, eq), want = pv.substr(eq + 1);
-        auto it = std::find_if(ev.parameters.begin(), ev.parameters.end(),
-                               [&](const AnalyticsParameter& p) { return p.name == key; });
-        if (it == ev.parameters.end())
-          missing = "it has no parameter " + key;
-        else if (!ParameterMatches(*it, want))
-          missing = "its " + key + " is " + Quote(ParameterText(*it));
-      }
-      if (missing.empty()) return;
-      closest = missing;
-    }
-  }
-  throw LineFailed{"expected an analytics event " + Quote(name) + " since the mark but " +
-                   (closest.empty() ? "none was recorded" : "the last one did not match: " + closest)};
-}
-
-void CheckRevenue(LineContext& c) {
-  if (c.arg(1) != "max" && c.arg(1) != "admob")
-    throw LineBad{"expect-revenue: unknown network " + Quote(c.arg(1)) + " (max or admob)"};
-  if (!ParseAdFormat(c.arg(2)))
-    throw LineBad{"expect-revenue: unknown format " + Quote(c.arg(2)) +
-                  " (interstitial, rewarded, banner, mrec or appopen)"};
-  if (c.count() == 3) c.Number(3);
-}
-// The ad format a revenue record names among its parameters ("ad_format", "adFormat", ...).
-std::string RecordFormat(const AdRevenueRecord& r) {
-  for (const auto& [k, v] : r.additionalParameters) {
-    std::string key;
-    for (char ch : k)
-      if (ch != '_') key += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    if (key == "adformat" || key == "adtype" || key == "format") return v;
-  }
-  return "";
-}
-bool FormatMatches(const std::string& recorded, const std::string& wanted) {
-  auto canon = [](const std::string& s) {
-    std::string o;
-    for (char ch : s)
-      if (std::isalnum(static_cast<unsigned char>(ch)))
-        o += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    if (o == "inter") o = "interstitial";  // MAX's short name
-    return o;
-  };
-  return canon(recorded) == canon(wanted);
-}
-void ExpectRevenue(LineContext& c) {
-  AttributionService* a = c.rt().FindService<AttributionService>();
-  MediationNetwork want =
-      c.arg(1) == "max" ? MediationNetwork::ApplovinMax : MediationNetwork::GoogleAdMob;
-  std::string seen;
-  if (a) {
-    const auto& records = a->records();
-    for (size_t i = std::min(c.revenueMark(), records.size()); i < records.size(); ++i) {
-      const AdRevenueRecord& r = records[i];
-      if (r.data.mediationNetwork != want || !FormatMatches(RecordFormat(r), c.arg(2))) continue;
-      if (c.count() < 3 || Near(r.data.eventRevenue, c.Number(3), 1e-9 + 1e-6 * r.data.eventRevenue))
-        return;
-      seen = "one of " + Number(r.data.eventRevenue);
-    }
-  }
-  throw LineFailed{"expected a " + c.arg(1) + " " + c.arg(2) + " revenue record" +
-                   (c.count() == 3 ? " of " + c.arg(3) : "") + " since the mark but " +
-                   (seen.empty() ? "none was recorded" : "there is only " + seen)};
-}
-
-// ---- the screen, transforms and sound
-
-void CheckResolution(LineContext& c) {
-  c.Whole(1, 1, INT_MAX);
-  c.Whole(2, 1, INT_MAX);
-}
-void ExpectResolution(LineContext& c) {
-  long long w = c.Whole(1, 1, INT_MAX), h = c.Whole(2, 1, INT_MAX);
-  if (c.rt().screenWidth() != w || c.rt().screenHeight() != h)
-    throw LineFailed{"expected the resolution " + c.arg(1) + "x" + c.arg(2) + " but it is " +
-                     std::to_string(c.rt().screenWidth()) + "x" +
-                     std::to_string(c.rt().screenHeight())};
-}
-
-GameObject& ObjectFor(LineContext& c) {
-  GameObject* o = FindObject(c.rt(), c.arg(1), false);
-  if (!o) throw LineFailed{"expected an object " + Quote(c.arg(1)) + " but no object has that name"};
-  return *o;
-}
-
-void CheckPosition(LineContext& c) {
-  for (size_t i = 2; i <= 4; ++i) CheckFloat(c, i);
-  if (c.count() == 5) c.Number(5, 0, FLT_MAX);
-}
-void ExpectPosition(LineContext& c) {
-  GameObject& o = ObjectFor(c);
-  Vector3 p = o.transform().position();
-  double tol = c.count() == 5 ? c.Number(5) : 1e-3;
-  if (!Near(p.x, c.Number(2), tol) || !Near(p.y, c.Number(3), tol) || !Near(p.z, c.Number(4), tol))
-    throw LineFailed{"expected " + Quote(c.arg(1)) + " at " + c.arg(2) + "," + c.arg(3) + "," +
-                     c.arg(4) + " but it is at " + Number(p.x) + "," + Number(p.y) + "," +
-                     Number(p.z)};
-}
-
-void CheckScale(LineContext& c) {
-  CheckFloat(c, 2);
-  if (c.count() == 3) c.Number(3, 0, FLT_MAX);
-}
-void ExpectScale(LineContext& c) {
-  GameObject& o = ObjectFor(c);
-  Vector3 s = o.transform().localScale();
-  double want = c.Number(2), tol = c.count() == 3 ? c.Number(3) : 1e-3;
-  if (!Near(s.x, want, tol) || !Near(s.y, want, tol) || !Near(s.z, want, tol))
-    throw LineFailed{"expected " + Quote(c.arg(1)) + " at scale " + c.arg(2) + " but it is " +
-                     Number(s.x) + "," + Number(s.y) + "," + Number(s.z)};
-}
-
-void CheckAudio(LineContext& c) {
-  if (c.arg(2) != "playing" && c.arg(2) != "stopped")
-    throw LineBad{"expect-audio: " + Quote(c.arg(2)) + " is not playing or stopped"};
-}
-void ExpectAudio(LineContext& c) {
-  GameObject& o = ObjectFor(c);
-  AudioSource* s = o.GetComponent<AudioSource>();
-  if (!s) throw LineFailed{"expected an AudioSource on " + Quote(c.arg(1)) + " but it has none"};
-  bool want = c.arg(2) == "playing";
-  if (s->isPlaying() != want)
-    throw LineFailed{"expected the sound on " + Quote(c.arg(1)) + " to be " + c.arg(2) +
-                     " but it is " + (s->isPlaying() ? "playing" : "stopped")};
-}
-
-void CheckVolume(LineContext& c) { c.Number(1, 0, 1); }
-void ExpectVolume(LineContext& c) {
-  if (!Near(AudioListener::volume(), c.Number(1)))
-    throw LineFailed{"expected the volume " + c.arg(1) + " but it is " +
-                     Number(AudioListener::volume())};
-}
-
 // ---------------------------------------------------------------- the table
 
 const CommandSpec kCommands[] = {
@@ -960,11 +785,11 @@ const CommandSpec kCommands[] = {
     {"type", 2, 2, "type OBJECT TEXT", "set an InputField's text and fire its end-edit", nullptr,
      Type},
     {"try-tap", 1, 1, "try-tap OBJECT",
-     "as tap, but an absent, inactive or non-interactable target is printed and skipped",
-     nullptr, TryTap},
+     "as tap, but an absent, inactive or non-interactable target is printed and skipped", nullptr,
+     TryTap},
     {"try-type", 2, 2, "try-type OBJECT TEXT",
-     "as type, but an absent, inactive or non-interactable target is printed and skipped",
-     nullptr, TryType},
+     "as type, but an absent, inactive or non-interactable target is printed and skipped", nullptr,
+     TryType},
     {"expect-log", 1, 1, "expect-log TEXT",
      "a log line since the last mark (or the start) contains TEXT", nullptr, ExpectLog},
     {"expect-no-log", 1, 1, "expect-no-log TEXT", "no log line since the last mark contains TEXT",
@@ -1011,8 +836,8 @@ const CommandSpec kCommands[] = {
      "a run-state static by its qualified name", CheckStatic, ExpectStatic},
     {"set-static", 2, 2, "set-static CLASS.NAME VALUE", "set a run-state static", CheckStatic,
      SetStatic},
-    {"network", 1, 1, "network none|carrier|lan", "reachability reported from now on",
-     CheckNetwork, Network},
+    {"network", 1, 1, "network none|carrier|lan", "reachability reported from now on", CheckNetwork,
+     Network},
     {"ads", 3, 3, "ads NETWORK FORMAT fill|nofill",
      "NETWORK max or admob; FORMAT interstitial, rewarded, banner, mrec, appopen: whether loads "
      "from now on succeed",
@@ -1045,8 +870,7 @@ const CommandSpec kCommands[] = {
      "hold an engine button (\"Jump\", \"Fire1\", ...) or a touch-kit virtual button by name; "
      "with SECONDS it is let go after that long (unscaled)",
      lines::CheckPress, lines::Press},
-    {"release", 1, 1, "release NAME", "let go of a button held by press", nullptr,
-     lines::Release},
+    {"release", 1, 1, "release NAME", "let go of a button held by press", nullptr, lines::Release},
     {"joystick", 2, 3, "joystick NAME X Y | NAME release",
      "deflect a touch-kit joystick (the object of that name) by X and Y (-1 to 1 each), or let "
      "it go",
@@ -1058,11 +882,11 @@ const CommandSpec kCommands[] = {
     {"expect-near", 5, 5, "expect-near OBJECT X Y Z RADIUS",
      "the object's world position is within RADIUS", lines::CheckNear, lines::ExpectNear},
     {"expect-position", 4, 5, "expect-position OBJECT X Y Z [TOL]",
-     "the object's world position, each axis within TOL (default 0.001)", CheckPosition,
-     ExpectPosition},
+     "the object's world position, each axis within TOL (default 0.001)", lines::CheckPosition,
+     lines::ExpectPosition},
     {"expect-scale", 2, 3, "expect-scale OBJECT S [TOL]",
-     "the object's local scale is S on every axis, within TOL (default 0.001)", CheckScale,
-     ExpectScale},
+     "the object's local scale is S on every axis, within TOL (default 0.001)", lines::CheckScale,
+     lines::ExpectScale},
     {"expect-count", 3, 3, "expect-count PATTERN MIN MAX",
      "the number of active objects whose name matches PATTERN (* any run of characters) is in "
      "MIN..MAX",
@@ -1077,22 +901,22 @@ const CommandSpec kCommands[] = {
      "play until expect-field holds", lines::CheckWaitField, lines::WaitField},
     {"wait-static", 2, 3, "wait-static CLASS.NAME VALUE [TIMEOUT]",
      "play until expect-static holds", lines::CheckWaitStatic, lines::WaitStatic},
-    {"expect-url", 1, 1, "expect-url TEXT", "an outside link opened since the last mark contains TEXT",
-     nullptr, ExpectUrl},
+    {"expect-url", 1, 1, "expect-url TEXT",
+     "an outside link opened since the last mark contains TEXT", nullptr, lines::ExpectUrl},
     {"expect-event", 1, -1, "expect-event NAME [PARAM=VALUE...]",
      "an analytics event of that name recorded since the last mark, with those parameters "
      "(numbers compare as numbers)",
-     CheckEvent, ExpectEvent},
+     lines::CheckEvent, lines::ExpectEvent},
     {"expect-revenue", 2, 3, "expect-revenue NETWORK FORMAT [VALUE]",
      "an attribution revenue record since the last mark from NETWORK (max or admob) for FORMAT, "
      "of VALUE when given",
-     CheckRevenue, ExpectRevenue},
+     lines::CheckRevenue, lines::ExpectRevenue},
     {"expect-resolution", 2, 2, "expect-resolution W H", "the game's current screen resolution",
-     CheckResolution, ExpectResolution},
+     lines::CheckResolution, lines::ExpectResolution},
     {"expect-audio", 2, 2, "expect-audio OBJECT playing|stopped",
-     "whether the AudioSource on the object plays", CheckAudio, ExpectAudio},
+     "whether the AudioSource on the object plays", lines::CheckAudio, lines::ExpectAudio},
     {"expect-volume", 1, 1, "expect-volume VALUE", "the listener's global volume (within 1e-4)",
-     CheckVolume, ExpectVolume},
+     lines::CheckVolume, lines::ExpectVolume},
     {"monkey", 1, 2, "monkey N [SEED]",
      "N random player actions on what the screen offers (taps on interactable buttons, "
      "sliders, text fields, joysticks and touch buttons, background/foreground, network and ad "

@@ -41,8 +41,8 @@ class LineContext {
   double Number(size_t i) const;
   double Number(size_t i, double min, double max) const;
   long long Whole(size_t i, long long min, long long max) const;
-  bool Flag(size_t i) const;                   // true|false
-  double Timeout(size_t i) const;              // optional TIMEOUT at i (default 60 s)
+  bool Flag(size_t i) const;       // true|false
+  double Timeout(size_t i) const;  // optional TIMEOUT at i (default 60 s)
 
   // The runner's state the lines keep.
   std::map<std::string, float>& heldAxes() { return r_.heldAxes_; }
@@ -62,8 +62,8 @@ struct CommandSpec {
   int minArgs;
   int maxArgs;  // -1: any number
   const char* usage;
-  const char* help;                  // for --help; wrapped there
-  void (*check)(LineContext&);       // before anything plays (may be null)
+  const char* help;             // for --help; wrapped there
+  void (*check)(LineContext&);  // before anything plays (may be null)
   void (*run)(LineContext&);
 };
 
@@ -93,6 +93,21 @@ void CheckWaitField(LineContext&);
 void WaitField(LineContext&);
 void CheckWaitStatic(LineContext&);
 void WaitStatic(LineContext&);
+void ExpectUrl(LineContext&);
+void CheckEvent(LineContext&);
+void ExpectEvent(LineContext&);
+void CheckRevenue(LineContext&);
+void ExpectRevenue(LineContext&);
+void CheckResolution(LineContext&);
+void ExpectResolution(LineContext&);
+void CheckPosition(LineContext&);
+void ExpectPosition(LineContext&);
+void CheckScale(LineContext&);
+void ExpectScale(LineContext&);
+void CheckAudio(LineContext&);
+void ExpectAudio(LineContext&);
+void CheckVolume(LineContext&);
+void ExpectVolume(LineContext&);
 void CheckMonkey(LineContext&);
 void Monkey(LineContext&);
 void CheckAutoplay(LineContext&);

@@ -21,8 +21,13 @@ struct Action {
   int weight = 1;
 };
 
-const char* const kTexts[] = {"", "Bat Cat", "12345", "-1", "\xC3\x84\xC3\x96 \xE6\xBC\xA2",
-                              "\"quoted\" \\", "a very long name that no field should need to hold at all"};
+const char* const kTexts[] = {"",
+                              "Bat Cat",
+                              "12345",
+                              "-1",
+                              "\xC3\x84\xC3\x96 \xE6\xBC\xA2",
+                              "\"quoted\" \\",
+                              "a very long name that no field should need to hold at all"};
 
 class MonkeyPlayer {
  public:
@@ -39,29 +44,35 @@ class MonkeyPlayer {
       Ref<GameObject> ref(o);
       const std::string& name = o->name;
       if (auto* b = o->GetComponent<Button>(); b && b->IsInteractable()) {
-        out.push_back({"tap " + name, [ref] {
+        out.push_back({"tap " + name,
+                       [ref] {
                          if (ref) TapButton(*ref);
-                       }, 12});
+                       },
+                       12});
       }
       if (auto* s = o->GetComponent<Slider>(); s && s->IsInteractable()) {
         float t = (Unit() + 1) / 2;
-        out.push_back({"slide " + name + " " + Number(s->minValue + (s->maxValue - s->minValue) * t),
-                       [ref, t] {
-                         if (!ref) return;
-                         if (auto* sl = ref->GetComponent<Slider>())
-                           ref->runtime().Guard("slide", [&] { sl->SetNormalizedValue(t); });
-                       },
-                       3});
+        out.push_back(
+            {"slide " + name + " " + Number(s->minValue + (s->maxValue - s->minValue) * t),
+             [ref, t] {
+               if (!ref) return;
+               if (auto* sl = ref->GetComponent<Slider>())
+                 ref->runtime().Guard("slide", [&] { sl->SetNormalizedValue(t); });
+             },
+             3});
       }
       if (auto* f = o->GetComponent<InputField>(); f && f->IsInteractable()) {
         std::string text = kTexts[Pick(static_cast<int>(std::size(kTexts)))];
-        out.push_back({"type " + name + " " + Quote(text), [ref, text] {
+        out.push_back({"type " + name + " " + Quote(text),
+                       [ref, text] {
                          if (ref) TypeInto(*ref, text);
-                       }, 2});
+                       },
+                       2});
       }
       if (auto* j = o->GetComponent<TouchJoystick>(); j && j->isActiveAndEnabled()) {
         float x = Unit(), y = Unit();
-        out.push_back({"joystick " + name + " " + Number(x) + " " + Number(y), [ref, x, y] {
+        out.push_back({"joystick " + name + " " + Number(x) + " " + Number(y),
+                       [ref, x, y] {
                          if (!ref) return;
                          if (auto* js = ref->GetComponent<TouchJoystick>()) {
                            float r = js->movementRange > 0 ? js->movementRange : 1.0f;
@@ -69,22 +80,27 @@ class MonkeyPlayer {
                            js->PointerDown({0, 0});
                            js->Drag({x * r, y * r});
                          }
-                       }, 3});
-        out.push_back({"joystick " + name + " release", [ref] {
+                       },
+                       3});
+        out.push_back({"joystick " + name + " release",
+                       [ref] {
                          if (!ref) return;
                          if (auto* js = ref->GetComponent<TouchJoystick>()) js->Release();
-                       }, 1});
+                       },
+                       1});
       }
       if (auto* t = o->GetComponent<TouchButton>(); t && t->isActiveAndEnabled()) {
         double seconds = 0.05 + 0.5 * (Unit() + 1) / 2;
         std::string button = t->buttonName;
-        out.push_back({"press " + button + " " + Number(seconds), [this, button, seconds] {
+        out.push_back({"press " + button + " " + Number(seconds),
+                       [this, button, seconds] {
                          auto& held = c_.heldButtons();
                          for (auto& h : held)
                            if (h.name == button) return;
                          TouchInput::SetButtonDown(button);
                          held.push_back({button, true, c_.rt().unscaledTime() + seconds});
-                       }, 3});
+                       },
+                       3});
       }
     }
     return out;
@@ -107,9 +123,8 @@ class MonkeyPlayer {
       }
       case 1: {
         int n = Pick(3);
-        return {std::string("network ") + kNetworks[n], [this, n] {
-                  c_.rt().SetReachability(static_cast<NetworkReachability>(n));
-                }};
+        return {std::string("network ") + kNetworks[n],
+                [this, n] { c_.rt().SetReachability(static_cast<NetworkReachability>(n)); }};
       }
       case 2: {
         std::string net = kAdNetworks[Pick(2)], format = kFormats[Pick(5)];

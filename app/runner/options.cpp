@@ -150,8 +150,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(v)) return r;
       cl.host.localDate = ParseLocalDate(v);
       if (!cl.host.localDate) {
-        r.error = "--date needs YYYY-MM-DD or YYYY-MM-DDTHH:MM:SS from 1970 to 9999, not \"" + v +
-                  "\"";
+        r.error =
+            "--date needs YYYY-MM-DD or YYYY-MM-DDTHH:MM:SS from 1970 to 9999, not \"" + v + "\"";
         return r;
       }
     } else if (name == "--fps") {
@@ -222,8 +222,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       char* end = nullptr;
       double t = v.empty() ? 0 : std::strtod(v.c_str(), &end);
       if (v.empty() || *end || !(t > 0) || t > 1e6) {
-        r.error = "--timeout needs a number of seconds above 0 and at most 1000000, not \"" + v +
-                  "\"";
+        r.error =
+            "--timeout needs a number of seconds above 0 and at most 1000000, not \"" + v + "\"";
         return r;
       }
       cl.controls.timeoutSeconds = t;

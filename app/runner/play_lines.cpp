@@ -165,12 +165,13 @@ void CheckPlace(LineContext& c) { CheckFloats(c, 2, 5); }
 
 void Place(LineContext& c) {
   GameObject* o = FindObject(c.rt(), c.arg(1), false);
-  if (!o) throw LineFailed{"expected an object " + Quote(c.arg(1)) + " but no object has that name"};
+  if (!o)
+    throw LineFailed{"expected an object " + Quote(c.arg(1)) + " but no object has that name"};
   Vector3 p{static_cast<float>(c.Number(2)), static_cast<float>(c.Number(3)),
             static_cast<float>(c.Number(4))};
   if (c.count() == 5)
-    o->transform().SetPositionAndRotation(
-        p, Quaternion::Euler(0, static_cast<float>(c.Number(5)), 0));
+    o->transform().SetPositionAndRotation(p,
+                                          Quaternion::Euler(0, static_cast<float>(c.Number(5)), 0));
   else
     o->transform().SetPosition(p);
   ResetBodyAtRest(*o);
@@ -183,7 +184,8 @@ void CheckNear(LineContext& c) {
 
 void ExpectNear(LineContext& c) {
   GameObject* o = FindObject(c.rt(), c.arg(1), false);
-  if (!o) throw LineFailed{"expected an object " + Quote(c.arg(1)) + " but no object has that name"};
+  if (!o)
+    throw LineFailed{"expected an object " + Quote(c.arg(1)) + " but no object has that name"};
   Vector3 want{static_cast<float>(c.Number(2)), static_cast<float>(c.Number(3)),
                static_cast<float>(c.Number(4))};
   Vector3 at = o->transform().position();
@@ -226,8 +228,7 @@ void WaitFor(LineContext& c, size_t timeoutArg, const std::string& what, F&& hol
         }
       },
       timeout);
-  if (!ok)
-    throw LineFailed{"expected " + what + " within " + Number(timeout) + " s but " + last};
+  if (!ok) throw LineFailed{"expected " + what + " within " + Number(timeout) + " s but " + last};
 }
 }  // namespace
 
@@ -250,9 +251,8 @@ void WaitActive(LineContext& c) {
 void CheckWaitPref(LineContext& c) { c.Timeout(3); }
 
 void WaitPref(LineContext& c) {
-  WaitFor(c, 3, c.arg(1) + " = " + c.arg(2), [&](std::string& last) {
-    return PrefMatches(c.rt().store(), c.arg(1), c.arg(2), last);
-  });
+  WaitFor(c, 3, c.arg(1) + " = " + c.arg(2),
+          [&](std::string& last) { return PrefMatches(c.rt().store(), c.arg(1), c.arg(2), last); });
 }
 
 void CheckWaitField(LineContext& c) {
@@ -264,9 +264,8 @@ void CheckWaitField(LineContext& c) {
 }
 
 void WaitField(LineContext& c) {
-  WaitFor(c, 3, c.arg(1) + " = " + c.arg(2), [&](std::string& last) {
-    return FieldMatches(c.rt(), c.arg(1), c.arg(2), last);
-  });
+  WaitFor(c, 3, c.arg(1) + " = " + c.arg(2),
+          [&](std::string& last) { return FieldMatches(c.rt(), c.arg(1), c.arg(2), last); });
 }
 
 void CheckWaitStatic(LineContext& c) {
@@ -280,8 +279,8 @@ void WaitStatic(LineContext& c) {
     std::string actual = RunStaticBase::Find(c.arg(1))->ToString();
     last = "it is " + actual;
     double a, w;
-    return actual == c.arg(2) || (ParseNumberText(actual, a) && ParseNumberText(c.arg(2), w) &&
-                                  std::fabs(a - w) <= 1e-4);
+    return actual == c.arg(2) ||
+           (ParseNumberText(actual, a) && ParseNumberText(c.arg(2), w) && std::fabs(a - w) <= 1e-4);
   });
 }
 

@@ -161,7 +161,8 @@ nlohmann::json ObjectJson(const GameObject& o, Runtime& rt) {
       cj["min"] = s->minValue;
       cj["max"] = s->maxValue;
     }
-    if (auto* img = dynamic_cast<const Image*>(c.get())) cj["fillAmount"] = static_cast<float>(img->fillAmount);
+    if (auto* img = dynamic_cast<const Image*>(c.get()))
+      cj["fillAmount"] = static_cast<float>(img->fillAmount);
     if (auto* r = dynamic_cast<const UiRect*>(c.get())) {
       UiRect::Box b = r->screenBox();
       UiRect::Box px = r->pixelBox(rt.screenWidth(), rt.screenHeight());

@@ -134,7 +134,8 @@ class ScriptRunner::Watchdog {
   static constexpr double kStuckFrameSeconds = 30;
   static constexpr double kGraceSeconds = 5;
 
-  explicit Watchdog(double timeoutSeconds) : timeout_(timeoutSeconds), thread_([this] { Watch(); }) {}
+  explicit Watchdog(double timeoutSeconds)
+      : timeout_(timeoutSeconds), thread_([this] { Watch(); }) {}
   ~Watchdog() {
     {
       std::lock_guard lock(mutex_);
@@ -162,7 +163,7 @@ class ScriptRunner::Watchdog {
       double now = Now(), frame = frameStart_;
       std::string reason;
       if (timeout_ > 0 && now - started > timeout_ + kGraceSeconds)
-        reason = "the run went past its --timeout of " + Number(timeout_) + " s (stuck in a frame)";
+        reason = "the run went past its --timeout of " + Number(timeout_) + " s";
       else if (frame > 0 && now - frame > kStuckFrameSeconds)
         reason = "a frame made no progress in " + Number(kStuckFrameSeconds) + " s";
       if (reason.empty()) continue;
@@ -201,6 +202,7 @@ ScriptRunner::ScriptRunner(GameHost& host, std::shared_ptr<ScriptLog> log, std::
   }
   // Every run gets a watchdog: a frame that never returns ends the run with a message.
   watchdog_ = std::make_unique<Watchdog>(controls_.timeoutSeconds);
+  watchdog_->SetLine(where_ = "superhero");  // until the first line plays
 }
 
 ScriptRunner::~ScriptRunner() = default;

@@ -95,8 +95,8 @@ class ScriptRunner {
   // start-up's lines are seen. `out` gets what print-like lines print; `err` the failures.
   // A front end that draws (the window) drives the frames through HostOptions::frame; the
   // runner then plays a script in it exactly as headless.
-  ScriptRunner(GameHost& host, std::shared_ptr<ScriptLog> log, std::ostream& out,
-               std::ostream& err, RunControls controls = {});
+  ScriptRunner(GameHost& host, std::shared_ptr<ScriptLog> log, std::ostream& out, std::ostream& err,
+               RunControls controls = {});
   ~ScriptRunner();
   ScriptRunner(const ScriptRunner&) = delete;
   ScriptRunner& operator=(const ScriptRunner&) = delete;

@@ -167,7 +167,7 @@ uint32_t Mix(uint32_t h) {
 
 // Background patterns: the city's skyline, sun rays, dots, stripes.
 void DrawPattern(ImDrawList* dl, const PixelBox& b, SpritePattern pattern, Color colour,
-                 float scale) {
+                 float scale, bool round) {
   ImU32 col = ToImColor(colour);
   switch (pattern) {
     case SpritePattern::None:
@@ -195,8 +195,9 @@ void DrawPattern(ImDrawList* dl, const PixelBox& b, SpritePattern pattern, Color
       return;
     }
     case SpritePattern::Rays: {
-      ImVec2 c = V(b.x + b.w / 2, b.y + b.h * 0.45f);
-      float r = std::hypot(b.w, b.h);
+      // A round shape keeps its rays inside it.
+      ImVec2 c = V(b.x + b.w / 2, b.y + b.h * (round ? 0.5f : 0.45f));
+      float r = round ? std::min(b.w, b.h) / 2 : std::hypot(b.w, b.h);
       const int n = 18;
       for (int i = 0; i < n; ++i) {
         float a0 = 2 * Mathf::PI * static_cast<float>(i) / n;
@@ -358,7 +359,7 @@ IconRoom DrawSprite(ImDrawList* dl, const UiTheme& theme, const SpriteStyle& sty
         dl->PushClipRect(V(shape.x, shape.y), V(shape.x + shape.w, shape.y + shape.h), true);
         Color pc = style.patternColor;
         pc.a *= base.a * tint.a;
-        DrawPattern(dl, shape, style.pattern, pc, scale);
+        DrawPattern(dl, shape, style.pattern, pc, scale, style.shape == SpriteShape::Circle);
         dl->PopClipRect();
       }
       if (style.gloss) {
@@ -524,21 +525,35 @@ void PaintUi(ImDrawList* dl, const UiLayout& layout, const UiPaintState& state,
     }
     bool hovered = state.hovered == controlObject, pressed = state.pressed == controlObject;
     Color tint = control ? ButtonTint(control->IsInteractable(), hovered, pressed) : Color::white();
+    if (e.slider && !e.slider->IsInteractable()) tint = Color::white();  // a gauge, not a control
     bool onButton = control && (e.button || control == static_cast<Selectable*>(
                                                           controlObject->GetComponent<Button>()));
 
     PushClip(dl, e.clip);
     if (e.image) {
-      SpriteStyle style = theme.sprites ? theme.sprites->Style(e.object->name, e.image->sprite)
-                                        : SpriteStyle{};
+      SpriteStyle plain;
       if (!theme.sprites) {
-        style.shape = SpriteShape::Rect;
-        style.top = style.bottom = StandInColour(e.image->sprite);
+        plain.shape = SpriteShape::Rect;
+        plain.top = plain.bottom = StandInColour(e.image->sprite);
       }
+      const SpriteStyle& style =
+          theme.sprites ? theme.sprites->Style(e.object->name, e.image->sprite) : plain;
       IconRoom room = DrawSprite(dl, theme, style, *e.image, b, tint, scale);
       if (room.left > 0 || room.top > 0) rooms.emplace_back(e.object, room);
     }
-    if (e.slider) {
+    if (e.slider && !e.slider->IsInteractable()) {
+      // A slider nobody drags is a gauge (health, progress): a bar without a handle, health
+      // running from green to red as it empties.
+      float t = e.slider->normalizedValue();
+      float th = std::max(4.0f, b.h * 0.6f);
+      PixelBox bar{b.x + b.h * 0.2f, b.y + (b.h - th) / 2, std::max(0.0f, b.w - b.h * 0.4f), th};
+      bool health = e.image && e.image->sprite.find("Health") != std::string::npos;
+      Color full = health ? Color{0.3f + 0.7f * (1 - t), 0.85f * t + 0.15f, 0.25f, 1}
+                          : Color{1.0f, 0.84f, 0.3f, 1};
+      Color low{full.r * 0.7f, full.g * 0.7f, full.b * 0.7f, 1};
+      if (t > 0)
+        FillShape(dl, PixelBox{bar.x, bar.y, std::max(th, bar.w * t), bar.h}, th / 2, full, low);
+    } else if (e.slider) {
       // Track, fill and handle across the middle of the slider's box.
       float t = e.slider->normalizedValue();
       float cy = b.y + b.h / 2, th = std::max(6.0f, b.h * 0.3f);
@@ -590,7 +605,10 @@ void PaintUi(ImDrawList* dl, const UiLayout& layout, const UiPaintState& state,
         DrawIcon(dl, theme, icon->icon, cx, b.y + b.h / 2, s, Multiply(icon->color, ink));
       } else {
         PixelBox box = b;
-        IconRoom room = e.button ? roomOf(e.object) : roomOf(controlObject);
+        // Its own icon, else its parent's (a caption on a button or a touch control).
+        IconRoom room = roomOf(e.object);
+        if (room.left == 0 && room.top == 0 && e.object->transform().parent())
+          room = roomOf(&e.object->transform().parent()->gameObject());
         box.x += room.left;
         box.w = std::max(0.0f, box.w - room.left);
         box.y += room.top;

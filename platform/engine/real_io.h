@@ -4,6 +4,7 @@
 // in flight the frame loop may not let the virtual clock run ahead of wall time, so a
 // request of 20 ms lands about 20 ms of game time later, as on a device, and its timeouts
 // mean the same in both clocks. With no request in flight nothing waits.
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -13,7 +14,7 @@ class RealIoGate {
   struct State {
     std::mutex mutex;
     std::condition_variable done;
-    int open = 0;
+    std::atomic<int> open{0};  // read without the lock by every frame
     double anchorVirtual = 0;  // the virtual clock when the first open request began
     std::chrono::steady_clock::time_point anchorWall;
   };
@@ -61,6 +62,7 @@ class RealIoGate {
   // Before the virtual clock moves from `virtualNow` by `step`: waits until wall time has
   // caught up with the new virtual time, or until no request is in flight any more.
   void Pace(double virtualNow, double step) {
+    if (state_->open.load(std::memory_order_acquire) == 0) return;  // the usual frame
     std::unique_lock lock(state_->mutex);
     if (state_->open == 0) return;
     double ahead = virtualNow + step - state_->anchorVirtual;

@@ -71,7 +71,8 @@ struct Mover {
       if (dist < 1e-5f) break;
       Vector3 dir = remaining / dist;
       RaycastHit hit;
-      if (!world.ConvexCast(shape, p, {}, dir, dist + gap, mask, false, &hit, &self, false, &tree)) {
+      if (!world.ConvexCast(shape, p, {}, dir, dist + gap, mask, false, &hit, &self, false,
+                            &tree)) {
         p += remaining;
         break;
       }
@@ -84,7 +85,7 @@ struct Mover {
         flags = flags | CollisionFlags::Below;
         landed = true;
         if (StandsOn(hit)) break;  // stands on it
-        landedSteep = true;      // too steep to stand on: slides down it
+        landedSteep = true;        // too steep to stand on: slides down it
       } else {
         flags = flags | (n.y < -0.7f ? CollisionFlags::Above : CollisionFlags::Sides);
         if ((!Walkable(n) || hit.point.y > stepTop) && n.y > -0.7f) {
@@ -146,7 +147,8 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
   const float cosLimit = std::cos(Mathf::Clamp(slopeLimit, 0.0f, 90.0f) * Mathf::Deg2Rad);
   auto attempt = [&](float lift, bool& rejected) {
     const float feet = from.y - capsule->getHalfHeight() - capsule->getRadius();
-    Mover m{*w, *self, t, *capsule, mask, gap, cosLimit, feet + stepOffset + gap, CollisionFlags::None};
+    Mover m{
+        *w, *self, t, *capsule, mask, gap, cosLimit, feet + stepOffset + gap, CollisionFlags::None};
     Vector3 p = from;
     float rise = up + lift;
     float climbed = 0;
@@ -170,7 +172,8 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
     return p;
   };
   bool rejected = false;
-  Vector3 end = attempt(horizontal.sqrMagnitude() > 0 ? std::max(0.0f, stepOffset) : 0.0f, rejected);
+  Vector3 end =
+      attempt(horizontal.sqrMagnitude() > 0 ? std::max(0.0f, stepOffset) : 0.0f, rejected);
   if (rejected) end = attempt(0.0f, rejected);
 
   self->setWorldTransform(pose);

@@ -16,7 +16,7 @@ struct WorldShape {
   Vector3 half;        // box: half size; mesh: half of the local box
   Vector3 meshOffset;  // mesh: centre of the local box
   float radius = 0;
-  Vector3 axis;        // capsule: half of the segment between the end spheres
+  Vector3 axis;  // capsule: half of the segment between the end spheres
 };
 
 WorldShape Measure(const Collider& c, const ColliderShape& p) {
@@ -37,8 +37,9 @@ WorldShape Measure(const Collider& c, const ColliderShape& p) {
     case ColliderShape::Kind::Capsule: {
       int axis = std::clamp(p.direction, 0, 2);
       float along = axis == 0 ? sc.x : axis == 1 ? sc.y : sc.z;
-      float across = axis == 0 ? std::max(sc.y, sc.z) : axis == 1 ? std::max(sc.x, sc.z)
-                                                                  : std::max(sc.x, sc.y);
+      float across = axis == 0   ? std::max(sc.y, sc.z)
+                     : axis == 1 ? std::max(sc.x, sc.z)
+                                 : std::max(sc.x, sc.y);
       w.radius = std::fabs(p.radius) * across;
       float mid = std::max(0.0f, std::fabs(p.height) * along - 2 * w.radius);
       Vector3 dir = axis == 0 ? Vector3::right() : axis == 1 ? Vector3::up() : Vector3::forward();
@@ -68,8 +69,9 @@ Vector3 ClosestOnSegment(Vector3 a, Vector3 b, Vector3 p) {
 void Collider::Bind(MethodTable<Collider>& m) { m.Field("isTrigger", &Collider::isTrigger); }
 
 Collider::~Collider() {
+  // OnDisable has normally taken it out; this is for one that never got it.
   if (slot_ >= 0)
-    if (PhysicsWorld* w = PhysicsWorld::Find()) w->RemoveCollider(*this, true);
+    if (PhysicsWorld* w = runtime().FindService<PhysicsWorld>()) w->RemoveCollider(*this, true);
 }
 
 void Collider::OnEnable() { runtime().Service<PhysicsWorld>().AddCollider(*this); }
@@ -221,7 +223,8 @@ void MeshCollider::SetTriangles(std::vector<Vector3> vertices, std::vector<int> 
   for (const Vector3& v : vertices)
     if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) finite = false;
   if (!finite) {
-    Debug::LogError("MeshCollider \"" + name() + "\": a vertex is not a finite number; the mesh "
+    Debug::LogError("MeshCollider \"" + name() +
+                    "\": a vertex is not a finite number; the mesh "
                     "is left empty");
     vertices.clear();
     kept.clear();

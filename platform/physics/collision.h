@@ -9,7 +9,7 @@ class Rigidbody;
 
 struct ContactPoint {
   Vector3 point;
-  Vector3 normal;  // from the other collider towards this one
+  Vector3 normal;        // from the other collider towards this one
   float separation = 0;  // negative while penetrating
   Collider* thisCollider = nullptr;
   Collider* otherCollider = nullptr;

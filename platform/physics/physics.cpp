@@ -32,7 +32,8 @@ struct CapsuleBetween {
 bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
                       int layerMask, QueryTriggerInteraction triggers) {
   PhysicsWorld* w = PhysicsWorld::Find();
-  return w && w->Raycast(origin, direction, maxDistance, layerMask, HitTriggers(triggers, *w), &hit);
+  return w &&
+         w->Raycast(origin, direction, maxDistance, layerMask, HitTriggers(triggers, *w), &hit);
 }
 
 bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,

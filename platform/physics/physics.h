@@ -93,7 +93,7 @@ struct Physics {
 };
 
 struct LayerMask {
-  static int NameToLayer(const std::string& name);  // -1 when no layer has that name
-  static std::string LayerToName(int layer);         // "" when unnamed
+  static int NameToLayer(const std::string& name);               // -1 when no layer has that name
+  static std::string LayerToName(int layer);                     // "" when unnamed
   static int GetMask(std::initializer_list<std::string> names);  // unknown names are skipped
 };

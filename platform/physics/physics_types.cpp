@@ -2,6 +2,7 @@
 
 #include "platform/physics/character_controller.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 
 void RegisterPhysicsTypes() {
@@ -12,3 +13,5 @@ void RegisterPhysicsTypes() {
   RegisterType<MeshCollider>();
   RegisterType<CharacterController>();
 }
+
+void InstallPhysics(Runtime& rt) { rt.Service<PhysicsWorld>(); }

@@ -10,11 +10,6 @@
 #include "platform/physics/character_controller.h"
 
 namespace {
-// Rays longer than this are cut: Bullet works in floats and a hit's distance is a fraction
-// of the ray, so a longer ray would blur it.
-constexpr float kMaxRay = 10000.0f;
-// Resting contacts hover within this of each other and still count as touching.
-constexpr float kContactOffset = 0.01f;
 // Bullet keeps a body asleep below these speeds (m/s, rad/s).
 constexpr float kSleepLinear = 0.1f, kSleepAngular = 0.1f;
 // Bullet multiplies the two sides' friction: each side gets the root of the engine's default
@@ -31,7 +26,8 @@ bool Finite(const btTransform& t) {
   const btVector3& o = t.getOrigin();
   const btQuaternion q = t.getRotation();
   return std::isfinite(o.x()) && std::isfinite(o.y()) && std::isfinite(o.z()) &&
-         std::isfinite(q.x()) && std::isfinite(q.y()) && std::isfinite(q.z()) && std::isfinite(q.w());
+         std::isfinite(q.x()) && std::isfinite(q.y()) && std::isfinite(q.z()) &&
+         std::isfinite(q.w());
 }
 float FiniteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
 Vector3 FiniteOr(Vector3 v, Vector3 fallback) {
@@ -80,11 +76,6 @@ PhysicsWorld::PhysicsWorld() : runtime_(Runtime::Current()) {
   world_->setForceUpdateAllAabbs(false);
   filter_ = std::make_unique<PairFilter>();
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
-  if (Runtime* rt = runtime_)
-    rt->AddFrameHook(FramePhase::Physics, [this, rt] {
-      // A service replaced by SetService leaves its hook behind: it then does nothing.
-      if (rt->FindService<PhysicsWorld>() == this) Step(rt->fixedDeltaTime());
-    });
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -309,18 +300,23 @@ PhysicsWorld::ShapeBuild PhysicsWorld::BuildShape(const ColliderSlot& s) const {
       break;
     }
     case ColliderShape::Kind::Sphere:
-      out.shape = std::make_unique<btSphereShape>(std::max(1e-3f, std::fabs(p.radius) * MaxAbs(sc)));
+      out.shape =
+          std::make_unique<btSphereShape>(std::max(1e-3f, std::fabs(p.radius) * MaxAbs(sc)));
       break;
     case ColliderShape::Kind::Capsule: {
       int axis = std::clamp(p.direction, 0, 2);
       float along = axis == 0 ? sc.x : axis == 1 ? sc.y : sc.z;
-      float across = axis == 0 ? std::max(sc.y, sc.z) : axis == 1 ? std::max(sc.x, sc.z)
-                                                                  : std::max(sc.x, sc.y);
+      float across = axis == 0   ? std::max(sc.y, sc.z)
+                     : axis == 1 ? std::max(sc.x, sc.z)
+                                 : std::max(sc.x, sc.y);
       float r = std::max(1e-3f, std::fabs(p.radius) * across);
       float mid = std::max(0.0f, std::fabs(p.height) * along - 2 * r);
-      if (axis == 0) out.shape = std::make_unique<btCapsuleShapeX>(r, mid);
-      else if (axis == 2) out.shape = std::make_unique<btCapsuleShapeZ>(r, mid);
-      else out.shape = std::make_unique<btCapsuleShape>(r, mid);
+      if (axis == 0)
+        out.shape = std::make_unique<btCapsuleShapeX>(r, mid);
+      else if (axis == 2)
+        out.shape = std::make_unique<btCapsuleShapeZ>(r, mid);
+      else
+        out.shape = std::make_unique<btCapsuleShape>(r, mid);
       break;
     }
     case ColliderShape::Kind::Mesh: {
@@ -416,8 +412,10 @@ void PhysicsWorld::MakeOwnObject(int slot) {
   o->setCollisionShape(s.shape.get());
   o->setFriction(kFriction);
   int flags = 0;
-  if (s.controller || s.body >= 0) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-  else flags |= btCollisionObject::CF_STATIC_OBJECT;
+  if (s.controller || s.body >= 0)
+    flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+  else
+    flags |= btCollisionObject::CF_STATIC_OBJECT;
   int role = RoleOf(s);
   if (role & (kTrigger | kNoSolid)) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   o->setCollisionFlags(flags);
@@ -430,8 +428,10 @@ void PhysicsWorld::MakeOwnObject(int slot) {
   AddObject(o.get(), s.layer);
   // Static objects sleep (Bullet then skips them against sleeping bodies); what moves with a
   // body or a character stays awake.
-  if (flags & btCollisionObject::CF_STATIC_OBJECT) o->setActivationState(ISLAND_SLEEPING);
-  else o->forceActivationState(DISABLE_DEACTIVATION);
+  if (flags & btCollisionObject::CF_STATIC_OBJECT)
+    o->setActivationState(ISLAND_SLEEPING);
+  else
+    o->forceActivationState(DISABLE_DEACTIVATION);
   s.object = std::move(o);
 }
 
@@ -479,6 +479,8 @@ void PhysicsWorld::RebuildBody(int bi) {
     b.body = std::make_unique<btRigidBody>(info);
     b.body->setLinearVelocity(ToBt(rb.velocity_));
     b.body->setAngularVelocity(ToBt(rb.angularVelocity_));
+    b.body->applyCentralForce(ToBt(rb.pendingForce_));
+    rb.pendingForce_ = Vector3{};
     b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
   } else {
     b.body->setCollisionShape(shape);
@@ -623,7 +625,8 @@ void PhysicsWorld::SyncBody(int bi, float) {
   if (b.hasMovePosition || b.hasMoveRotation) {
     btTransform pose = b.body->getWorldTransform();
     Quaternion rot = b.hasMoveRotation ? b.moveRotation : FromBt(pose.getRotation());
-    Vector3 pos = b.hasMovePosition ? b.movePosition : FromBt(pose.getOrigin()) - rot * rb.centerOfMass;
+    Vector3 pos =
+        b.hasMovePosition ? b.movePosition : FromBt(pose.getOrigin()) - rot * rb.centerOfMass;
     pose = ToBt(pos + rot * rb.centerOfMass, rot);
     b.body->setWorldTransform(pose);
     if (!b.isKinematic) {
@@ -632,6 +635,14 @@ void PhysicsWorld::SyncBody(int bi, float) {
       b.hasMovePosition = b.hasMoveRotation = false;
     }
     world_->updateSingleAabb(b.body.get());
+  }
+  // Speeds past what floats hold would overflow Bullet's boxes mid-step: stopped first.
+  if (!std::isfinite(b.body->getLinearVelocity().length2()) ||
+      !std::isfinite(b.body->getAngularVelocity().length2())) {
+    Debug::LogError("Rigidbody \"" + rb.name() + "\": its motion stopped being a number; reset");
+    b.body->setLinearVelocity(btVector3(0, 0, 0));
+    b.body->setAngularVelocity(btVector3(0, 0, 0));
+    b.body->clearForces();
   }
   b.preVelocity = FromBt(b.body->getLinearVelocity());
 }
@@ -679,30 +690,34 @@ void PhysicsWorld::SyncCollider(int slot) {
       AddObject(s.object.get(), layer);
     }
   }
-  if (moved) {
-    s.seenChange = t.changeCount();
-    if (s.object) {
-      btTransform pose = PoseOf(c, s.params);
-      if (!Finite(pose)) {
-        Debug::LogError("Collider \"" + c.name() +
-                        "\": its transform is not a finite pose; it stays where it was");
-        return;
-      }
-      s.object->setWorldTransform(pose);
-      s.object->setInterpolationWorldTransform(pose);
-      world_->updateSingleAabb(s.object.get());
-    } else if (s.child && s.body >= 0) {
-      BodySlot& b = bodies_[static_cast<size_t>(s.body)];
-      if (b.compound) {
-        // Moved within its body (the body's own moves are the body's business).
-        btTransform local = BodyPose(b).inverse() * PoseOf(c, s.params);
-        if (!(local.getOrigin() - s.local.getOrigin()).fuzzyZero() ||
-            !(local.getBasis()[0] - s.local.getBasis()[0]).fuzzyZero() ||
-            !(local.getBasis()[1] - s.local.getBasis()[1]).fuzzyZero()) {
-          s.local = local;
-          b.compound->updateChildTransform(s.childIndex, local, true);
-          world_->updateSingleAabb(b.body.get());
-        }
+  if (moved) SyncColliderPose(slot);
+}
+
+void PhysicsWorld::SyncColliderPose(int slot) {
+  ColliderSlot& s = colliders_[static_cast<size_t>(slot)];
+  const Collider& c = *s.collider;
+  s.seenChange = c.transform().changeCount();
+  if (s.object) {
+    btTransform pose = PoseOf(c, s.params);
+    if (!Finite(pose)) {
+      Debug::LogError("Collider \"" + c.name() +
+                      "\": its transform is not a finite pose; it stays where it was");
+      return;
+    }
+    s.object->setWorldTransform(pose);
+    s.object->setInterpolationWorldTransform(pose);
+    world_->updateSingleAabb(s.object.get());
+  } else if (s.child && s.body >= 0) {
+    BodySlot& b = bodies_[static_cast<size_t>(s.body)];
+    if (b.compound) {
+      // Moved within its body (the body's own moves are the body's business).
+      btTransform local = BodyPose(b).inverse() * PoseOf(c, s.params);
+      if (!(local.getOrigin() - s.local.getOrigin()).fuzzyZero() ||
+          !(local.getBasis()[0] - s.local.getBasis()[0]).fuzzyZero() ||
+          !(local.getBasis()[1] - s.local.getBasis()[1]).fuzzyZero()) {
+        s.local = local;
+        b.compound->updateChildTransform(s.childIndex, local, true);
+        world_->updateSingleAabb(b.body.get());
       }
     }
   }
@@ -719,19 +734,40 @@ void PhysicsWorld::SyncAll() {
 }
 
 void PhysicsWorld::PrepareQuery() {
-  // Once a frame queries see what game code moved; within the frame they are cheap.
+  // Settings once a frame; transforms once after each step and once in each frame, so game
+  // code that moves something in Update and then asks finds it where it put it. Queries in
+  // between cost no scan.
   long long frame = runtime_ ? runtime_->frameCount() : 0;
   if (frame != querySyncFrame_) {
     querySyncFrame_ = frame;
+    posesDirty_ = false;
     SyncAll();
+  } else if (posesDirty_) {
+    posesDirty_ = false;
+    SyncPoses();
   } else {
     Flush();
   }
 }
 
+void PhysicsWorld::SyncPoses() {
+  Flush();
+  for (auto& b : bodies_)
+    if (b.rb && b.body && b.rb->transform().changeCount() != b.seenChange) {
+      b.seenChange = b.rb->transform().changeCount();
+      TeleportBody(b, false);
+    }
+  for (size_t i = 0; i < colliders_.size(); ++i) {
+    const ColliderSlot& s = colliders_[i];
+    if (s.collider && !s.pending && s.collider->transform().changeCount() != s.seenChange)
+      SyncColliderPose(static_cast<int>(i));
+  }
+}
+
 void PhysicsWorld::WriteBack(BodySlot& b) {
   Rigidbody& rb = *b.rb;
-  if (!Finite(b.body->getWorldTransform()) || !std::isfinite(b.body->getLinearVelocity().length2())) {
+  if (!Finite(b.body->getWorldTransform()) ||
+      !std::isfinite(b.body->getLinearVelocity().length2())) {
     // Blown up (forces past what floats hold): back where its transform says, at rest.
     Debug::LogError("Rigidbody \"" + rb.name() + "\": its motion stopped being a number; reset");
     btTransform back = BodyPose(b);
@@ -780,6 +816,7 @@ void PhysicsWorld::Step(float dt) {
     }
     b.wasActive = active;
   }
+  posesDirty_ = true;  // the callbacks and whatever runs after them may move things
   DeliverContacts();
 }
 
@@ -803,8 +840,10 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     return;
   }
   auto set = [&](int x, int y) {
-    if (ignore) matrix_[static_cast<size_t>(x)] &= ~(1 << y);
-    else matrix_[static_cast<size_t>(x)] |= (1 << y);
+    if (ignore)
+      matrix_[static_cast<size_t>(x)] &= ~(1 << y);
+    else
+      matrix_[static_cast<size_t>(x)] |= (1 << y);
   };
   set(a, b);
   set(b, a);
@@ -829,263 +868,6 @@ void PhysicsWorld::RefreshLayers(int a, int b) {
       world_->addRigidBody(bd.body.get(), 1 << bd.layer, matrix_[static_cast<size_t>(bd.layer)]);
       if (bd.isKinematic) bd.body->forceActivationState(DISABLE_DEACTIVATION);
     }
-}
-
-// ---------------------------------------------------------------- contacts
-
-int PhysicsWorld::ColliderIndexAt(const btCollisionObject* o, int childIndex) const {
-  int idx = o->getUserIndex();
-  if (idx >= 0) return idx;
-  if (idx > -2) return -1;
-  const BodySlot& b = bodies_[static_cast<size_t>(-2 - idx)];
-  if (b.single >= 0) return b.single;
-  if (childIndex >= 0 && childIndex < static_cast<int>(b.children.size()))
-    return b.children[static_cast<size_t>(childIndex)];
-  return -1;
-}
-
-Collider* PhysicsWorld::ColliderAt(const btCollisionObject* o, int childIndex) const {
-  int i = ColliderIndexAt(o, childIndex);
-  return i >= 0 ? colliders_[static_cast<size_t>(i)].collider : nullptr;
-}
-
-void PhysicsWorld::CollectPairs() {
-  // This step's pairs replace the last step's, which become old_ for the diff.
-  pairs_.swap(old_);
-  contacts_.swap(oldContacts_);
-  pairs_.clear();
-  contacts_.clear();
-  const int n = dispatcher_->getNumManifolds();
-  for (int i = 0; i < n; ++i) {
-    const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
-    const int np = m->getNumContacts();
-    if (np == 0) continue;
-    const btManifoldPoint& first = m->getContactPoint(0);
-    int ia = ColliderIndexAt(m->getBody0(), first.m_index0);
-    int ib = ColliderIndexAt(m->getBody1(), first.m_index1);
-    if (ia < 0 || ib < 0 || ia == ib) continue;
-    const ColliderSlot& A = colliders_[static_cast<size_t>(ia)];
-    const ColliderSlot& B = colliders_[static_cast<size_t>(ib)];
-    const bool trigger = A.isTrigger || B.isTrigger;
-    float closest = BT_LARGE_FLOAT;
-    for (int k = 0; k < np; ++k) closest = std::min(closest, m->getContactPoint(k).getDistance());
-    if (trigger) {
-      if (closest > 0) continue;  // a trigger needs a real overlap
-    } else {
-      if (closest > kContactOffset) continue;
-      if (A.controller || B.controller) continue;  // characters report no solid contacts
-    }
-    const bool swap = A.id > B.id;
-    Pair p;
-    p.a = swap ? ib : ia;
-    p.b = swap ? ia : ib;
-    const ColliderSlot& first0 = colliders_[static_cast<size_t>(p.a)];
-    const ColliderSlot& first1 = colliders_[static_cast<size_t>(p.b)];
-    p.key = (first0.id << 32) | (first1.id & 0xffffffffull);
-    colliders_[static_cast<size_t>(p.a)].pairStep = colliders_[static_cast<size_t>(p.b)].pairStep = steps_;
-    p.genA = first0.generation;
-    p.genB = first1.generation;
-    p.trigger = trigger;
-    p.entered = 0;
-    p.contactBegin = static_cast<int>(contacts_.size());
-    p.contactCount = 0;
-    p.impulse = Vector3{};
-    if (!trigger) {
-      const float sign = swap ? -1.0f : 1.0f;
-      for (int k = 0; k < np; ++k) {
-        const btManifoldPoint& cp = m->getContactPoint(k);
-        Vector3 normal = FromBt(cp.m_normalWorldOnB) * sign;  // towards a
-        p.impulse += normal * cp.getAppliedImpulse();
-        ContactPoint c;
-        c.point = FromBt((cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f);
-        c.normal = normal;
-        c.separation = cp.getDistance();
-        c.thisCollider = first0.collider;
-        c.otherCollider = first1.collider;
-        contacts_.push_back(c);
-        ++p.contactCount;
-      }
-    }
-    pairs_.push_back(p);
-  }
-  std::sort(pairs_.begin(), pairs_.end(),
-            [](const Pair& x, const Pair& y) { return x.key < y.key; });
-  // Two manifolds for one pair (a compound's parts): keep one, add up the impulse.
-  if (pairs_.size() > 1) {
-    size_t w = 0;
-    for (size_t r = 1; r < pairs_.size(); ++r) {
-      if (pairs_[r].key == pairs_[w].key) pairs_[w].impulse += pairs_[r].impulse;
-      else pairs_[++w] = pairs_[r];
-    }
-    pairs_.resize(w + 1);
-  }
-}
-
-void PhysicsWorld::DiffAndDeliver() {
-  events_.clear();
-  size_t i = 0, j = 0;
-  while (i < old_.size() || j < pairs_.size()) {
-    if (j == pairs_.size() || (i < old_.size() && old_[i].key < pairs_[j].key)) {
-      if (old_[i].a >= 0) events_.push_back({Event::Exit, false, static_cast<int>(i)});
-      ++i;
-    } else if (i == old_.size() || pairs_[j].key < old_[i].key) {
-      events_.push_back({Event::Enter, true, static_cast<int>(j)});
-      ++j;
-    } else {
-      // Same pair: a stay, unless its exits went out when a side left (then it enters anew).
-      if (old_[i].a >= 0) {
-        pairs_[j].entered = old_[i].entered;
-        events_.push_back({Event::Stay, true, static_cast<int>(j)});
-      } else {
-        events_.push_back({Event::Enter, true, static_cast<int>(j)});
-      }
-      ++i;
-      ++j;
-    }
-  }
-  if (events_.empty()) return;
-  delivering_ = true;
-  for (deliverIndex_ = 0; deliverIndex_ < events_.size(); ++deliverIndex_) {
-    const Event e = events_[deliverIndex_];
-    if (e.kind == Event::Done) continue;
-    Pair& p = e.fromCurrent ? pairs_[static_cast<size_t>(e.pair)] : old_[static_cast<size_t>(e.pair)];
-    if (p.a < 0) continue;
-    Deliver(p, e.kind, e.fromCurrent ? &contacts_ : nullptr);
-  }
-  delivering_ = false;
-}
-
-const std::vector<Behaviour*>& PhysicsWorld::ReceiversOf(Receivers& r, const GameObject& g) {
-  const auto& comps = g.components();
-  bool valid = r.object == &g && r.count == comps.size();
-  for (size_t i = 0; valid && i < r.alive.size(); ++i) valid = r.alive[i]->ptr != nullptr;
-  if (!valid) {
-    r.object = &g;
-    r.count = comps.size();
-    r.alive.clear();
-    r.behaviours.clear();
-    for (auto& c : comps) {
-      r.alive.push_back(c->aliveBlock());
-      auto* b = dynamic_cast<Behaviour*>(c.get());
-      if (b && !dynamic_cast<Collider*>(b) && !dynamic_cast<Rigidbody*>(b)) r.behaviours.push_back(b);
-    }
-  }
-  return r.behaviours;
-}
-
-template <class F>
-void PhysicsWorld::CallReceivers(int slot, F&& call) {
-  Collider& self = *colliders_[static_cast<size_t>(slot)].collider;
-  const uint32_t gen = colliders_[static_cast<size_t>(slot)].generation;
-  const GameObject* bodyObject = nullptr;
-  if (int body = colliders_[static_cast<size_t>(slot)].body; body >= 0)
-    if (Rigidbody* rb = bodies_[static_cast<size_t>(body)].rb; rb && &rb->gameObject() != &self.gameObject())
-      bodyObject = &rb->gameObject();
-  for (int side = 0; side < 2; ++side) {
-    const GameObject* g = side == 0 ? &self.gameObject() : bodyObject;
-    if (!g || !Live(slot, gen)) break;  // a callback took the collider out
-    // A copy: callbacks may add components, and slots may move as colliders come and go.
-    Receivers& r = colliders_[static_cast<size_t>(slot)].receivers[side];
-    const std::vector<Behaviour*>& list = ReceiversOf(r, *g);
-    if (list.empty()) continue;
-    receiverScratch_.assign(list.begin(), list.end());
-    std::vector<Behaviour*> calls;
-    calls.swap(receiverScratch_);
-    for (Behaviour* b : calls) {
-      if (b->destroyed() || !b->isActiveAndEnabled()) continue;
-      try {
-        call(*b);
-      } catch (const std::exception& ex) {
-        if (runtime_) runtime_->ReportGameError(b->type().name.c_str(), ex.what());
-      }
-    }
-    calls.swap(receiverScratch_);
-  }
-}
-
-void PhysicsWorld::FillCollision(Collision& c, const Pair& p, bool selfIsA,
-                                 const std::vector<ContactPoint>* contacts) {
-  const int self = selfIsA ? p.a : p.b, other = selfIsA ? p.b : p.a;
-  const ColliderSlot& os = colliders_[static_cast<size_t>(other)];
-  const ColliderSlot& ss = colliders_[static_cast<size_t>(self)];
-  c.collider = os.collider;
-  c.rigidbody = os.body >= 0 ? bodies_[static_cast<size_t>(os.body)].rb : nullptr;
-  c.gameObject = c.rigidbody ? &c.rigidbody->gameObject() : &os.collider->gameObject();
-  c.transform = &c.gameObject->transform();
-  Vector3 vOther = os.body >= 0 ? bodies_[static_cast<size_t>(os.body)].preVelocity : Vector3{};
-  Vector3 vSelf = ss.body >= 0 ? bodies_[static_cast<size_t>(ss.body)].preVelocity : Vector3{};
-  c.relativeVelocity = vOther - vSelf;
-  c.impulse = selfIsA ? p.impulse : -p.impulse;
-  c.contacts.clear();
-  if (contacts) {
-    for (int k = 0; k < p.contactCount; ++k) {
-      ContactPoint cp = (*contacts)[static_cast<size_t>(p.contactBegin + k)];
-      if (!selfIsA) {
-        cp.normal = -cp.normal;
-        std::swap(cp.thisCollider, cp.otherCollider);
-      }
-      c.contacts.push_back(cp);
-    }
-  }
-  c.contactCount = static_cast<int>(c.contacts.size());
-}
-
-void PhysicsWorld::Deliver(Pair& p, Event::Kind kind, const std::vector<ContactPoint>* contacts) {
-  for (int side = 0; side < 2; ++side) {
-    if (!Live(p.a, p.genA) || !Live(p.b, p.genB)) return;
-    const bool selfIsA = side == 0;
-    const uint8_t bit = selfIsA ? 1 : 2;
-    if (kind == Event::Enter) p.entered |= bit;
-    if (kind == Event::Exit) {
-      if (!(p.entered & bit)) continue;
-      p.entered &= static_cast<uint8_t>(~bit);
-    }
-    if (kind == Event::Stay && !(p.entered & bit)) continue;
-    Collider* other = colliders_[static_cast<size_t>(selfIsA ? p.b : p.a)].collider;
-    if (p.trigger) {
-      CallReceivers(selfIsA ? p.a : p.b, [&](Behaviour& r) {
-        if (kind == Event::Enter) r.OnTriggerEnter(*other);
-        else if (kind == Event::Stay) r.OnTriggerStay(*other);
-        else r.OnTriggerExit(*other);
-      });
-    } else {
-      // A delivery inside another (an exit while a side leaves) gets its own Collision.
-      Collision local;
-      Collision& c = delivering_ && contacts ? collision_ : local;
-      FillCollision(c, p, selfIsA, contacts);
-      CallReceivers(selfIsA ? p.a : p.b, [&](Behaviour& r) {
-        if (kind == Event::Enter) r.OnCollisionEnter(c);
-        else if (kind == Event::Stay) r.OnCollisionStay(c);
-        else r.OnCollisionExit(c);
-      });
-    }
-  }
-}
-
-void PhysicsWorld::DeliverExitsOf(int slot) {
-  // Most colliders that go touch nothing: no need to look through every pair.
-  if (!delivering_ && colliders_[static_cast<size_t>(slot)].pairStep != steps_) return;
-  std::vector<Pair> exits;
-  for (Pair& p : pairs_)
-    if (p.a >= 0 && (p.a == slot || p.b == slot)) {
-      if (p.entered) exits.push_back(p);
-      p.a = -1;
-    }
-  // Exits of this step not delivered yet go now, before the slot is gone.
-  if (delivering_)
-    for (size_t k = deliverIndex_ + 1; k < events_.size(); ++k) {
-      Event& e = events_[k];
-      if (e.kind != Event::Exit || e.fromCurrent) continue;
-      Pair& p = old_[static_cast<size_t>(e.pair)];
-      if (p.a >= 0 && (p.a == slot || p.b == slot)) {
-        exits.push_back(p);
-        e.kind = Event::Done;
-      }
-    }
-  for (Pair& p : exits) {
-    p.contactCount = 0;
-    Deliver(p, Event::Exit, nullptr);
-  }
 }
 
 // ---------------------------------------------------------------- for the components
@@ -1117,292 +899,4 @@ void PhysicsWorld::ControllerMoved(CharacterController& cc) {
   s->object->setInterpolationWorldTransform(pose);
   world_->updateSingleAabb(s->object.get());
   s->seenChange = cc.transform().changeCount();
-}
-
-// ---------------------------------------------------------------- queries
-
-bool PhysicsWorld::AcceptSlot(int slot, int mask, bool triggers) const {
-  if (slot < 0) return false;
-  const ColliderSlot& s = colliders_[static_cast<size_t>(slot)];
-  if (!s.collider) return false;
-  // The object's layer as it is now: game code often moves an object to another layer and
-  // queries at once.
-  if (!((1u << (s.collider->gameObject().layer & 31)) & static_cast<unsigned>(mask))) return false;
-  return triggers || !s.isTrigger;
-}
-
-bool PhysicsWorld::AcceptObject(const btCollisionObject* o, int mask, bool triggers) const {
-  int idx = o->getUserIndex();
-  if (idx >= 0) return AcceptSlot(idx, mask, triggers);
-  if (idx > -2) return false;
-  const BodySlot& b = bodies_[static_cast<size_t>(-2 - idx)];
-  if (b.single >= 0) return AcceptSlot(b.single, mask, triggers);
-  return !b.children.empty();  // each part is looked at when hit
-}
-
-// Ray, sweep and overlap callbacks: the layer mask and trigger choice at the broadphase,
-// then per collider (a compound body's parts may differ).
-struct QueryFilter {
-  const PhysicsWorld* world;
-  int mask;
-  bool triggers;
-  const btCollisionObject* ignore;
-  const Transform* ignoreTree = nullptr;  // colliders on this object or below it
-  bool Object(const btCollisionObject* o) const {
-    return o != ignore && world->AcceptObject(o, mask, triggers);
-  }
-  int Slot(const btCollisionObject* o, int child) const {
-    int s = world->ColliderIndexAt(o, child);
-    if (!world->AcceptSlot(s, mask, triggers)) return -1;
-    if (ignoreTree && world->colliders_[static_cast<size_t>(s)].collider->transform().IsChildOf(*ignoreTree))
-      return -1;
-    return s;
-  }
-};
-
-struct ClosestRayCallback : btCollisionWorld::RayResultCallback {
-  explicit ClosestRayCallback(QueryFilter f) : filter(f) {}
-  QueryFilter filter;
-  int slot = -1;
-  btVector3 normal;
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return filter.Object(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-  }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-    int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    int s = filter.Slot(r.m_collisionObject, child);
-    if (s < 0) return m_closestHitFraction;
-    m_closestHitFraction = r.m_hitFraction;
-    m_collisionObject = r.m_collisionObject;
-    slot = s;
-    normal = normalInWorld ? r.m_hitNormalLocal
-                           : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    return r.m_hitFraction;
-  }
-};
-
-struct AllRayCallback : btCollisionWorld::RayResultCallback {
-  explicit AllRayCallback(QueryFilter f) : filter(f) {}
-  QueryFilter filter;
-  struct Hit {
-    float fraction;
-    int slot;
-    btVector3 normal;
-  };
-  std::vector<Hit> hits;
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return filter.Object(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-  }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-    int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    int s = filter.Slot(r.m_collisionObject, child);
-    if (s < 0) return m_closestHitFraction;
-    m_collisionObject = r.m_collisionObject;
-    btVector3 n = normalInWorld ? r.m_hitNormalLocal
-                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    // A mesh reports each triangle: keep the nearest hit per collider.
-    for (auto& h : hits)
-      if (h.slot == s) {
-        if (r.m_hitFraction < h.fraction) h = {r.m_hitFraction, s, n};
-        return m_closestHitFraction;
-      }
-    hits.push_back({r.m_hitFraction, s, n});
-    return m_closestHitFraction;  // 1: keep going
-  }
-};
-
-struct SweepCallback : btCollisionWorld::ConvexResultCallback {
-  SweepCallback(QueryFilter f, btVector3 d, bool skipStart) : filter(f), dir(d), skipStartOverlaps(skipStart) {}
-  QueryFilter filter;
-  btVector3 dir;
-  bool skipStartOverlaps;
-  int slot = -1;
-  btVector3 normal, point;
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return filter.Object(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-  }
-  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
-    int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    int s = filter.Slot(r.m_hitCollisionObject, child);
-    if (s < 0) return m_closestHitFraction;
-    btVector3 n = normalInWorld ? r.m_hitNormalLocal
-                                : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    // Surfaces the motion leaves or slides along do not stop it.
-    if (n.dot(dir) >= 0) return m_closestHitFraction;
-    if (skipStartOverlaps && r.m_hitFraction <= 0) return m_closestHitFraction;
-    if (r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
-    m_closestHitFraction = r.m_hitFraction;
-    slot = s;
-    normal = n;
-    point = r.m_hitPointLocal;
-    return r.m_hitFraction;
-  }
-};
-
-struct OverlapCallback : btCollisionWorld::ContactResultCallback {
-  OverlapCallback(QueryFilter f, const btCollisionObject* q) : filter(f), query(q) {}
-  QueryFilter filter;
-  const btCollisionObject* query;
-  std::vector<int>* slots = nullptr;
-  std::vector<PhysicsWorld::Penetration>* penetrations = nullptr;
-  std::vector<uint32_t>* stamps = nullptr;
-  uint32_t stamp = 0;
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return filter.Object(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-  }
-  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
-                           const btCollisionObjectWrapper* w1, int, int index1) override {
-    if (cp.getDistance() > 0) return 0;  // near is not touching
-    const bool queryIs0 = w0->getCollisionObject() == query;
-    const btCollisionObject* other = queryIs0 ? w1->getCollisionObject() : w0->getCollisionObject();
-    int s = filter.Slot(other, queryIs0 ? index1 : index0);
-    if (s < 0) return 0;
-    if (penetrations) {
-      // The normal points from the second object to the first.
-      btVector3 n = queryIs0 ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
-      penetrations->push_back({FromBt(n), -cp.getDistance()});
-    }
-    if (slots && (*stamps)[static_cast<size_t>(s)] != stamp) {
-      (*stamps)[static_cast<size_t>(s)] = stamp;
-      slots->push_back(s);
-    }
-    return 0;
-  }
-};
-
-bool PhysicsWorld::Raycast(Vector3 origin, Vector3 dir, float maxDistance, int mask,
-                           bool triggers, RaycastHit* hit) {
-  PrepareQuery();
-  const float len = dir.magnitude();
-  if (!(len > 1e-12f) || !(maxDistance > 0)) return false;
-  const Vector3 d = dir / len;
-  const float dist = std::min(maxDistance, kMaxRay);
-  ClosestRayCallback cb({this, mask, triggers, nullptr});
-  world_->rayTest(ToBt(origin), ToBt(origin + d * dist), cb);
-  if (cb.slot < 0) return false;
-  if (hit) {
-    const ColliderSlot& s = colliders_[static_cast<size_t>(cb.slot)];
-    hit->distance = cb.m_closestHitFraction * dist;
-    hit->point = origin + d * hit->distance;
-    hit->normal = FromBt(cb.normal.fuzzyZero() ? btVector3(0, 1, 0) : cb.normal.normalized());
-    hit->collider = s.collider;
-    hit->rigidbody = s.body >= 0 ? bodies_[static_cast<size_t>(s.body)].rb : nullptr;
-    hit->transform = hit->rigidbody ? &hit->rigidbody->transform() : &s.collider->transform();
-  }
-  return true;
-}
-
-void PhysicsWorld::RaycastAll(Vector3 origin, Vector3 dir, float maxDistance, int mask,
-                              bool triggers, std::vector<RaycastHit>& out) {
-  out.clear();
-  PrepareQuery();
-  const float len = dir.magnitude();
-  if (!(len > 1e-12f) || !(maxDistance > 0)) return;
-  const Vector3 d = dir / len;
-  const float dist = std::min(maxDistance, kMaxRay);
-  AllRayCallback cb({this, mask, triggers, nullptr});
-  world_->rayTest(ToBt(origin), ToBt(origin + d * dist), cb);
-  std::sort(cb.hits.begin(), cb.hits.end(),
-            [](const auto& x, const auto& y) { return x.fraction < y.fraction; });
-  for (auto& h : cb.hits) {
-    const ColliderSlot& s = colliders_[static_cast<size_t>(h.slot)];
-    RaycastHit r;
-    r.distance = h.fraction * dist;
-    r.point = origin + d * r.distance;
-    r.normal = FromBt(h.normal.fuzzyZero() ? btVector3(0, 1, 0) : h.normal.normalized());
-    r.collider = s.collider;
-    r.rigidbody = s.body >= 0 ? bodies_[static_cast<size_t>(s.body)].rb : nullptr;
-    r.transform = r.rigidbody ? &r.rigidbody->transform() : &s.collider->transform();
-    out.push_back(r);
-  }
-}
-
-bool PhysicsWorld::ConvexCast(const btConvexShape& shape, Vector3 from, Quaternion rot,
-                              Vector3 dir, float maxDistance, int mask, bool triggers,
-                              RaycastHit* hit, const btCollisionObject* ignore,
-                              bool skipStartOverlaps, const Transform* ignoreTree) {
-  PrepareQuery();
-  const float len = dir.magnitude();
-  if (!(len > 1e-12f) || !(maxDistance >= 0)) return false;
-  const Vector3 d = dir / len;
-  const float dist = std::min(maxDistance, kMaxRay);
-  SweepCallback cb({this, mask, triggers, ignore, ignoreTree}, ToBt(d), skipStartOverlaps);
-  btTransform a = ToBt(from, rot), b = ToBt(from + d * dist, rot);
-  world_->convexSweepTest(&shape, a, b, cb, 0.0f);
-  if (cb.slot < 0) return false;
-  if (hit) {
-    const ColliderSlot& s = colliders_[static_cast<size_t>(cb.slot)];
-    hit->distance = cb.m_closestHitFraction * dist;
-    hit->point = FromBt(cb.point);
-    hit->normal = FromBt(cb.normal.fuzzyZero() ? btVector3(0, 1, 0) : cb.normal.normalized());
-    hit->collider = s.collider;
-    hit->rigidbody = s.body >= 0 ? bodies_[static_cast<size_t>(s.body)].rb : nullptr;
-    hit->transform = hit->rigidbody ? &hit->rigidbody->transform() : &s.collider->transform();
-  }
-  return true;
-}
-
-void PhysicsWorld::Overlap(const btCollisionShape& shape, Vector3 pos, Quaternion rot, int mask,
-                           bool triggers, std::vector<Collider*>& out,
-                           const btCollisionObject* ignore) {
-  out.clear();
-  PrepareQuery();
-  btCollisionObject query;
-  query.setCollisionShape(const_cast<btCollisionShape*>(&shape));
-  query.setWorldTransform(ToBt(pos, rot));
-  std::vector<int> slots;
-  queryStamp_.resize(colliders_.size(), 0);
-  if (++stamp_ == 0) {
-    std::fill(queryStamp_.begin(), queryStamp_.end(), 0);
-    stamp_ = 1;
-  }
-  OverlapCallback cb({this, mask, triggers, ignore}, &query);
-  cb.slots = &slots;
-  cb.stamps = &queryStamp_;
-  cb.stamp = stamp_;
-  world_->contactTest(&query, cb);
-  // Creation order, so callers see the same order every run.
-  std::sort(slots.begin(), slots.end(), [this](int x, int y) {
-    return colliders_[static_cast<size_t>(x)].id < colliders_[static_cast<size_t>(y)].id;
-  });
-  for (int s : slots) out.push_back(colliders_[static_cast<size_t>(s)].collider);
-}
-
-void PhysicsWorld::Penetrations(btCollisionObject& object, int mask, std::vector<Penetration>& out,
-                                const Transform* ignoreTree) {
-  out.clear();
-  Flush();
-  OverlapCallback cb({this, mask, false, &object, ignoreTree}, &object);
-  cb.penetrations = &out;
-  world_->contactTest(&object, cb);
-}
-
-bool PhysicsWorld::RaycastCollider(const Collider& c, Vector3 origin, Vector3 dir,
-                                   float maxDistance, RaycastHit* hit) {
-  Flush();
-  const ColliderSlot* s = SlotOf(c);
-  const float len = dir.magnitude();
-  if (!s || !s->shape || !(len > 1e-12f) || !(maxDistance > 0)) return false;
-  const Vector3 d = dir / len;
-  const float dist = std::min(maxDistance, kMaxRay);
-  btCollisionObject probe;
-  probe.setCollisionShape(s->shape.get());
-  btTransform pose = PoseOf(c, s->params);
-  probe.setWorldTransform(pose);
-  btVector3 from = ToBt(origin), to = ToBt(origin + d * dist);
-  btCollisionWorld::ClosestRayResultCallback cb(from, to);
-  btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
-                                  btTransform(btQuaternion::getIdentity(), to), &probe,
-                                  s->shape.get(), pose, cb);
-  if (!cb.hasHit()) return false;
-  if (hit) {
-    hit->distance = cb.m_closestHitFraction * dist;
-    hit->point = origin + d * hit->distance;
-    hit->normal = FromBt(cb.m_hitNormalWorld.fuzzyZero() ? btVector3(0, 1, 0)
-                                                         : cb.m_hitNormalWorld.normalized());
-    hit->collider = const_cast<Collider*>(&c);
-    hit->rigidbody = s->body >= 0 ? bodies_[static_cast<size_t>(s->body)].rb : nullptr;
-    hit->transform = hit->rigidbody ? &hit->rigidbody->transform() : &c.transform();
-  }
-  return true;
 }

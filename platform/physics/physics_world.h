@@ -19,10 +19,12 @@
 
 class CharacterController;
 
-class PhysicsWorld : public RuntimeService {
+class PhysicsWorld : public FrameService {
  public:
   PhysicsWorld();
   ~PhysicsWorld() override;
+  // One step per fixed step, after FixedUpdate; contacts are delivered at its end.
+  void FixedStep(Runtime& rt) override { Step(rt.fixedDeltaTime()); }
 
   static PhysicsWorld* Find();  // the current runtime's, or nullptr
   static PhysicsWorld& Get();   // created on first use
@@ -36,7 +38,7 @@ class PhysicsWorld : public RuntimeService {
   // Pending adds and structure changes into Bullet; cheap when nothing is pending.
   void Flush();
   // Flush, plus settings and transforms of everything (before every step; queries once a
-  // frame).
+  // frame, and transforms again once after each step).
   void SyncAll();
   void PrepareQuery();
 
@@ -67,9 +69,8 @@ class PhysicsWorld : public RuntimeService {
                   const btCollisionObject* ignore = nullptr, bool skipStartOverlaps = true,
                   const Transform* ignoreTree = nullptr);
   // Colliders overlapping `shape` placed at (pos, rot), each once, by creation order.
-  void Overlap(const btCollisionShape& shape, Vector3 pos, Quaternion rot, int mask,
-               bool triggers, std::vector<Collider*>& out,
-               const btCollisionObject* ignore = nullptr);
+  void Overlap(const btCollisionShape& shape, Vector3 pos, Quaternion rot, int mask, bool triggers,
+               std::vector<Collider*>& out, const btCollisionObject* ignore = nullptr);
   // Penetrations of `object` with non-trigger colliders (the character's recovery).
   struct Penetration {
     Vector3 normal;  // pushes the object out
@@ -111,14 +112,14 @@ class PhysicsWorld : public RuntimeService {
   };
   struct ColliderSlot {
     Collider* collider = nullptr;  // null: a free slot
-    Receivers receivers[2];  // its object's, and its body's object's
+    Receivers receivers[2];        // its object's, and its body's object's
     uint32_t generation = 0;
-    bool pending = true;    // not in Bullet yet (or its attachment must be looked at again)
-    int body = -1;          // the body it moves with
-    bool child = false;     // part of that body's shape
-    int childIndex = -1;    // in the body's compound
+    bool pending = true;  // not in Bullet yet (or its attachment must be looked at again)
+    int body = -1;        // the body it moves with
+    bool child = false;   // part of that body's shape
+    int childIndex = -1;  // in the body's compound
     bool controller = false;
-    uint64_t id = 0;  // the collider's instance id: pairs sort by it
+    uint64_t id = 0;          // the collider's instance id: pairs sort by it
     long long pairStep = -1;  // the last step it was in a touching pair
     ColliderShape params;
     bool isTrigger = false;
@@ -196,6 +197,7 @@ class PhysicsWorld : public RuntimeService {
   bool structureDirty_ = false;
   long long steps_ = 0;
   long long querySyncFrame_ = -1;
+  bool posesDirty_ = false;
   bool delivering_ = false;
 
   // Contact pairs of this step (sorted by key) and of the one before, with their points.
@@ -231,10 +233,12 @@ class PhysicsWorld : public RuntimeService {
   void ApplyBodySettings(BodySlot& b, bool force);
   int RoleOf(const ColliderSlot& s) const;
   void SyncCollider(int slot);
+  void SyncColliderPose(int slot);
+  void SyncPoses();  // transforms only: teleports of bodies, moves of colliders
   void SyncBody(int slot, float dt);
   void RefreshLayers(int a, int b);
   btTransform PoseOf(const Collider& c, const ColliderShape& p) const;  // with centre
-  btTransform BodyPose(const BodySlot& b) const;  // the Bullet body's frame
+  btTransform BodyPose(const BodySlot& b) const;                        // the Bullet body's frame
   void TeleportBody(BodySlot& b, bool keepPushing);
   void WriteBack(BodySlot& b);
 

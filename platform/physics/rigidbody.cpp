@@ -32,8 +32,9 @@ void Rigidbody::Bind(MethodTable<Rigidbody>& m) {
 }
 
 Rigidbody::~Rigidbody() {
+  // OnDisable has normally taken it out; this is for one that never got it.
   if (slot_ >= 0)
-    if (PhysicsWorld* w = PhysicsWorld::Find()) w->RemoveBody(*this);
+    if (PhysicsWorld* w = runtime().FindService<PhysicsWorld>()) w->RemoveBody(*this);
 }
 
 void Rigidbody::OnEnable() { runtime().Service<PhysicsWorld>().AddBody(*this); }
@@ -60,7 +61,6 @@ Vector3 Rigidbody::velocity() const {
 
 void Rigidbody::SetVelocity(Vector3 v) {
   if (!Finite(*this, "SetVelocity", v)) return;
-
   if (btRigidBody* b = BodyFor(*this, world())) {
     if (isKinematic) return;  // a kinematic body's speed is how it is moved
     b->setLinearVelocity(ToBt(Masked(v, b->getLinearFactor())));
@@ -77,7 +77,6 @@ Vector3 Rigidbody::angularVelocity() const {
 
 void Rigidbody::SetAngularVelocity(Vector3 w) {
   if (!Finite(*this, "SetAngularVelocity", w)) return;
-
   if (btRigidBody* b = BodyFor(*this, world())) {
     if (isKinematic) return;
     b->setAngularVelocity(ToBt(Masked(w, b->getAngularFactor())));
@@ -107,19 +106,38 @@ Vector3 Rigidbody::worldCenterOfMass() const {
 
 Vector3 Rigidbody::GetPointVelocity(Vector3 worldPoint) const {
   if (btRigidBody* b = BodyFor(*this, world()))
-    return FromBt(b->getVelocityInLocalPoint(ToBt(worldPoint) - b->getWorldTransform().getOrigin()));
+    return FromBt(
+        b->getVelocityInLocalPoint(ToBt(worldPoint) - b->getWorldTransform().getOrigin()));
   return velocity_ + Vector3::Cross(angularVelocity_, worldPoint - worldCenterOfMass());
 }
 
 void Rigidbody::AddForce(Vector3 f, ForceMode mode) {
   if (!Finite(*this, "AddForce", f)) return;
-
+  if (isKinematic) return;  // forces do not move kinematic bodies
   btRigidBody* b = BodyFor(*this, world());
-  if (!b || isKinematic) return;  // forces do not move kinematic bodies
+  if (!b) {
+    // Not in the world yet (its object is being built, or inactive): it starts with these.
+    const float m = std::max(mass, 1e-4f);
+    if (mode == ForceMode::Force)
+      pendingForce_ += f;
+    else if (mode == ForceMode::Acceleration)
+      pendingForce_ += f * m;
+    else if (mode == ForceMode::Impulse)
+      velocity_ += f / m;
+    else
+      velocity_ += f;
+    return;
+  }
   switch (mode) {
-    case ForceMode::Force: b->applyCentralForce(ToBt(f)); break;
-    case ForceMode::Acceleration: b->applyCentralForce(ToBt(f * std::max(mass, 1e-4f))); break;
-    case ForceMode::Impulse: b->applyCentralImpulse(ToBt(f)); break;
+    case ForceMode::Force:
+      b->applyCentralForce(ToBt(f));
+      break;
+    case ForceMode::Acceleration:
+      b->applyCentralForce(ToBt(f * std::max(mass, 1e-4f)));
+      break;
+    case ForceMode::Impulse:
+      b->applyCentralImpulse(ToBt(f));
+      break;
     case ForceMode::VelocityChange:
       b->setLinearVelocity(b->getLinearVelocity() + ToBt(Masked(f, b->getLinearFactor())));
       break;
@@ -127,13 +145,10 @@ void Rigidbody::AddForce(Vector3 f, ForceMode mode) {
   b->activate(true);
 }
 
-void Rigidbody::AddRelativeForce(Vector3 f, ForceMode mode) {
-  AddForce(rotation() * f, mode);
-}
+void Rigidbody::AddRelativeForce(Vector3 f, ForceMode mode) { AddForce(rotation() * f, mode); }
 
 void Rigidbody::AddTorque(Vector3 t, ForceMode mode) {
   if (!Finite(*this, "AddTorque", t)) return;
-
   btRigidBody* b = BodyFor(*this, world());
   if (!b || isKinematic) return;
   auto inertiaTimes = [b](Vector3 a) {
@@ -146,9 +161,15 @@ void Rigidbody::AddTorque(Vector3 t, ForceMode mode) {
     return r * local;
   };
   switch (mode) {
-    case ForceMode::Force: b->applyTorque(ToBt(t)); break;
-    case ForceMode::Acceleration: b->applyTorque(inertiaTimes(t)); break;
-    case ForceMode::Impulse: b->applyTorqueImpulse(ToBt(t)); break;
+    case ForceMode::Force:
+      b->applyTorque(ToBt(t));
+      break;
+    case ForceMode::Acceleration:
+      b->applyTorque(inertiaTimes(t));
+      break;
+    case ForceMode::Impulse:
+      b->applyTorqueImpulse(ToBt(t));
+      break;
     case ForceMode::VelocityChange:
       b->setAngularVelocity(b->getAngularVelocity() + ToBt(Masked(t, b->getAngularFactor())));
       break;
@@ -158,16 +179,23 @@ void Rigidbody::AddTorque(Vector3 t, ForceMode mode) {
 
 void Rigidbody::AddForceAtPosition(Vector3 f, Vector3 p, ForceMode mode) {
   if (!Finite(*this, "AddForceAtPosition", f) || !Finite(*this, "AddForceAtPosition", p)) return;
-
   btRigidBody* b = BodyFor(*this, world());
   if (!b || isKinematic) return;
   btVector3 rel = ToBt(p) - b->getWorldTransform().getOrigin();
   float m = std::max(mass, 1e-4f);
   switch (mode) {
-    case ForceMode::Force: b->applyForce(ToBt(f), rel); break;
-    case ForceMode::Acceleration: b->applyForce(ToBt(f * m), rel); break;
-    case ForceMode::Impulse: b->applyImpulse(ToBt(f), rel); break;
-    case ForceMode::VelocityChange: b->applyImpulse(ToBt(f * m), rel); break;
+    case ForceMode::Force:
+      b->applyForce(ToBt(f), rel);
+      break;
+    case ForceMode::Acceleration:
+      b->applyForce(ToBt(f * m), rel);
+      break;
+    case ForceMode::Impulse:
+      b->applyImpulse(ToBt(f), rel);
+      break;
+    case ForceMode::VelocityChange:
+      b->applyImpulse(ToBt(f * m), rel);
+      break;
   }
   b->activate(true);
 }
@@ -175,7 +203,6 @@ void Rigidbody::AddForceAtPosition(Vector3 f, Vector3 p, ForceMode mode) {
 void Rigidbody::AddExplosionForce(float force, Vector3 at, float radius, float upwardsModifier,
                                   ForceMode mode) {
   if (!Finite(*this, "AddExplosionForce", at, force + radius + upwardsModifier)) return;
-
   btRigidBody* b = BodyFor(*this, world());
   if (!b || isKinematic) return;
   Vector3 center = worldCenterOfMass();
@@ -191,7 +218,6 @@ void Rigidbody::AddExplosionForce(float force, Vector3 at, float radius, float u
 
 void Rigidbody::MovePosition(Vector3 p) {
   if (!Finite(*this, "MovePosition", p)) return;
-
   PhysicsWorld* w = world();
   if (!w || !BodyFor(*this, w)) {
     transform().SetPosition(p);
@@ -204,7 +230,6 @@ void Rigidbody::MovePosition(Vector3 p) {
 
 void Rigidbody::MoveRotation(Quaternion q) {
   if (!Finite(*this, "MoveRotation", {q.x, q.y, q.z}, q.w)) return;
-
   PhysicsWorld* w = world();
   if (!w || !BodyFor(*this, w)) {
     transform().SetRotation(q);

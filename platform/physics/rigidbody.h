@@ -7,7 +7,12 @@
 class PhysicsWorld;
 
 enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
-enum class CollisionDetectionMode { Discrete, Continuous, ContinuousDynamic, ContinuousSpeculative };
+enum class CollisionDetectionMode {
+  Discrete,
+  Continuous,
+  ContinuousDynamic,
+  ContinuousSpeculative
+};
 
 // Bits of Rigidbody::constraints. In a struct so its `None` does not meet CollisionFlags'.
 struct RigidbodyConstraints {
@@ -79,6 +84,6 @@ class Rigidbody : public Behaviour {
   PhysicsWorld* world() const;  // the world holding this body, after pending adds
   int slot_ = -1;
   // Kept while the body is out of the world.
-  Vector3 velocity_, angularVelocity_;
+  Vector3 velocity_, angularVelocity_, pendingForce_;
   bool sleeping_ = false;
 };

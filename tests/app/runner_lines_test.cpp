@@ -263,7 +263,8 @@ wait-active Nobody false 0.1
   }
 }
 
-// What QA checks beyond the basic lines: each holds on a passing case and says why on a failing one.
+// What QA checks beyond the basic lines: each holds on a passing case and says why on a failing
+// one.
 TEST(QaLines, ExpectationsPassAndFail) {
   Outcome r = Play(R"(
 call Walker.OpenShop
@@ -303,13 +304,16 @@ expect-log-count tracked 0
       {"call Walker.Track\nexpect-event level_start level=4",
        "the last one did not match: its level is \"3\""},
       {"call Walker.Track\nexpect-event level_start stage=1", "it has no parameter stage"},
-      {"expect-event level_end", "expected an analytics event \"level_end\" since the mark but none"},
+      {"expect-event level_end",
+       "expected an analytics event \"level_end\" since the mark but none"},
       {"call Walker.Pay\nexpect-revenue admob interstitial", "none was recorded"},
       {"call Walker.Pay\nexpect-revenue max rewarded", "none was recorded"},
       {"call Walker.Pay\nexpect-revenue max interstitial 0.5", "there is only one of 0.25"},
       {"expect-resolution 800 600", "expected the resolution 800x600 but it is 1280x720"},
-      {"set-field Walker.scores[3] 1", "expected Walker.scores[3] to exist but Walker.scores has 3"},
-      {"expect-audio Radio playing", "expected the sound on \"Radio\" to be playing but it is stopped"},
+      {"set-field Walker.scores[3] 1",
+       "expected Walker.scores[3] to exist but Walker.scores has 3"},
+      {"expect-audio Radio playing",
+       "expected the sound on \"Radio\" to be playing but it is stopped"},
       {"expect-audio Hero playing", "expected an AudioSource on \"Hero\" but it has none"},
       {"expect-volume 0.2", "expected the volume 0.2 but it is 1"},
       {"set-pref Coins int 3\nexpect-no-pref Coins", "expected no key Coins but it holds int 3"},
@@ -317,11 +321,13 @@ expect-log-count tracked 0
        "expected 2 log lines containing \"tracked\" since the mark but there were 1"},
       {"expect-position Barrel 0 1 0", "expected \"Barrel\" at 0,1,0 but it is at 0,0,0"},
       {"expect-near Barrel 3 4 0 4.9", "but it is at 0,0,0 (5 away)"},
-      {"expect-count Crate* 4 9", "expected 4 to 9 active objects matching \"Crate*\" but there are 3"},
+      {"expect-count Crate* 4 9",
+       "expected 4 to 9 active objects matching \"Crate*\" but there are 3"},
       {"expect-scale Radio 1", "expected \"Radio\" at scale 1 but it is 2,2,2"},
       {"press Fly", "expected an engine button or a touch-kit virtual button named \"Fly\""},
       {"axis Sideways 1", "expected an engine axis or a touch-kit virtual axis named \"Sideways\""},
-      {"joystick Hero 1 1", "expected an active object \"Hero\" with a TouchJoystick but it has none"},
+      {"joystick Hero 1 1",
+       "expected an active object \"Hero\" with a TouchJoystick but it has none"},
       {"place Nobody 1 2 3", "expected an object \"Nobody\" but no object has that name"},
   };
   for (const Case& c : cases) {
@@ -395,7 +401,8 @@ TEST(ScriptEdges, OutOfRangeInputIsABadLine) {
       {"timescale 1e300", "timescale: \"1e300\" is out of range (0 to 100)"},
       {"timescale nan", "timescale: \"nan\" is not a number"},
       {"advance-clock 1e300", "advance-clock: \"1e300\" is out of range"},
-      {"advance-clock -1e10", "g.script:1: advance-clock: \"-1e10\" would take the clock to before 1970"},
+      {"advance-clock -1e10",
+       "g.script:1: advance-clock: \"-1e10\" would take the clock to before 1970"},
       {"set-pref Speed float 1e300", "set-pref: \"1e300\" is out of range"},
       {"axis Horizontal 2", "axis: \"2\" is out of range (-1 to 1)"},
       {"press Jump -1", "press: \"-1\" must not be negative"},
@@ -413,7 +420,10 @@ TEST(ScriptEdges, OutOfRangeInputIsABadLine) {
     EXPECT_NE(r.err.find(c.message), std::string::npos) << c.script << "\n" << r.err;
   }
   // A byte-order mark from an editor is not part of the first line.
-  EXPECT_EQ(Play("\xEF\xBB\xBF" "frames 1\nframes 1").code, kPassed);
+  EXPECT_EQ(Play("\xEF\xBB\xBF"
+                 "frames 1\nframes 1")
+                .code,
+            kPassed);
   // The clock may go to the end of 9999 but not past it.
   HostOptions late = FieldOptions();
   late.localDate = ParseLocalDate("9999-12-31T00:00:00");
@@ -462,9 +472,10 @@ TEST(ScriptEdges, EndlessAndBadFilesAreRefused) {
 TEST(RunControls, KeepGoingFailOnErrorLogTimeoutAndTrace) {
   RunControls keep;
   keep.keepGoing = true;
-  Outcome r = Play("expect-active Door true\nprint on\nexpect-no-pref Nothing\nexpect-volume 0\n"
-                   "print done",
-                   keep);
+  Outcome r = Play(
+      "expect-active Door true\nprint on\nexpect-no-pref Nothing\nexpect-volume 0\n"
+      "print done",
+      keep);
   EXPECT_EQ(r.code, kFailed);
   EXPECT_NE(r.out.find("on\n"), std::string::npos);
   EXPECT_NE(r.out.find("done\n"), std::string::npos) << "later lines still run";
@@ -512,8 +523,9 @@ TEST(RunControls, FailOnErrorLogFailsTheLineThatLogged) {
   };
   Outcome r = Play("frames 1\ntap OkButton\ntap BrokenButton\nprint after", strict, o);
   EXPECT_EQ(r.code, kFailed);
-  EXPECT_NE(r.err.find("g.script:3: an error was logged (--fail-on-error-log): \"UI listener: a reference "
-                       "to a missing object was followed\""),
+  EXPECT_NE(r.err.find(
+                "g.script:3: an error was logged (--fail-on-error-log): \"UI listener: a reference "
+                "to a missing object was followed\""),
             std::string::npos)
       << r.err;
   EXPECT_EQ(Play("frames 1\ntap BrokenButton\nprint after", {}, o).code, kPassed)
@@ -542,8 +554,8 @@ TEST(Monkey, RepeatsBySeedAndFailsOnlyOnGameErrors) {
   EXPECT_NE(a.out, c.out);
   EXPECT_NE(a.out.find("monkey 1: "), std::string::npos);
   EXPECT_NE(a.out.find("monkey 150: "), std::string::npos);
-  for (const char* kind : {": tap OkButton", ": slide Volume ", ": type Name ", ": joystick Stick ",
-                           ": press Boost "})
+  for (const char* kind :
+       {": tap OkButton", ": slide Volume ", ": type Name ", ": joystick Stick ", ": press Boost "})
     EXPECT_NE(a.out.find(kind), std::string::npos) << kind << "\n" << a.out;
 
   HostOptions o = FieldOptions();
@@ -552,9 +564,10 @@ TEST(Monkey, RepeatsBySeedAndFailsOnlyOnGameErrors) {
   };
   Outcome broken = Play("monkey 500 4\nprint never", {}, o);
   EXPECT_EQ(broken.code, kFailed);
-  EXPECT_NE(broken.err.find("(tap BrokenButton): an error escaped a game callback: \"UI listener: a "
-                            "reference to a missing object was followed\""),
-            std::string::npos)
+  EXPECT_NE(
+      broken.err.find("(tap BrokenButton): an error escaped a game callback: \"UI listener: a "
+                      "reference to a missing object was followed\""),
+      std::string::npos)
       << broken.err;
 }
 

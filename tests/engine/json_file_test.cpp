@@ -6,8 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 
+#include "platform/engine/data_files.h"
 #include "platform/engine/json_lines.h"
 
 namespace {
@@ -97,6 +99,23 @@ TEST(JsonFileTest, TelemetryFilesAreRegularFilesOnly) {
   JsonLinesFile(path, "Analytics", "events").Append({{"event", "b"}});
   TextFile text = ReadTextFile(path);
   EXPECT_EQ(text.text, "{\"event\":\"a\"}\n{\"event\":\"b\"}\n");
+}
+
+// The data folder: --data first, then next to the executable, its install prefix, and the
+// working directory (where the tests run, in the source tree).
+TEST(DataFolderTest, SearchedInOrderAndOverriddenByTheOption) {
+  std::vector<std::string> places = DataSearchPlaces();
+  ASSERT_EQ(places.size(), 3u);
+  std::string exe = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
+  EXPECT_EQ(places[0], exe + "/data");
+  EXPECT_EQ(places[1],
+            (std::filesystem::path(exe).parent_path() / "share/superhero/data").string());
+  EXPECT_EQ(places[2], "data");
+  EXPECT_EQ(DataPath("game_config.json"), "data/game_config.json");
+  SetDataDirectory("/opt/game/data");
+  EXPECT_EQ(DataPath("levels/city.json"), "/opt/game/data/levels/city.json");
+  SetDataDirectory("");
+  EXPECT_EQ(DataDirectory(), "data");
 }
 
 }  // namespace

@@ -104,6 +104,14 @@ TEST_F(ModelsTest, BadDefinitionsNameTheFileThePathAndWhatWasExpected) {
   EXPECT_EQ(lib.Find("bad"), nullptr);
   ASSERT_NE(lib.Find("good"), nullptr);
   EXPECT_TRUE(LogContains("mixed.json: models.good.parts[0].colour: unknown key, ignored"));
+
+  // A model inside itself stops at a depth and says so, instead of building for ever.
+  ModelLibrary& loops = rt().Service<ModelLibrary>();
+  ASSERT_TRUE(loops.LoadText(R"({"models": {"loop": {"parts": [{"shape": "box"}, {"model": "loop"}]}}})",
+                             "loop.json"));
+  rt().Instantiate(loops.Prefab("loop"));
+  EXPECT_TRUE(LogContains("model \"loop\": models nested more than 8 deep"));
+  EXPECT_EQ(LogCount("models nested more than"), 1);
 }
 
 // The bundled library has every model the modes need, and loads without a complaint.
@@ -121,6 +129,16 @@ TEST_F(ModelsTest, TheBundledLibraryLoadsClean) {
   EXPECT_NEAR(lib.LocalBounds("hero").size().y, 1.9f, 0.15f);  // a person's height
   ASSERT_NE(lib.FindMaterial("BrakeLight"), nullptr);
   EXPECT_FALSE(lib.FindMaterial("BrakeLight")->IsKeywordEnabled("_EMISSION"));  // off until braking
+
+  // One car braking lights its own brake lights, through its renderer's own materials.
+  GameObject& a = rt().Instantiate(lib.Prefab("car"));
+  GameObject& b = rt().Instantiate(lib.Prefab("car"));
+  Renderer* lightsA = a.transform().Find("BrakeLights")->gameObject().GetComponent<Renderer>();
+  Renderer* lightsB = b.transform().Find("BrakeLights")->gameObject().GetComponent<Renderer>();
+  for (const MaterialPtr& m : lightsA->materials())
+    if (m->name.find("Light") != std::string::npos) m->EnableKeyword("_EMISSION");
+  EXPECT_GT(lightsA->emission().r, 0.5f);
+  EXPECT_EQ(lightsB->emission(), Color::clear());
 }
 
 TEST(ShapeTriangles, BoxesAreClosedAndRoundShapesStayInTheirBox) {

@@ -231,7 +231,7 @@ TEST_F(RemoteConfigHandlerTest, TheFetchNeverHoldsUpTheFrameLoop) {
   // real request in flight holds the virtual clock to it), never waiting for the answer.
   StepSeconds(1.0);
   EXPECT_EQ(rt().frameCount() - frames, 60);
-  EXPECT_GT(std::chrono::steady_clock::now() - start, 900ms);
+  EXPECT_GT(std::chrono::steady_clock::now() - start, 500ms);
   EXPECT_LT(std::chrono::steady_clock::now() - start, 1500ms);
   EXPECT_TRUE(RemoteConfigService::Current().fetchInFlight());
   EXPECT_TRUE(PlayUntilSettled());

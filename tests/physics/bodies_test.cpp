@@ -53,9 +53,9 @@ TEST_F(PhysicsTest, ForceModesChangeVelocityAsTheirNamesSay) {
     ForceMode mode;
     float expected;  // velocity after one step, mass 2, 10 along x
   };
-  for (const Case& c : {Case{ForceMode::Force, 10 / 2.0f * kStep},
-                        Case{ForceMode::Acceleration, 10 * kStep}, Case{ForceMode::Impulse, 5},
-                        Case{ForceMode::VelocityChange, 10}}) {
+  for (const Case& c :
+       {Case{ForceMode::Force, 10 / 2.0f * kStep}, Case{ForceMode::Acceleration, 10 * kStep},
+        Case{ForceMode::Impulse, 5}, Case{ForceMode::VelocityChange, 10}}) {
     SCOPED_TRACE(static_cast<int>(c.mode));
     RestartRuntime();
     auto& rb = Body(Sphere("Ball", {0, 0, 0}, 0.5f), false);
@@ -65,6 +65,20 @@ TEST_F(PhysicsTest, ForceModesChangeVelocityAsTheirNamesSay) {
     EXPECT_NEAR(rb.velocity().x, c.expected, 1e-3f);
     EXPECT_NEAR(rb.transform().position().x, c.expected * kStep, 1e-3f);
   }
+}
+
+TEST_F(PhysicsTest, ForcesOnABodyStillBeingBuiltCarryIntoTheWorld) {
+  auto prefab = MakePrefab("Shell", [](GameObject& root) {
+    root.AddComponent<SphereCollider>();
+    auto& rb = root.AddComponent<Rigidbody>();
+    rb.useGravity = false;
+    rb.mass = 2;
+    rb.AddForce({0, 0, 10}, ForceMode::Impulse);  // before its OnEnable
+  });
+  auto& shell = rt().Instantiate(prefab);
+  EXPECT_NEAR(shell.GetComponent<Rigidbody>()->velocity().z, 5, 1e-4f);
+  Steps(10);
+  EXPECT_NEAR(shell.transform().position().z, 1, 1e-3f);
 }
 
 TEST_F(PhysicsTest, GameCodeTeleportsAndBodiesDriveTheirTransforms) {
@@ -188,11 +202,19 @@ TEST_F(PhysicsTest, ChildCollidersMoveWithTheirParentsBody) {
   // Contacts of parts reach the body's object too.
   EXPECT_EQ(Count("Cart collision-enter Ground"), 2);
   EXPECT_NEAR(rightBall.bounds().center.x, 1, 0.05f);
+  // One part goes: the cart swings about the other, still on the ground; the ground hears
+  // the exit of the part that went.
+  rt().Destroy(&right);
+  Steps(150);
+  EXPECT_EQ(Count("Cart collision-exit Ground"), 1);
+  EXPECT_NEAR(left.transform().position().y, 0.5f, 0.05f);
+  EXPECT_EQ(rb.GetComponentInChildren<SphereCollider>()->name(), "Left");
 }
 
 TEST_F(PhysicsTest, MeshCollidersHoldBodiesAndCheckTheirInput) {
   auto& floor = At("Floor", {0, 0, 0}).AddComponent<MeshCollider>();
-  floor.SetTriangles({{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}}, {0, 2, 1, 0, 3, 2, 0, 9, 1, 2});
+  floor.SetTriangles({{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}},
+                     {0, 2, 1, 0, 3, 2, 0, 9, 1, 2});
   EXPECT_TRUE(LogContains("is not a multiple of 3"));
   EXPECT_TRUE(LogContains("1 triangles index past the 4 vertices"));
   EXPECT_EQ(floor.triangles().size(), 6u);

@@ -35,6 +35,22 @@ TEST_F(CharacterTest, StandsOnTheGroundAndReportsIt) {
   EXPECT_NEAR(Feet(cc).y, 0.0f, 0.05f);
 }
 
+TEST_F(CharacterTest, WalksOnLevelMeshesWhicheverWayTheirTrianglesFace) {
+  for (bool flipped : {false, true}) {
+    SCOPED_TRACE(flipped);
+    RestartRuntime();
+    auto& floor = At("Floor", {0, 0, 0}).AddComponent<MeshCollider>();
+    std::vector<int> tris = {0, 2, 1, 0, 3, 2};
+    if (flipped) tris = {0, 1, 2, 0, 2, 3};
+    floor.SetTriangles({{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}}, tris);
+    auto& cc = Character({0, 0.3f, 0});
+    Walk(cc, {3, 0, 0}, 30);
+    EXPECT_TRUE(cc.isGrounded());
+    EXPECT_NEAR(Feet(cc).y, 0, 0.05f);
+    EXPECT_NEAR(Feet(cc).x, 3, 0.05f);
+  }
+}
+
 TEST_F(CharacterTest, SlidesAlongAWallItIsPushedInto) {
   Ground();
   Box("Wall", {0, 1, 2}, {20, 2, 0.5f});
@@ -55,7 +71,8 @@ TEST_F(CharacterTest, ClimbsStepsUpToItsStepOffset) {
     float step;
     bool climbs;
   };
-  for (const Case& c : {Case{0.2f, true}, Case{0.28f, true}, Case{0.45f, false}, Case{0.8f, false}}) {
+  for (const Case& c :
+       {Case{0.2f, true}, Case{0.28f, true}, Case{0.45f, false}, Case{0.8f, false}}) {
     SCOPED_TRACE(c.step);
     RestartRuntime();
     Ground();
@@ -129,6 +146,12 @@ TEST_F(CharacterTest, ACeilingStopsAJumpButNotAWalkBelowIt) {
   CollisionFlags f = cc.Move({0, 1, 0});
   EXPECT_TRUE(f & CollisionFlags::Above);
   EXPECT_LT(Feet(cc).y, 0.15f);
+  // The walking controller's head check: a ray up from the capsule's centre sees the
+  // ceiling, not the capsule it starts in.
+  RaycastHit hit;
+  Vector3 centre = cc.transform().position() + cc.center;
+  ASSERT_TRUE(Physics::Raycast(centre, Vector3::up(), hit, cc.height * 0.5f * 1.1f));
+  EXPECT_EQ(hit.collider->name(), "Ceiling");
 }
 
 TEST_F(CharacterTest, PlacedIntoAWallItComesOut) {

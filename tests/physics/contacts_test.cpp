@@ -43,9 +43,12 @@ TEST_F(PhysicsTest, LeavingSideGivesExitOnce) {
       const std::string exit = staying.name() + " trigger-exit " + leaving.name();
       const std::string enter = staying.name() + " trigger-enter " + leaving.name();
       lines.clear();
-      if (std::string(how) == "deactivate") leaving.gameObject().SetActive(false);
-      else if (std::string(how) == "disable") leaving.set_enabled(false);
-      else rt().Destroy(&leaving.gameObject());
+      if (std::string(how) == "deactivate")
+        leaving.gameObject().SetActive(false);
+      else if (std::string(how) == "disable")
+        leaving.set_enabled(false);
+      else
+        rt().Destroy(&leaving.gameObject());
       Steps(5);
       EXPECT_EQ(Count(exit), 1);
       // The one that stays hears nothing more of it (a destroy waits for the frame's end).
@@ -55,8 +58,10 @@ TEST_F(PhysicsTest, LeavingSideGivesExitOnce) {
       ASSERT_FALSE(heard.empty());
       EXPECT_EQ(heard.back(), exit);
       if (std::string(how) != "destroy") {
-        if (std::string(how) == "deactivate") leaving.gameObject().SetActive(true);
-        else leaving.set_enabled(true);
+        if (std::string(how) == "deactivate")
+          leaving.gameObject().SetActive(true);
+        else
+          leaving.set_enabled(true);
         Steps(2);
         EXPECT_EQ(Count(enter), 1);
       }
@@ -159,6 +164,15 @@ TEST_F(PhysicsTest, IgnoredLayersNeitherCollideNorTrigger) {
   EXPECT_EQ(Count("Zone trigger-enter Ball"), 0);
   Physics::IgnoreLayerCollision(8, 9, false);
   EXPECT_FALSE(Physics::GetIgnoreLayerCollision(8, 9));
+  // Back on top and resting, then moved to an ignored layer: it drops through at once.
+  ball.transform().SetPosition({0, 0.5f, 0});
+  ball.gameObject().GetComponent<Rigidbody>()->SetVelocity({});
+  Steps(20);
+  EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.05f);
+  Physics::IgnoreLayerCollision(8, 10);
+  ball.gameObject().layer = 10;
+  Steps(50);
+  EXPECT_LT(ball.transform().position().y, -2.0f);
 }
 
 TEST_F(PhysicsTest, KinematicBodiesMeetStaticTriggersButNotStaticSolids) {
@@ -194,12 +208,17 @@ TEST_F(PhysicsTest, KinematicBodyPushesDynamicOne) {
   krb.isKinematic = true;
   auto& crate = Box("Crate", {0, 0.5f, 0}, {1, 1, 1});
   Body(crate);
+  Log(crate.gameObject());
+  Log(pusher.gameObject());
   Steps(5);
   for (int i = 0; i < 50; ++i) {
     krb.MovePosition({-2 + 0.05f * static_cast<float>(i + 1), 0.5f, 0});
     Steps(1);
   }
   EXPECT_GT(crate.transform().position().x, 0.3f);
+  // Kinematic against dynamic: both hear of it.
+  EXPECT_EQ(Count("Crate collision-enter Pusher"), 1);
+  EXPECT_EQ(Count("Pusher collision-enter Crate"), 1);
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ TEST_F(QueryTest, RaycastTable) {
       {{0, 0, 0}, {0, 0, 1}, Physics::kInfinity, all, ignore, "Wall", 4.75f},
       {{0, 0, 0}, {0, 0, 2}, 4.0f, all, ignore, nullptr, 0},  // the wall is past 4 m
       {{0, 0, 0}, {1, 0, 0}, 10.0f, all, use, "Ball", 2.5f},
-      {{0, 0, 0}, {1, 0, 0}, 10.0f, ~(1 << 8), use, nullptr, 0},  // ball's layer masked out
+      {{0, 0, 0}, {1, 0, 0}, 10.0f, ~(1 << 8), use, nullptr, 0},   // ball's layer masked out
       {{-3, 5, 0}, {0, -1, 0}, 10.0f, all, use, "CarRoof", 2.5f},  // a compound's part
       {{-3, 1.0f, 0}, {0, -1, 0}, 10.0f, all, use, "CarBody", 0.5f},
       {{0, 0, 5}, {0, 0, 1}, 10.0f, all, ignore, nullptr, 0},  // starts inside the wall
@@ -88,7 +88,7 @@ TEST_F(QueryTest, OverlapTable) {
       {{0, 0, 2}, 0.1f, Physics::AllLayers, use, {"Zone"}},
       {{0, 0, 2}, 0.1f, Physics::AllLayers, ignore, {}},
       {{0, 0, 3.6f}, 1.2f, Physics::AllLayers, use, {"Wall", "Zone"}},  // creation order
-      {{0, 0, 3.8f}, 1.0f, Physics::AllLayers, use, {"Wall"}},  // 0.3 m short of the zone
+      {{0, 0, 3.8f}, 1.0f, Physics::AllLayers, use, {"Wall"}},          // 0.3 m short of the zone
       {{3, 0, 0}, 5.0f, 1 << 8, use, {"Ball"}},
       {{-3, 1, 0}, 0.6f, Physics::AllLayers, use, {"CarBody", "CarRoof"}},
       {{10, 10, 10}, 1.0f, Physics::AllLayers, use, {}},
@@ -103,7 +103,8 @@ TEST_F(QueryTest, OverlapTable) {
   ASSERT_EQ(box.size(), 1u);
   EXPECT_EQ(box[0]->name(), "Wall");
   // Turned a quarter about y, the same box reaches only 0.1 m along z: nothing.
-  EXPECT_TRUE(Physics::OverlapBox({0, 0, 4}, {0.1f, 0.1f, 1.0f}, Quaternion::Euler(0, 90, 0)).empty());
+  EXPECT_TRUE(
+      Physics::OverlapBox({0, 0, 4}, {0.1f, 0.1f, 1.0f}, Quaternion::Euler(0, 90, 0)).empty());
 }
 
 TEST_F(QueryTest, SphereCastStopsAtTheSurface) {
@@ -115,15 +116,32 @@ TEST_F(QueryTest, SphereCastStopsAtTheSurface) {
   EXPECT_NEAR(hit.point.z, 4.75f, 0.02f);
   // Starting inside the ball, the cast leaves it without hitting it.
   EXPECT_FALSE(Physics::SphereCast({3, 0, 0}, 0.1f, {1, 0, 0}, hit, 5, 1 << 8));
+  // A standing capsule 2 m tall swept towards the wall, and one lying across the ball.
+  ASSERT_TRUE(Physics::CapsuleCast({0, -0.5f, 0}, {0, 0.5f, 0}, 0.5f, {0, 0, 1}, hit, 20,
+                                   Physics::AllLayers, QueryTriggerInteraction::Ignore));
+  EXPECT_EQ(hit.collider->name(), "Wall");
+  EXPECT_NEAR(hit.distance, 4.25f, 0.02f);
+  auto lying = Physics::OverlapCapsule({2, 0, 0}, {4, 0, 0}, 0.1f);
+  ASSERT_EQ(lying.size(), 1u);
+  EXPECT_EQ(lying[0]->name(), "Ball");
 }
+
+// Something moved in Update and looked for right after, as game code does.
+struct MoveAndLook : Behaviour {
+  float distance = -1;
+  void Update() override {
+    GameObject::Find("Ball")->transform().SetPosition({0, 0, 1});
+    RaycastHit hit;
+    if (Physics::Raycast({0, 0, -2}, {0, 0, 1}, hit, 10, 1 << 8)) distance = hit.distance;
+  }
+};
 
 TEST_F(QueryTest, QueriesSeeWhatWasMovedThisFrame) {
   StepFrames(1);
-  GameObject::Find("Ball")->transform().SetPosition({0, 0, 1});
-  StepFrames(1);
+  auto& look = MakeObject("Looker").AddComponent<MoveAndLook>();
+  StepFrames(1, kStep);  // a fixed step, then Update
+  EXPECT_NEAR(look.distance, 2.5f, 1e-3f);
   RaycastHit hit;
-  ASSERT_TRUE(Physics::Raycast({0, 0, -2}, {0, 0, 1}, hit, 10, 1 << 8));
-  EXPECT_NEAR(hit.distance, 2.5f, 1e-3f);
   auto& late = Box("Late", {0, 10, 0}, {1, 1, 1});
   EXPECT_TRUE(Physics::Raycast({0, 12, 0}, {0, -1, 0}, 5));  // made after the last step
   EXPECT_NEAR(late.bounds().max().y, 10.5f, 1e-4f);

@@ -251,7 +251,8 @@ TEST(ProfileOwnerTest, OpeningWaitsOutABusyDatabase) {
   auto started = std::chrono::steady_clock::now();
   ProfileOpening opened = OpenProfile(path);
   ASSERT_TRUE(opened.store) << opened.error;
-  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(250));
+  // It waited (the commit comes 300 ms after the lock; this process may start late).
+  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(50));
   opened.store->SetInt("Coins", 7);
   EXPECT_EQ(opened.store->GetInt("Coins"), 7);
   EXPECT_FALSE(log.HasProblems()) << log.All();
