@@ -9,6 +9,8 @@
 #include "hero/selection_controller.h"
 #include "hero/hero_look.h"
 #include "platform/kits/combat/ui_manager.h"
+#include "platform/physics/collider.h"
+#include "world/camera_follow.h"
 #include "shell/global_game_settings.h"
 #include "shell/main_menu_script.h"
 #include "shell/mission_selection.h"
@@ -155,6 +157,15 @@ Routine BEU_WaveSystem::FailureSequence() {
   if (RingMode()) co_return;
   co_await EnemyWaveSystem::FailureSequence();
   if (BEU_PanelsManager* panels = Panels()) panels->ShowFailAd();
+}
+
+void BEU_WaveSystem::OnAreaChanged(const EnemyWave& wave) {
+  CameraFollow* camera = FindObjectOfType<CameraFollow>();
+  if (!camera || !wave.area) return;
+  if (auto* box = wave.area->GetComponent<BoxCollider>()) {
+    camera->CurrentAreaCollider = Ref<BoxCollider>(box);
+    camera->UseWaveAreaCollider = true;
+  }
 }
 
 void BEU_WaveSystem::ClaimStep() {

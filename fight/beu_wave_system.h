@@ -27,4 +27,6 @@ class BEU_WaveSystem : public EnemyWaveSystem {
   bool ReleasesWaveEnemies() const override;
   Routine LevelCompleteSequence() override;
   Routine FailureSequence() override;
+  // The fight camera stops at the far end of the area being fought in.
+  void OnAreaChanged(const EnemyWave& wave) override;
 };

@@ -133,6 +133,7 @@ FighterKind ReadKind(const json& j, const std::string& path, const std::string& 
   Reader r(j, path, problems);
   r.String("name", k.name);
   r.String("portrait", k.portrait);
+  r.String("model", k.model);
   r.Int("hp", k.hp, 1, 100000);
   r.Number("walkSpeed", k.walkSpeed, 0.1f, 20);
   r.Number("midRange", k.midRange, 0.5f, 20);
@@ -202,6 +203,7 @@ FightContent FightContent::FromJson(const json& doc, const std::string& origin,
   if (top.Has("hero")) {
     Reader h(top["hero"], top.Path("hero"), problems);
     h.Int("hp", c.heroHp, 1, 100000);
+    h.String("model", c.heroModel);
     h.Number("walkSpeed", c.heroWalkSpeed, 0.1f, 20);
     h.Number("depthSpeed", c.heroDepthSpeed, 0.1f, 20);
     if (h.Has("names")) {

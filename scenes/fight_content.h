@@ -15,6 +15,7 @@ struct FighterKind {
   std::string id;
   std::string name;  // shown on the HUD
   std::string portrait;
+  std::string model = "enemy";  // a composite model of data/models
   int hp = 50;
   float walkSpeed = 2.2f;
   float midRange = 3.0f;
@@ -31,6 +32,7 @@ struct FighterKind {
 
 struct FightContent {
   int heroHp = 150;
+  std::string heroModel = "hero";
   std::vector<std::string> heroNames;
   float heroWalkSpeed = 3.4f, heroDepthSpeed = 2.4f;
   std::vector<AttackData> punchCombo, kickCombo;

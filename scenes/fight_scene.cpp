@@ -7,7 +7,9 @@
 
 #include "fight/beu_panels_manager.h"
 #include "fight/beu_wave_system.h"
+#include "fight/enemy_shooting.h"
 #include "fight/fight_menu_buttons.h"
+#include "fight/projectile.h"
 #include "fight/ring_panels_manager.h"
 #include "fight/ui_finder.h"
 #include "fight/ui_hud_health_bar.h"
@@ -18,17 +20,20 @@
 #include "platform/audio/audio.h"
 #include "platform/input/input.h"
 #include "platform/kits/combat/enemy_manager.h"
-#include "platform/kits/combat/fight_camera.h"
 #include "platform/kits/combat/fighter_setup.h"
 #include "platform/kits/combat/slow_motion.h"
 #include "platform/kits/combat/screen_fader.h"
 #include "platform/kits/combat/ui_manager.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/model_library.h"
 #include "platform/render/render.h"
 #include "scenes/fight_content.h"
 #include "scenes/menu_widgets.h"
 #include "scenes/scene_builders.h"
 #include "shell/mission_selection.h"
 #include "shell/profile_keys.h"
+#include "world/camera_follow.h"
 
 namespace scenes {
 namespace {
@@ -37,7 +42,9 @@ using namespace widgets;
 constexpr int kSkins = keys::kSkinCount;
 // The ring's stage and where the showcase opponent of the matchmaking screen stands.
 constexpr float kRingHalfWidth = 7.0f;
-constexpr float kShowcaseX = -60.0f;
+constexpr float kShowcaseX = 60.0f;
+// Half the width the fight camera shows at the fighters' depth.
+constexpr float kHalfView = 6.0f;
 
 std::string SkinTexture(int i) { return "HeroSkin" + std::to_string(i); }
 
@@ -54,21 +61,59 @@ AnimatorControllerPtr FillController() {
 
 // ---- Fighters ----
 
-Renderer& Body(GameObject& fighter, Color color, Vector3 size) {
+// The fighter's drawn model under a "Body" child, each part with materials of its own (so a
+// hit's flash and a skin change touch this fighter only); `tint` recolours its torso. An
+// unknown model is reported by the library and drawn as a plain capsule.
+GameObject& Body(GameObject& fighter, const std::string& model, const Color* tint, Vector3 size) {
   GameObject& body = CurrentRuntime().CreateObject("Body", &fighter.transform());
-  body.transform().SetLocalPosition({0, size.y * 0.5f, 0});
-  auto& r = body.AddComponent<Renderer>();
-  r.shape = PrimitiveType::Capsule;
-  r.size = size;
-  auto m = std::make_shared<Material>("Fighter");
-  m->color = color;
-  r.SetSharedMaterial(m);
-  return r;
+  if (!ModelLibrary::Get().BuildInto(model, body)) {
+    body.transform().SetLocalPosition({0, size.y * 0.5f, 0});
+    auto& r = body.AddComponent<Renderer>();
+    r.shape = PrimitiveType::Capsule;
+    r.size = size;
+  }
+  for (Renderer* r : body.GetComponentsInChildren<Renderer>(true)) {
+    Material& own = r->material();
+    if (tint && r->gameObject().name == "Torso") own.color = *tint;
+  }
+  return body;
 }
 
 std::vector<AttackData> Scaled(std::vector<AttackData> moves, float damageScale) {
   for (AttackData& a : moves) a.damage = std::max(1, static_cast<int>(a.damage * damageScale + 0.5f));
   return moves;
+}
+
+// A fighter's body for what flies: bullets and ranged blows meet this trigger.
+void HurtCollider(GameObject& o, Vector3 size) {
+  auto& c = o.AddComponent<CapsuleCollider>();
+  c.isTrigger = true;
+  c.radius = std::max(size.x, size.z) * 0.5f;
+  c.height = size.y;
+  c.center = {0, size.y * 0.5f, 0};
+}
+
+PrefabRef BulletPrefab(float speed) {
+  return MakePrefab("Bullet", [speed](GameObject& o) {
+    auto& r = o.AddComponent<Renderer>();
+    r.shape = PrimitiveType::Sphere;
+    r.size = {0.2f, 0.2f, 0.2f};
+    auto m = std::make_shared<Material>("Bullet");
+    m->color = Color(1, 0.85f, 0.2f, 1);
+    m->EnableKeyword("_EMISSION");
+    r.SetSharedMaterial(m);
+    auto& body = o.AddComponent<Rigidbody>();
+    body.useGravity = false;
+    body.collisionDetectionMode = CollisionDetectionMode::ContinuousSpeculative;
+    auto& c = o.AddComponent<SphereCollider>();
+    c.radius = 0.15f;
+    c.isTrigger = true;
+    auto& p = o.AddComponent<Projectile>();
+    p.speed = speed;
+    p.tag = "Player";
+    p.for_enemybullet = true;
+    p.destroyOnHit = false;
+  });
 }
 
 PrefabRef FighterPrefab(const FighterKind& kind, int level, bool ringOpponent) {
@@ -87,7 +132,18 @@ PrefabRef FighterPrefab(const FighterKind& kind, int level, bool ringOpponent) {
     ai.hurtBoxCenter = {0, kind.hurtBoxSize.y * 0.5f, 0};
     // A ring opponent waits for the round's introduction; a wave's enemy fights at once.
     ai.enableAI = !ringOpponent;
-    ai.body = Ref(&Body(o, kind.color, {kind.hurtBoxSize.x, kind.hurtBoxSize.y, kind.hurtBoxSize.z}));
+    ai.body = Ref(&Body(o, kind.model, &kind.color, kind.hurtBoxSize));
+    HurtCollider(o, kind.hurtBoxSize);
+    if (kind.gun) {
+      auto& gun = o.AddComponent<Enemy_Shooting>();
+      GameObject& muzzle = CurrentRuntime().CreateObject("Muzzle", &o.transform());
+      muzzle.transform().SetLocalPosition({0, 1.4f, 0.6f});
+      muzzle.AddComponent<ProjectileSpawnPos>();
+      gun.shootPoint = Ref(&muzzle);
+      gun.projectileTemplate = BulletPrefab(kind.bulletSpeed);
+      gun.shootDelay = kind.shootDelay;
+      gun.enemy = ai.animator;
+    }
     ai.Face(DIRECTION::Right);
   });
 }
@@ -103,10 +159,15 @@ GameObject& Hero(Runtime& rt, const FightContent& c) {
   hero.walkSpeed = c.heroWalkSpeed;
   hero.depthSpeed = c.heroDepthSpeed;
   hero.health->PlayerNames = c.heroNames;
-  Renderer& body = Body(o, Color(0.85f, 0.85f, 0.9f, 1), {0.8f, 2.0f, 0.8f});
+  hero.Face(DIRECTION::Right);  // into the level
+  HurtCollider(o, hero.hurtBoxSize);
+  GameObject& body = Body(o, c.heroModel, nullptr, hero.hurtBoxSize);
   hero.body = Ref(&body);
   auto& look = o.AddComponent<PlayerLook>();
-  look.PlayerMesh = body.sharedMaterial();
+  // The suit carries the skin texture.
+  Transform* torso = body.transform().Find("Torso");
+  Renderer* suit = torso ? torso->gameObject().GetComponent<Renderer>() : body.GetComponentInChildren<Renderer>();
+  if (suit) look.PlayerMesh = suit->sharedMaterial();
   for (int i = 0; i < kSkins; ++i) look.PlayerMaterial.push_back(SkinTexture(i));
   return o;
 }
@@ -361,7 +422,7 @@ void Stage(Runtime& rt, float minX, float maxX, const FightContent& c) {
   auto& w = wall.AddComponent<Renderer>();
   w.shape = PrimitiveType::Box;
   w.size = {maxX - minX + 20, 6, 0.5f};
-  wall.transform().SetPosition({(minX + maxX) * 0.5f, 3, c.maxZ + 2});
+  wall.transform().SetPosition({(minX + maxX) * 0.5f, 3, c.minZ - 2});
   auto wm = std::make_shared<Material>("Brick");
   wm->color = Color(0.55f, 0.3f, 0.25f, 1);
   w.SetSharedMaterial(wm);
@@ -370,7 +431,7 @@ void Stage(Runtime& rt, float minX, float maxX, const FightContent& c) {
     auto& p = post.AddComponent<Renderer>();
     p.shape = PrimitiveType::Cylinder;
     p.size = {0.2f, 4, 0.2f};
-    post.transform().SetPosition({x, 2, c.maxZ + 1});
+    post.transform().SetPosition({x, 2, c.minZ - 1});
   }
 }
 
@@ -418,16 +479,23 @@ void BuildFight(Runtime& rt, bool ringRestart) {
   panels.totalRewardedCoins = ChildComponent<Text>(ui, "Canvas/LevelComplete/TotalRewardedCoinsText");
 
   // The stage: areas one after another along x (the ring is one area).
+  // The camera looks back along z, so the screen's right is -x: the level runs that way.
   int positions = static_cast<int>(c.waves.size());
-  float minX = ring ? -kRingHalfWidth : -c.areaWidth * 0.5f;
-  float maxX = ring ? kRingHalfWidth : minX + c.areaWidth * positions;
+  float maxX = ring ? kRingHalfWidth : c.areaWidth * 0.5f;
+  float minX = ring ? -kRingHalfWidth : maxX - c.areaWidth * positions;
   Stage(rt, minX, maxX, c);
 
   GameObject& cameraObject = rt.CreateObject("Main Camera");
   cameraObject.tag = "MainCamera";
   cameraObject.AddComponent<Camera>();
   cameraObject.AddComponent<SlowMotionEffect>();
-  auto& follow = cameraObject.AddComponent<FightCamera>();
+  auto& follow = cameraObject.AddComponent<CameraFollow>();
+  follow.distanceToTarget = 10;
+  follow.heightOffset = -2.5f;
+  // Never past the level's two ends; the current area's far end holds it during a wave.
+  follow.MinLeft = ring ? 0 : maxX - kHalfView;
+  follow.MaxRight = ring ? 0 : minX + kHalfView;
+  follow.AreaColliderViewOffset = kHalfView;
   GameObject& successCamera = rt.CreateObject("SuccessCamera");
   successCamera.AddComponent<Camera>();
   successCamera.transform().SetPosition({0, 2, -5});
@@ -436,7 +504,7 @@ void BuildFight(Runtime& rt, bool ringRestart) {
   auto& manager = rt.CreateObject("EnemyManager").AddComponent<EnemyManager>();
   manager.maxAttackers = ring ? 1 : c.MaxAttackers(level);
   GameObject& hero = Hero(rt, c);
-  follow.target = Ref(&hero);
+  hero.transform().SetPosition({ring ? 3.0f : maxX - 3.0f, 0, 0});
 
   UIFinder* finder = nullptr;
   if (ring) {
@@ -454,7 +522,7 @@ void BuildFight(Runtime& rt, bool ringRestart) {
   if (ring) {
     MatchMaking(rt, canvas, *finder, waves, c);
     for (const FighterKind& k : c.opponents) {
-      GameObject& o = Instantiate(FighterPrefab(k, level, true), {3, 0, 0});
+      GameObject& o = Instantiate(FighterPrefab(k, level, true), {-3, 0, 0});
       o.name = k.name;
       o.SetActive(false);
       waves.enemyList.push_back(Ref(&o));
@@ -470,19 +538,26 @@ void BuildFight(Runtime& rt, bool ringRestart) {
     for (int i = 0; i < positions; ++i) {
       EnemyWave wave;
       wave.name = "Wave" + std::to_string(i + 1);
-      wave.areaMinX = minX + c.areaWidth * i;
-      wave.areaMaxX = wave.areaMinX + c.areaWidth;
+      wave.areaMaxX = maxX - c.areaWidth * i;
+      wave.areaMinX = wave.areaMaxX - c.areaWidth;
+      // The area's trigger box, its object at the far end the camera stops at.
+      GameObject& area = rt.CreateObject("WaveArea" + std::to_string(i + 1));
+      area.transform().SetPosition({wave.areaMinX, 0, 0});
+      auto& box = area.AddComponent<BoxCollider>();
+      box.isTrigger = true;
+      box.center = {c.areaWidth * 0.5f, 1.5f, (c.minZ + c.maxZ) * 0.5f};
+      box.size = {c.areaWidth, 3, c.maxZ - c.minZ};
+      wave.area = Ref(&area);
       for (const std::string& id : c.waves[i]) {
         auto& prefab = prefabs[id];
         if (!prefab) prefab = FighterPrefab(c.kinds.at(id), level, false);
-        GameObject& e = Instantiate(prefab, {wave.areaMaxX - 2, 0, 0});
+        GameObject& e = Instantiate(prefab, {wave.areaMinX + 2, 0, 0});
         e.SetActive(false);
         wave.EnemyList.push_back(Ref(&e));
       }
       waves.EnemyWaves.push_back(std::move(wave));
     }
   }
-  follow.Snap();
 }
 }  // namespace
 

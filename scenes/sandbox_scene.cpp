@@ -25,12 +25,12 @@ void BuildSandboxScene(Runtime& rt) {
   hero.tag = "Player";
   hero.transform().SetPositionAndRotation(at, facing);
   ModelLibrary::Get().BuildInto("hero", hero);
-  // What he walks with: a capsule of his height, standing on the ground.
+  // What he walks with: a capsule of his height, standing on the ground, moved with the keys
+  // or a pad relative to the camera.
   auto& body = hero.AddComponent<CharacterController>();
   body.height = 1.8f;
   body.radius = 0.35f;
   body.center = {0, 0.9f, 0};
-  // He walks with the keys or a pad, relative to the camera.
   hero.AddComponent<Animator>().SetController(
       CommentedThirdPersonController::MakeAnimatorController());
   hero.AddComponent<CommentedThirdPersonController>();

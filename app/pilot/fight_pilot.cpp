@@ -11,6 +11,7 @@
 #include "platform/kits/combat/enemy_ai.h"
 #include "platform/kits/combat/player_combat.h"
 #include "platform/kits/combat/ui_manager.h"
+#include "platform/render/render.h"
 #include "platform/ui/ui.h"
 
 namespace pilot {
@@ -66,9 +67,11 @@ class FightPilot : public Pilot {
       return true;
     }
     if (!target) {
-      // The area is clear: walk on toward the next one.
+      // The area is clear: walk on toward its far end.
       const CombatBounds& area = CombatArea::current.get();
-      Stick(me.x < area.maxX - 1.0f ? 1.0f : 0.0f, -me.z * 0.5f);
+      float toMax = area.maxX - me.x, toMin = me.x - area.minX;
+      float dir = toMax > toMin ? 1.0f : -1.0f;
+      Stick(std::max(toMax, toMin) > 1.0f ? dir : 0.0f, -me.z * 0.5f);
       return true;
     }
     Vector3 him = target->transform().position();
@@ -130,15 +133,25 @@ class FightPilot : public Pilot {
       if (b.button && b.button->held() && ++b.framesHeld >= 1) b.button->PointerUp();
   }
 
+  // Pushes the stick so the hero walks along world x and z, as the screen shows them.
   void Stick(float x, float z) {
     if (!stick_) return;
     if (x == 0 && z == 0) {
       if (stick_->held()) stick_->Release();
       return;
     }
+    float sx = x, sy = z;
+    if (Camera* cam = Camera::main()) {
+      Vector3 r = cam->transform().right(), f = cam->transform().forward();
+      r.y = f.y = 0;
+      r = r.normalized();
+      f = f.normalized();
+      sx = r.x * x + r.z * z;
+      sy = f.x * x + f.z * z;
+    }
     float range = stick_->movementRange > 0 ? stick_->movementRange : 1.0f;
     if (!stick_->held()) stick_->PointerDown({0, 0});
-    stick_->Drag({x * range, z * range});
+    stick_->Drag({Clamp(sx) * range, Clamp(sy) * range});
   }
 
   void Tap(const std::string& buttonName) {

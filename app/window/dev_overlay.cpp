@@ -78,6 +78,11 @@ void DevOverlay::Draw(Runtime& rt, double frameSeconds, int restarts,
     for (const std::string& n : unknownSounds) names += (names.empty() ? "" : ", ") + n;
     ImGui::TextColored(ImVec4(1, 0.75f, 0.3f, 1), "clips without a sound: %s", names.c_str());
   }
+  ImGui::Checkbox("colliders", &toggles_.colliders);
+  ImGui::SameLine();
+  ImGui::Checkbox("triggers", &toggles_.triggers);
+  ImGui::SameLine();
+  ImGui::Checkbox("nav mesh", &toggles_.navMesh);
   ImGui::Separator();
 
   // The loaded scene's roots, then the persistent ones.
@@ -98,6 +103,16 @@ void DevOverlay::Draw(Runtime& rt, double frameSeconds, int restarts,
     ImGui::EndChild();
   }
   ImGui::End();
+}
+
+WorldDebug DevOverlay::worldDebug() const {
+  WorldDebug d = always_;
+  if (open_) {
+    d.colliders |= toggles_.colliders;
+    d.triggers |= toggles_.triggers;
+    d.navMesh |= toggles_.navMesh;
+  }
+  return d;
 }
 
 void DevOverlay::DrawTree(GameObject& o) {

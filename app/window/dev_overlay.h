@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "app/window/world_renderer.h"
 #include "platform/engine/engine.h"
 
 namespace window {
@@ -25,12 +26,17 @@ class DevOverlay {
   void Draw(Runtime& rt, double frameSeconds, int restarts, const SpriteTable* sprites,
             const std::set<std::string>& unknownSounds);
   void Forget() { selected_.reset(); }
+  // What the overlay's toggles ask the world to outline: colliders, trigger volumes, the
+  // nav mesh. `always` stays on with the overlay closed (the --overlay option).
+  WorldDebug worldDebug() const;
+  void SetAlways(const WorldDebug& always) { always_ = always; }
 
  private:
   void DrawTree(GameObject& o);
   void DrawInspector(GameObject& o);
 
   bool open_ = false;
+  WorldDebug toggles_, always_;
   Ref<GameObject> selected_;
   double smoothed_ = 0;
 };

@@ -14,6 +14,8 @@
 #include "app/window/lsan_suppressions.h"
 
 extern "C" const char* __lsan_default_suppressions() { return window::kLsanSuppressions; }
+// The table of what was suppressed is noise at the end of every run.
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 #endif
 
 namespace window {

@@ -1,9 +1,10 @@
 #include "app/window/sprite_table.h"
 
+#include "platform/engine/json_file.h"
+
 #include <fmt/format.h>
 
 #include <cmath>
-#include <fstream>
 #include <cctype>
 
 namespace window {
@@ -246,8 +247,13 @@ SpriteTable SpriteTable::Parse(std::string_view text,
                                std::vector<std::string>& problems) {
   SpriteTable table;
   table.icons_ = icons;
-  json doc = json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
+  JsonDocument parsed = ParseJson(text, "");
+  if (!parsed.ok) {
+    problems.push_back(parsed.error);
+    return table;
+  }
+  const json& doc = parsed.value;
+  if (!doc.is_object()) {
     problems.push_back("not a JSON object");
     return table;
   }
@@ -307,24 +313,15 @@ SpriteTable SpriteTable::Parse(std::string_view text,
 SpriteTable SpriteTable::Load(const std::string& path,
                               const std::unordered_map<std::string, uint32_t>& icons,
                               std::vector<std::string>& problems) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    problems.push_back("cannot read " + path);
-    SpriteTable t;
-    t.icons_ = icons;
-    return t;
-  }
-  std::string text(kMaxTableBytes + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<size_t>(in.gcount()));
-  if (text.size() > kMaxTableBytes) {
-    problems.push_back(path + ": larger than " + std::to_string(kMaxTableBytes) + " bytes");
+  TextFile file = ReadTextFile(path, kMaxTableBytes);
+  if (!file.ok) {
+    problems.push_back(file.missing ? "cannot read " + path : file.error);
     SpriteTable t;
     t.icons_ = icons;
     return t;
   }
   std::vector<std::string> found;
-  SpriteTable t = Parse(text, icons, found);
+  SpriteTable t = Parse(file.text, icons, found);
   for (std::string& p : found) problems.push_back(path + ": " + p);
   return t;
 }
@@ -337,8 +334,8 @@ SpriteStyle SpriteTable::Style(const std::string& objectName, const std::string&
     // No sprite: a plain rectangle in the image's colour, as the engine draws it.
     style.shape = SpriteShape::Rect;
     style.mapped = true;
-  } else if (auto it = sprites_.find(sprite); it != sprites_.end()) {
-    style = it->second;
+  } else if (const SpriteStyle* found = FindSprite(sprite)) {
+    style = *found;
   } else {
     // Unknown: still a panel, in a colour of its own.
     Color c = StandInColour(sprite);
@@ -379,6 +376,20 @@ std::optional<Color> SpriteTable::TextureColour(const std::string& texture) cons
     }
   if (best) return *best;
   return std::nullopt;
+}
+
+const SpriteStyle* SpriteTable::FindSprite(const std::string& sprite) const {
+  if (auto it = sprites_.find(sprite); it != sprites_.end()) return &it->second;
+  // A family of sprites ("SkinSprite*"): the longest pattern that matches.
+  const SpriteStyle* best = nullptr;
+  size_t length = 0;
+  for (const auto& [pattern, style] : sprites_)
+    if (pattern.size() > length && pattern.find('*') != std::string::npos &&
+        GlobMatch(pattern, sprite)) {
+      length = pattern.size();
+      best = &style;
+    }
+  return best;
 }
 
 const LabelIcon* SpriteTable::LabelFor(const std::string& text) const {

@@ -20,7 +20,8 @@
 
 namespace window {
 
-inline constexpr const char* kSpriteTablePath = "data/ui/sprites.json";
+// In the data folder (see platform/engine/data_files.h).
+inline constexpr const char* kSpriteTableFile = "ui/sprites.json";
 // Debian's Material Design icon font and the style sheet that names its glyphs.
 inline constexpr const char* kIconFontPath =
     "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf";
@@ -85,7 +86,7 @@ class SpriteTable {
   // The look of an image: the object's entry over the sprite's; an unknown sprite gets a
   // rounded panel in a colour of its own and is remembered in unmapped().
   SpriteStyle Style(const std::string& objectName, const std::string& sprite) const;
-  bool Has(const std::string& sprite) const { return sprites_.count(sprite) != 0; }
+  bool Has(const std::string& sprite) const { return FindSprite(sprite) != nullptr; }
   const LabelIcon* LabelFor(const std::string& text) const;
   // The colour a material's texture stands for in the world (its name or a pattern such as
   // "HeroSkin*"), or none.
@@ -102,6 +103,8 @@ class SpriteTable {
   const std::set<uint32_t>& icons() const { return used_; }
 
  private:
+  const SpriteStyle* FindSprite(const std::string& sprite) const;
+
   std::unordered_map<std::string, uint32_t> icons_;
   std::map<std::string, SpriteStyle> sprites_;
   // An object's refinement: the fields it sets, applied over its sprite's style.

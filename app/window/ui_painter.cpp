@@ -524,6 +524,7 @@ void PaintUi(ImDrawList* dl, const UiLayout& layout, const UiPaintState& state,
     }
     bool hovered = state.hovered == controlObject, pressed = state.pressed == controlObject;
     Color tint = control ? ButtonTint(control->IsInteractable(), hovered, pressed) : Color::white();
+    if (e.slider && !e.slider->IsInteractable()) tint = Color::white();  // a gauge, not a control
     bool onButton = control && (e.button || control == static_cast<Selectable*>(
                                                           controlObject->GetComponent<Button>()));
 
@@ -538,7 +539,19 @@ void PaintUi(ImDrawList* dl, const UiLayout& layout, const UiPaintState& state,
       IconRoom room = DrawSprite(dl, theme, style, *e.image, b, tint, scale);
       if (room.left > 0 || room.top > 0) rooms.emplace_back(e.object, room);
     }
-    if (e.slider) {
+    if (e.slider && !e.slider->IsInteractable()) {
+      // A slider nobody drags is a gauge (health, progress): a bar without a handle, health
+      // running from green to red as it empties.
+      float t = e.slider->normalizedValue();
+      float th = std::max(4.0f, b.h * 0.6f);
+      PixelBox bar{b.x + b.h * 0.2f, b.y + (b.h - th) / 2, std::max(0.0f, b.w - b.h * 0.4f), th};
+      bool health = e.image && e.image->sprite.find("Health") != std::string::npos;
+      Color full = health ? Color{0.3f + 0.7f * (1 - t), 0.85f * t + 0.15f, 0.25f, 1}
+                          : Color{1.0f, 0.84f, 0.3f, 1};
+      Color low{full.r * 0.7f, full.g * 0.7f, full.b * 0.7f, 1};
+      if (t > 0)
+        FillShape(dl, PixelBox{bar.x, bar.y, std::max(th, bar.w * t), bar.h}, th / 2, full, low);
+    } else if (e.slider) {
       // Track, fill and handle across the middle of the slider's box.
       float t = e.slider->normalizedValue();
       float cy = b.y + b.h / 2, th = std::max(6.0f, b.h * 0.3f);
@@ -590,7 +603,10 @@ void PaintUi(ImDrawList* dl, const UiLayout& layout, const UiPaintState& state,
         DrawIcon(dl, theme, icon->icon, cx, b.y + b.h / 2, s, Multiply(icon->color, ink));
       } else {
         PixelBox box = b;
-        IconRoom room = e.button ? roomOf(e.object) : roomOf(controlObject);
+        // Its own icon, else its parent's (a caption on a button or a touch control).
+        IconRoom room = roomOf(e.object);
+        if (room.left == 0 && room.top == 0 && e.object->transform().parent())
+          room = roomOf(&e.object->transform().parent()->gameObject());
         box.x += room.left;
         box.w = std::max(0.0f, box.w - room.left);
         box.y += room.top;

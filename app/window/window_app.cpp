@@ -30,6 +30,7 @@
 #include "app/window/ui_painter.h"
 #include "app/window/world_renderer.h"
 #include "platform/audio/audio.h"
+#include "platform/engine/data_files.h"
 #include "platform/sdk/ads/ad_network_simulation.h"
 #include "platform/ui/gui.h"
 
@@ -245,7 +246,7 @@ void Session::LoadTheme() {
   if (icons.empty())
     err_ << "superhero: cannot read the icon names (" << kIconNamesPath << ")" << std::endl;
   std::vector<std::string> problems;
-  sprites_ = SpriteTable::Load(kSpriteTablePath, icons, problems);
+  sprites_ = SpriteTable::Load(DataPath(kSpriteTableFile), icons, problems);
   for (const std::string& p : problems) err_ << "superhero: " << p << std::endl;
   for (const std::string& name : AdOverlay::IconNames()) sprites_.UseIcon(name);
   ImFontGlyphRangesBuilder glyphs;
@@ -365,6 +366,7 @@ int Session::Play() {
     return runner::kBadScript;
   }
   host_ = ownedHost_.get();
+  dev_.SetAlways(options_.overlay);
   ui_.onClick = [this](Button&) { audio_.Click(); };
   lastFrame_ = std::chrono::steady_clock::now();
 
@@ -531,7 +533,7 @@ void Session::Draw() {
   int dw = 0, dh = 0;
   SDL_GL_GetDrawableSize(window_, &dw, &dh);
   Runtime& r = rt();
-  world_->Render(r, dw, dh, &sprites_);
+  world_->Render(r, dw, dh, &sprites_, dev_.worldDebug());
 
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();

@@ -16,7 +16,13 @@ const char kWindowUsage[] =
                                   runs on the virtual clock (--fps) as fast as it can draw,
                                   so the picture is the same on every machine
   --at SECONDS                    with --screenshot: seconds of unscaled game time to play
-                                  first (default 0: the first frame)
+                                  first (default 0: the first frame; the game plays at
+                                  headless speed up to then)
+  --overlay LIST                  outline colliders, triggers and/or navmesh from the start
+                                  (comma-separated; F3 toggles them too)
+  --script FILE                   as for run: the script's lines drive the window; with a
+                                  screenshot line or --screenshot it runs on the virtual
+                                  clock, and --screenshot is taken when the script ends
 )";
 
 bool ParseWholeNumber(const std::string& text, long& out) {
@@ -56,7 +62,8 @@ WindowArgs SplitWindowOptions(const std::vector<std::string>& args) {
       inlineValue = name.substr(eq + 1);
       name.resize(eq);
     }
-    bool takesValue = name == "--size" || name == "--screenshot" || name == "--at";
+    bool takesValue =
+        name == "--size" || name == "--screenshot" || name == "--at" || name == "--overlay";
     bool isFlag = name == "--fullscreen";
     if (i == 0 || (!takesValue && !isFlag)) {
       r.rest.push_back(args[i]);
@@ -96,6 +103,24 @@ WindowArgs SplitWindowOptions(const std::vector<std::string>& args) {
         return r;
       }
       o.screenshot = value;
+    } else if (name == "--overlay") {
+      size_t from = 0;
+      while (from <= value.size()) {
+        size_t comma = value.find(',', from);
+        std::string item = value.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+        if (item == "colliders") {
+          o.overlay.colliders = true;
+        } else if (item == "triggers") {
+          o.overlay.triggers = true;
+        } else if (item == "navmesh") {
+          o.overlay.navMesh = true;
+        } else {
+          r.error = "--overlay takes colliders, triggers and navmesh, not \"" + item + "\"";
+          return r;
+        }
+        if (comma == std::string::npos) break;
+        from = comma + 1;
+      }
     } else if (name == "--at") {
       char* end = nullptr;
       errno = 0;

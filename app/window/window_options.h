@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "app/window/world_renderer.h"
+
 namespace window {
 
 struct WindowOptions {
@@ -13,6 +15,8 @@ struct WindowOptions {
   std::string screenshot;  // non-empty: render, write this PNG and exit
   double at = 0;           // seconds of game start-up (unscaled) before the screenshot
   bool atGiven = false;
+  // Outlines drawn from the start (--overlay colliders,triggers,navmesh).
+  WorldDebug overlay;
 };
 
 struct WindowArgs {
@@ -22,7 +26,7 @@ struct WindowArgs {
 };
 
 // Splits the window's own options (--size WxH, --fullscreen, --screenshot FILE, --at SECONDS,
-// also as --name=value) from the rest. They are refused for commands other than `play`.
+// --overlay LIST, also as --name=value) from the rest. They are refused for commands other than `play`.
 WindowArgs SplitWindowOptions(const std::vector<std::string>& args);
 
 // The options above, as --help shows them.

@@ -95,6 +95,33 @@ out vec4 fragColor;
 void main() { fragColor = uColor; }
 )";
 
+// Particles, trails, lines and the overlay's outlines: coloured vertices, particles round.
+const char* kEffectVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uMvp;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uMvp * vec4(aPos, 1.0);
+}
+)";
+
+const char* kEffectFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+  // uv (0, 0) is a plain colour; particles run -1..1 across and fade out to a round edge.
+  float r = dot(vUv, vUv);
+  if (r > 1.0) discard;
+  fragColor = vec4(vColor.rgb, vColor.a * (1.0 - r * r));
+}
+)";
+
 // A triangle over the whole screen; each pixel looks up its direction's sky colour.
 const char* kSkyVertex = R"(#version 330 core
 out vec2 vNdc;
@@ -287,7 +314,9 @@ WorldRenderer::~WorldRenderer() {
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
   if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
-  for (Program* p : {&lit_, &depth_, &flat_, &sky_})
+  if (streamVao_) glDeleteVertexArrays(1, &streamVao_);
+  if (streamVbo_) glDeleteBuffers(1, &streamVbo_);
+  for (Program* p : {&lit_, &depth_, &flat_, &sky_, &effect_})
     if (p->id) glDeleteProgram(p->id);
 }
 
@@ -300,7 +329,8 @@ bool WorldRenderer::Build(std::string& error) {
   for (const Source& src : {Source{&lit_, kLitVertex, kLitFragment},
                             Source{&depth_, kDepthVertex, kDepthFragment},
                             Source{&flat_, kDepthVertex, kFlatFragment},
-                            Source{&sky_, kSkyVertex, kSkyFragment}}) {
+                            Source{&sky_, kSkyVertex, kSkyFragment},
+                            Source{&effect_, kEffectVertex, kEffectFragment}}) {
     Program& p = *src.program;
     p.id = Link(src.vertex, src.fragment, error);
     if (!p.id) return false;
@@ -350,6 +380,18 @@ bool WorldRenderer::Build(std::string& error) {
     meshes_[s] = Upload(v, i);
   }
   glGenVertexArrays(1, &emptyVao_);
+  glGenVertexArrays(1, &streamVao_);
+  glBindVertexArray(streamVao_);
+  glGenBuffers(1, &streamVbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
+  const GLsizei stride = 9 * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+  glBindVertexArray(0);
   // Without a shadow map the world is still drawn, only without shadows.
   BuildShadowMap();
   if (GLenum e = glGetError(); e != GL_NO_ERROR) {
@@ -470,8 +512,100 @@ bool WorldRenderer::ShadowPass(const WorldView& view, Mat4& light) {
   return true;
 }
 
-void WorldRenderer::Render(Runtime& rt, int fbw, int fbh, const SpriteTable* sprites) {
+void WorldRenderer::Stream(const std::vector<float>& v, unsigned mode) {
+  if (v.empty()) return;
+  glBindVertexArray(streamVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(),
+               GL_STREAM_DRAW);
+  glDrawArrays(mode, 0, static_cast<GLsizei>(v.size() / 9));
+}
+
+namespace {
+void Vertex(std::vector<float>& v, Vector3 p, float u, float w, Color c) {
+  v.insert(v.end(), {p.x, p.y, p.z, u, w, c.r, c.g, c.b, c.a});
+}
+}  // namespace
+
+void WorldRenderer::DrawEffects(const WorldView& view) {
+  if (view.particles.empty() && view.ribbons.empty()) return;
+  glUseProgram(effect_.id);
+  glUniformMatrix4fv(effect_.mvp, 1, GL_FALSE, viewProjection_.m);
+  glDepthMask(GL_FALSE);
+  Vector3 right = view.rotation * Vector3::right(), up = view.rotation * Vector3::up();
+  std::vector<float>& v = scratch_;
+  v.clear();
+  // Particles far to near, so the near ones blend over the far.
+  std::vector<const Billboard*> order;
+  order.reserve(view.particles.size());
+  for (const Billboard& b : view.particles) order.push_back(&b);
+  std::sort(order.begin(), order.end(), [&](const Billboard* a, const Billboard* b) {
+    return (a->position - view.eye).sqrMagnitude() > (b->position - view.eye).sqrMagnitude();
+  });
+  for (const Billboard* b : order) {
+    Vector3 r = right * (b->size * 0.5f), u = up * (b->size * 0.5f);
+    Vector3 p = b->position;
+    Vertex(v, p - r - u, -1, -1, b->color);
+    Vertex(v, p + r - u, 1, -1, b->color);
+    Vertex(v, p + r + u, 1, 1, b->color);
+    Vertex(v, p - r - u, -1, -1, b->color);
+    Vertex(v, p + r + u, 1, 1, b->color);
+    Vertex(v, p - r + u, -1, 1, b->color);
+  }
+  for (const Ribbon& rb : view.ribbons) {
+    for (size_t i = 0; i + 1 < rb.points.size(); ++i) {
+      Vector3 a = rb.points[i], b = rb.points[i + 1];
+      Vector3 along = b - a;
+      if (along.sqrMagnitude() < 1e-10f) continue;
+      // Across the segment, facing the camera.
+      Vector3 side = Vector3::Cross(along, view.eye - (a + b) * 0.5f).normalized();
+      Vector3 sa = side * (rb.widths[i] * 0.5f), sb = side * (rb.widths[i + 1] * 0.5f);
+      Vertex(v, a - sa, 0, 0, rb.colors[i]);
+      Vertex(v, a + sa, 0, 0, rb.colors[i]);
+      Vertex(v, b + sb, 0, 0, rb.colors[i + 1]);
+      Vertex(v, a - sa, 0, 0, rb.colors[i]);
+      Vertex(v, b + sb, 0, 0, rb.colors[i + 1]);
+      Vertex(v, b - sb, 0, 0, rb.colors[i + 1]);
+    }
+  }
+  Stream(v, GL_TRIANGLES);
+  glDepthMask(GL_TRUE);
+}
+
+void WorldRenderer::DrawDebug(const WorldView& view) {
+  if (view.debugLines.empty() && view.navTriangles.empty()) return;
+  glUseProgram(effect_.id);
+  glUniformMatrix4fv(effect_.mvp, 1, GL_FALSE, viewProjection_.m);
+  glDepthMask(GL_FALSE);
+  std::vector<float>& v = scratch_;
+  v.clear();
+  const Color fill{0.2f, 0.85f, 1.0f, 0.28f}, edge{0.4f, 0.95f, 1.0f, 0.9f};
+  const Vector3 lift{0, 0.04f, 0};  // just above the ground it lies on
+  for (const Vector3& p : view.navTriangles) Vertex(v, p + lift, 0, 0, fill);
+  Stream(v, GL_TRIANGLES);
+  v.clear();
+  for (size_t i = 0; i + 2 < view.navTriangles.size(); i += 3)
+    for (int k = 0; k < 3; ++k) {
+      Vertex(v, view.navTriangles[i + k] + lift, 0, 0, edge);
+      Vertex(v, view.navTriangles[i + (k + 1) % 3] + lift, 0, 0, edge);
+    }
+  for (const DebugLine& l : view.debugLines) {
+    Vertex(v, l.a, 0, 0, l.color);
+    Vertex(v, l.b, 0, 0, l.color);
+  }
+  // Lines hidden behind the world show faintly, so a buried collider is still found.
+  Stream(v, GL_LINES);
+  glDepthFunc(GL_GREATER);
+  for (size_t i = 8; i < v.size(); i += 9) v[i] *= 0.25f;
+  Stream(v, GL_LINES);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+}
+
+void WorldRenderer::Render(Runtime& rt, int fbw, int fbh, const SpriteTable* sprites,
+                           const WorldDebug& debug) {
   WorldView view = CollectWorld(rt, sprites);
+  if (debug.colliders || debug.triggers || debug.navMesh) CollectDebug(rt, debug, view);
   SkyColours sky = SkyFrom(view.clear);
   glViewport(0, 0, fbw, fbh);
   glClearColor(sky.horizon.r, sky.horizon.g, sky.horizon.b, 1);
@@ -586,6 +720,8 @@ void WorldRenderer::Render(Runtime& rt, int fbw, int fbh, const SpriteTable* spr
     drawLit(*it);
   }
   glDepthMask(GL_TRUE);
+  DrawEffects(view);
+  DrawDebug(view);
   glBindVertexArray(0);
   glBindTexture(GL_TEXTURE_2D, 0);
   glUseProgram(0);

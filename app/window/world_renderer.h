@@ -30,6 +30,33 @@ struct DrawItem {
   bool hero = false;   // the player's model: drawn with the bright outline
 };
 
+// A camera-facing square (a particle).
+struct Billboard {
+  Vector3 position;
+  float size = 1;
+  Color color;
+};
+
+// A flat band through points, facing the camera (a trail or a line).
+struct Ribbon {
+  std::vector<Vector3> points;
+  std::vector<float> widths;  // one a point
+  std::vector<Color> colors;  // one a point
+};
+
+// A line of the developer overlay.
+struct DebugLine {
+  Vector3 a, b;
+  Color color;
+};
+
+// What the developer overlay asks the world to show.
+struct WorldDebug {
+  bool colliders = false;
+  bool triggers = false;
+  bool navMesh = false;
+};
+
 // What the camera sees this frame, read from the scene.
 struct WorldView {
   bool hasCamera = false;
@@ -45,11 +72,18 @@ struct WorldView {
   Color fogColor;
   float fogDensity = 0;
   std::vector<DrawItem> items;
+  std::vector<Billboard> particles;
+  std::vector<Ribbon> ribbons;
+  std::vector<DebugLine> debugLines;
+  std::vector<Vector3> navTriangles;  // 3 points a triangle
 };
 
 // Reads the active camera, the renderers and the render settings (world_scene.cpp).
 // `sprites` gives textures their colours; may be null.
 WorldView CollectWorld(Runtime& rt, const SpriteTable* sprites);
+// Adds the outlines the developer overlay asks for: colliders, trigger volumes, the nav
+// mesh (`navMesh` is the baked mesh's triangles, which the caller keeps between frames).
+void CollectDebug(Runtime& rt, const WorldDebug& debug, WorldView& view);
 
 // The sky's colours from the scene's sky colour: zenith, horizon and the haze below it.
 struct SkyColours {
@@ -64,7 +98,8 @@ class WorldRenderer {
   ~WorldRenderer();
 
   // Clears to the sky and draws the world into a framebuffer of this size.
-  void Render(Runtime& rt, int framebufferWidth, int framebufferHeight, const SpriteTable* sprites);
+  void Render(Runtime& rt, int framebufferWidth, int framebufferHeight, const SpriteTable* sprites,
+              const WorldDebug& debug = {});
   // TextMeshes where the camera sees them (after Render, with the same view).
   void PaintTextMeshes(ImDrawList* dl, Runtime& rt, int width, int height, const UiTheme& theme);
 
@@ -88,12 +123,19 @@ class WorldRenderer {
   Mesh Upload(const std::vector<float>& vertices, const std::vector<unsigned>& indices);
   void DrawMesh(Shape shape) const;
   void DrawSky(const WorldView& view, const SkyColours& sky, const Mat4& viewProjection);
+  // Particles, trails and lines, then the developer overlay's lines and nav mesh.
+  void DrawEffects(const WorldView& view);
+  void DrawDebug(const WorldView& view);
+  // Streams coloured vertices (position, uv, colour) and draws them.
+  void Stream(const std::vector<float>& vertices, unsigned mode);
   // Draws the shadow casters from the sun; false when nothing casts (no shadows then).
   bool ShadowPass(const WorldView& view, Mat4& light);
 
-  Program lit_, depth_, flat_, sky_;
+  Program lit_, depth_, flat_, sky_, effect_;
   Mesh meshes_[6];
   unsigned emptyVao_ = 0;
+  unsigned streamVao_ = 0, streamVbo_ = 0;
+  std::vector<float> scratch_;
   unsigned shadowFbo_ = 0, shadowTexture_ = 0;
   static constexpr int kShadowSize = 2048;
   Mat4 viewProjection_;

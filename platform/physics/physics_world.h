@@ -23,6 +23,7 @@ class PhysicsWorld : public FrameService {
  public:
   PhysicsWorld();
   ~PhysicsWorld() override;
+  // One step per fixed step, after FixedUpdate; contacts are delivered at its end.
   void FixedStep(Runtime& rt) override { Step(rt.fixedDeltaTime()); }
 
   static PhysicsWorld* Find();  // the current runtime's, or nullptr

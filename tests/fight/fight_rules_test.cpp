@@ -17,6 +17,7 @@
 #include "shell/profile_keys.h"
 #include "shell/scene_ids.h"
 #include "tests/support/runtime_fixture.h"
+#include "world/camera_follow.h"
 
 namespace {
 
@@ -228,6 +229,73 @@ TEST_F(FightTest, TheHerosKnockOutsLoseTheMatch) {
   EXPECT_TRUE(UIManager::instance->IsShown("GameOver"));
   EXPECT_FALSE(UIManager::instance->IsShown("LevelComplete"));
   EXPECT_TRUE(LogContains("lose"));
+}
+
+}  // namespace
+
+namespace {
+TEST_F(FightTest, TheCameraStopsAtTheFarEndOfTheAreaBeingFought) {
+  Open(kBeu, 4);
+  auto* camera = FindObjectOfType<CameraFollow>();
+  ASSERT_NE(camera, nullptr);
+  EXPECT_TRUE(camera->UseWaveAreaCollider);
+  EXPECT_EQ(camera->CurrentAreaCollider->gameObject().name, "WaveArea1");
+  ClearWave();
+  EXPECT_EQ(camera->CurrentAreaCollider->gameObject().name, "WaveArea2");
+  // However far the hero walks on, the view waits at the second area's far end.
+  PlayerCombat::instance->transform().SetPosition({-200, 0, 0});
+  StepSeconds(3);
+  float farEnd = Waves().EnemyWaves[1].areaMinX;
+  EXPECT_NEAR(camera->transform().position().x, farEnd + camera->AreaColliderViewOffset, 0.01f);
+}
+}  // namespace
+
+#include "fight/opponent_spawn_point.h"
+#include "fight/ring_panels_manager.h"
+
+namespace {
+
+TEST_F(FightTest, TheRingPanelsNextAndDoubleReward) {
+  Open(kRing, 30);
+  Ring_PanelsManager& ring = *Ring_PanelsManager::instance.get();
+  Prefs::SetInt(keys::Coins, 100);
+  ring.totalRewarded_Coins = 150;
+  ring.DoubleReward();
+  EXPECT_EQ(ring.totalRewarded_Coins, 300);
+  EXPECT_EQ(Prefs::GetInt(keys::Coins), 100);  // a figure for the panel, nothing stored
+  EXPECT_TRUE(LogContains("Repeat1"));
+  ring.Next();
+  EXPECT_EQ(Prefs::GetInt(keys::ModeUnlocked), 1);
+  EXPECT_EQ(BEU_Mission_Selection::levelSelected.get(), 31);
+  StepSeconds(2);
+  EXPECT_EQ(rt().activeScene().buildIndex, scene_id::MainMenu);
+}
+
+TEST_F(FightTest, TheSimplerPresentersNameTheirOpponent) {
+  Open(kRing, 1);
+  GameObject& spot = MakeObject("Spot");
+  auto& presenter = spot.AddComponent<OpponentSpawnPoint>();
+  for (int i = 0; i < 4; ++i) {
+    presenter.Robot.push_back(MakePrefab("Robot" + std::to_string(i), [](GameObject&) {}));
+    GameObject& img = MakeObject("Img" + std::to_string(i));
+    presenter.enemyImages.push_back(Ref(&img));
+  }
+  GameObject& start = MakeObject("Start");
+  start.SetActive(false);
+  presenter.startBtn = Ref(&start);
+  StepFrames(1);
+  int i = OpponentSpawnPoint::index;
+  ASSERT_GE(i, 0);
+  ASSERT_LT(i, 4);
+  EXPECT_EQ(UIManager::instance->enemyName->text, ring_opponents::kNames[i]);
+  EXPECT_EQ(OpponentSpawnPoint::Opponent.get()->name, "Robot" + std::to_string(i) + "(Clone)");
+  StepSeconds(4.6);
+  EXPECT_TRUE(start.activeSelf());
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(presenter.enemyImages[k]->activeSelf(), k == i);
+  // EnemySpawn never draws: always the first opponent.
+  MakeObject("Other").AddComponent<EnemySpawn>();
+  StepFrames(1);
+  EXPECT_EQ(UIManager::instance->enemyName->text, "Anthony");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "hero/shop_script.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
+#include "world/camera_follow.h"
 #include "shell/game_dialog.h"
 #include "shell/main_menu_script.h"
 #include "shell/profile_keys.h"
@@ -221,7 +222,7 @@ TEST_F(PlayerLookTest, ADroppedMaskIsPutOnAndItsHudIconShown) {
 }
 
 TEST_F(PlayerLookTest, PickDropShowsTheConfettiForTwoSeconds) {
-  static RunStatic<Ref<GameObject>> confetti{"CameraFollow.confettiParticle"};
+  auto& confetti = CameraFollow::confettiParticle;  // the fight camera's, linked with the scenes
   PlayerLook& look = FightHero();
   GameObject& particle = MakeObject("Confetti");
   particle.SetActive(false);

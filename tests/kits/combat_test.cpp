@@ -7,6 +7,7 @@
 #include "platform/kits/combat/enemy_wave_system.h"
 #include "platform/kits/combat/fighter_setup.h"
 #include "platform/kits/combat/ui_manager.h"
+#include "platform/render/render.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace {
@@ -48,6 +49,28 @@ TEST_F(CombatTest, APunchInsideItsWindowHitsOnce) {
   EXPECT_EQ(thug.health->CurrentHp, 100 - hero.punchCombo[0].damage);
   EXPECT_EQ(hero.hitsLanded, 1);
   EXPECT_FALSE(hero.hitBoxOpen);
+}
+
+TEST_F(CombatTest, AHitFlashesEveryPartOfTheModelThenItsColoursReturn) {
+  Player();
+  EnemyAI& thug = Enemy({1.0f, 0, 0});
+  GameObject& body = MakeObject("Body", &thug.transform());
+  std::vector<Renderer*> parts;
+  for (Color c : {Color(0.2f, 0.4f, 0.8f, 1), Color(0.9f, 0.8f, 0.7f, 1)}) {
+    auto& r = MakeObject("Part", &body.transform()).AddComponent<Renderer>();
+    r.material().color = c;
+    parts.push_back(&r);
+  }
+  thug.body = Ref(&body);
+  StepFrames(2);
+  Press("Punch");
+  StepSeconds(0.18);
+  ASSERT_EQ(thug.state, UNITSTATE::HIT);
+  for (Renderer* r : parts) EXPECT_GT(r->material().color.r, 0.5f);
+  EXPECT_NE(parts[0]->material().color, Color(0.2f, 0.4f, 0.8f, 1));
+  StepSeconds(0.3);
+  EXPECT_EQ(parts[0]->material().color, Color(0.2f, 0.4f, 0.8f, 1));
+  EXPECT_EQ(parts[1]->material().color, Color(0.9f, 0.8f, 0.7f, 1));
 }
 
 TEST_F(CombatTest, APunchOutOfReachMisses) {
@@ -174,6 +197,14 @@ TEST_F(CombatTest, JoystickWalksTheHeroInsideTheArea) {
   EXPECT_LT(hero.transform().position().x, 5.0f);
   EXPECT_EQ(hero.facing, DIRECTION::Right);
   EXPECT_LT(hero.transform().position().z, 0);
+  // With the stick let go the keyboard walks him (the window's W A S D).
+  TouchInput::SetAxis("Horizontal", 0);
+  TouchInput::SetAxis("Vertical", 0);
+  float x = hero.transform().position().x;
+  Input::service().SetAxis("Horizontal", 1);
+  StepSeconds(0.5);
+  EXPECT_GT(hero.transform().position().x, x + 0.5f);
+  Input::service().SetAxis("Horizontal", 0);
 }
 
 // ---- Waves and menus ----

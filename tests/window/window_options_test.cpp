@@ -22,6 +22,12 @@ TEST(WindowOptions, TakesItsOwnAndLeavesTheRunnersOptions) {
   EXPECT_EQ(d.options.height, 720);
   EXPECT_FALSE(d.options.fullscreen);
 
+  auto o = SplitWindowOptions({"play", "--overlay", "triggers,navmesh"});
+  ASSERT_EQ(o.error, "");
+  EXPECT_FALSE(o.options.overlay.colliders);
+  EXPECT_TRUE(o.options.overlay.triggers);
+  EXPECT_TRUE(o.options.overlay.navMesh);
+
   // A runner option's value stays with it.
   auto f = SplitWindowOptions({"play", "--log", "at.txt", "--at", "1", "--screenshot", "x.png"});
   EXPECT_EQ(f.rest, (Args{"play", "--log", "at.txt"}));
@@ -46,6 +52,9 @@ TEST(WindowOptions, RefusesBadValuesAndOtherCommands) {
       {{"play", "--screenshot", "a.png", "--at", "nan"},
        "--at needs seconds from 0 to 3600, not \"nan\""},
       {{"play", "--at", "3"}, "--at goes with --screenshot"},
+      {{"play", "--overlay", "colliders,walls"},
+       "--overlay takes colliders, triggers and navmesh, not \"walls\""},
+      {{"play", "--overlay", ""}, "--overlay takes colliders, triggers and navmesh, not \"\""},
       {{"run", "--size", "800x600"}, "--size is a window option: only play takes it"},
   };
   for (const Case& c : cases) {

@@ -115,6 +115,21 @@ TEST_F(WalkerTest, JumpsForItsJumpTimeAndACeilingCutsItShort) {
   EXPECT_NEAR(airborne, 1.0, 0.1);
   EXPECT_FALSE(animator_->GetBool("air"));
 
+  // A trigger zone overhead is no ceiling: the jump goes on through it.
+  auto& zone = MakeObject("Zone").AddComponent<BoxCollider>();
+  zone.isTrigger = true;
+  zone.size = {10, 1, 10};
+  zone.transform().SetPosition({Feet().x, 2.5f, Feet().z});
+  input().SetButton("Jump", true);
+  StepFrames(2, kFrame50);
+  input().SetButton("Jump", false);
+  StepFrames(20, kFrame50);
+  EXPECT_TRUE(walker_->isJumping);
+  rt().Destroy(&zone.gameObject());
+  Settle();
+  Settle();
+  ASSERT_TRUE(cc_->isGrounded());
+
   // Under a low ceiling the jump ends as soon as the ray up meets it.
   auto& roof = MakeObject("Roof").AddComponent<BoxCollider>();
   roof.size = {10, 0.2f, 10};

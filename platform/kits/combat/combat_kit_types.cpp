@@ -3,7 +3,6 @@
 #include "platform/kits/combat/enemy_ai.h"
 #include "platform/kits/combat/enemy_manager.h"
 #include "platform/kits/combat/enemy_wave_system.h"
-#include "platform/kits/combat/fight_camera.h"
 #include "platform/kits/combat/player_combat.h"
 #include "platform/kits/combat/slow_motion.h"
 #include "platform/kits/combat/screen_fader.h"
@@ -19,5 +18,4 @@ void RegisterCombatKitTypes() {
   RegisterType<UIManager>();
   RegisterType<ScreenFader>();
   RegisterType<SlowMotionEffect>();
-  RegisterType<FightCamera>();
 }

@@ -55,36 +55,47 @@ void EnemyWaveSystem::UpdateAreaBounds() {
   if (currentWave < 0 || currentWave >= static_cast<int>(EnemyWaves.size())) return;
   const EnemyWave& w = EnemyWaves[currentWave];
   CombatBounds& area = CombatArea::current.get();
-  float left = w.areaMinX;
-  // The hero may still be behind the new area: its left edge follows him in (Update).
-  if (PlayerCombat* p = PlayerCombat::instance.get().get())
-    left = std::min(left, p->transform().position().x - 0.5f);
-  area.minX = left;
+  area.minX = w.areaMinX;
   area.maxX = w.areaMaxX;
+  // The hero may still be outside the new area: its near edge follows him in (Update).
+  if (PlayerCombat* p = PlayerCombat::instance.get().get()) {
+    float x = p->transform().position().x;
+    area.minX = std::min(area.minX, x - 0.5f);
+    area.maxX = std::max(area.maxX, x + 0.5f);
+  }
   area.minZ = areaMinZ;
   area.maxZ = areaMaxZ;
+  OnAreaChanged(w);
 }
 
 void EnemyWaveSystem::Update() {
   if (currentWave < 0 || currentWave >= static_cast<int>(EnemyWaves.size())) return;
   CombatBounds& area = CombatArea::current.get();
-  float target = EnemyWaves[currentWave].areaMinX;
-  if (area.minX >= target) return;
-  if (PlayerCombat* p = PlayerCombat::instance.get().get())
-    area.minX = std::min(target, std::max(area.minX, p->transform().position().x - 0.5f));
+  const EnemyWave& w = EnemyWaves[currentWave];
+  if (area.minX >= w.areaMinX && area.maxX <= w.areaMaxX) return;
+  PlayerCombat* p = PlayerCombat::instance.get().get();
+  if (!p) return;
+  float x = p->transform().position().x;
+  if (area.minX < w.areaMinX) area.minX = std::min(w.areaMinX, std::max(area.minX, x - 0.5f));
+  if (area.maxX > w.areaMaxX) area.maxX = std::max(w.areaMaxX, std::min(area.maxX, x + 0.5f));
 }
 
 void EnemyWaveSystem::StartWave(int index) {
   if (index < 0 || index >= static_cast<int>(EnemyWaves.size())) return;
   if (!ReleasesWaveEnemies()) return;
   const EnemyWave& w = EnemyWaves[index];
+  // They come in from the end of the area away from the hero.
+  float heroX = (w.areaMinX + w.areaMaxX) * 0.5f;
+  if (PlayerCombat* p = PlayerCombat::instance.get().get()) heroX = p->transform().position().x;
+  bool fromMax = heroX < (w.areaMinX + w.areaMaxX) * 0.5f;
   int k = 0;
   for (const Ref<GameObject>& e : w.EnemyList) {
     if (!e) continue;
     if (placeOnRelease) {
       float depth = areaMaxZ - areaMinZ;
       float z = areaMinZ + depth * (0.2f + 0.3f * static_cast<float>(k % 3));
-      e->transform().SetPosition({w.areaMaxX - 1.5f - 1.3f * static_cast<float>(k), 0, z});
+      float in = 1.5f + 1.3f * static_cast<float>(k);
+      e->transform().SetPosition({fromMax ? w.areaMaxX - in : w.areaMinX + in, 0, z});
     }
     e->SetActive(true);
     ++k;

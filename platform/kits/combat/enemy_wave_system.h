@@ -11,6 +11,7 @@
 struct EnemyWave {
   std::string name;
   float areaMinX = -10, areaMaxX = 10;  // the stretch of the level the wave is fought in
+  Ref<GameObject> area;                 // the area's object in the scene (its trigger box)
   std::vector<Ref<GameObject>> EnemyList;
 
   // No enemy of the wave still standing.
@@ -62,6 +63,8 @@ class EnemyWaveSystem : public Behaviour {
   virtual bool ReleasesWaveEnemies() const { return true; }
   virtual Routine LevelCompleteSequence();
   virtual Routine FailureSequence();
+  // The fight moved into this wave's area (the camera's bounds follow).
+  virtual void OnAreaChanged(const EnemyWave&) {}
   // Step 1 of the level-complete sequence: the slow motion, when the camera has it.
   Routine FinishWaves();
 

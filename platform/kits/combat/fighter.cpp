@@ -73,8 +73,7 @@ bool Fighter::CanBeHit() const {
 
 void Fighter::Update() {
   float dt = Time::deltaTime();
-  if (flashTimer_ > 0 && (flashTimer_ -= dt) <= 0 && body && colorSaved_)
-    body->material().color = bodyColor_;
+  if (flashTimer_ > 0 && (flashTimer_ -= dt) <= 0) RestoreColors();
   if (hitStopTimer_ > 0) {
     hitStopTimer_ -= dt;
     if (animator) animator->speed = 0;
@@ -307,11 +306,19 @@ void Fighter::Die(float push) {
 
 void Fighter::Flash() {
   if (!body) return;
-  Material& m = body->material();
-  if (!colorSaved_) {
-    bodyColor_ = m.color;
-    colorSaved_ = true;
+  if (partColors_.empty())
+    for (Renderer* r : body->GetComponentsInChildren<Renderer>(true))
+      partColors_.push_back({Ref(r), r->material().color});
+  // A hot red wash over every part, then back to the model's colours.
+  for (auto& p : partColors_) {
+    if (!p.part) continue;
+    Color c = p.color;
+    p.part->material().color = Color(0.5f + 0.5f * c.r, 0.3f * c.g, 0.3f * c.b, c.a);
   }
-  m.color = Color(1, 0.25f, 0.2f, 1);
   flashTimer_ = kFlashSeconds;
+}
+
+void Fighter::RestoreColors() {
+  for (auto& p : partColors_)
+    if (p.part) p.part->material().color = p.color;
 }

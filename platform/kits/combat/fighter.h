@@ -20,7 +20,7 @@ class Fighter : public Behaviour, public IDamagable {
   // ---- Scene data ----
   Ref<HealthSystem> health;
   Ref<UnitAnimator> animator;
-  Ref<Renderer> body;  // flashes when hit
+  Ref<GameObject> body;  // the drawn model; its parts flash when hit
   float walkSpeed = 3.0f;      // units per second along x
   float depthSpeed = 2.0f;     // along z
   Vector3 hurtBoxCenter{0, 1, 0};
@@ -101,6 +101,10 @@ class Fighter : public Behaviour, public IDamagable {
   Vector3 knockVelocity_;
   float verticalVelocity_ = 0;
   float groundY_ = 0;
-  Color bodyColor_ = Color::white();
-  bool colorSaved_ = false;
+  struct PartColor {
+    Ref<Renderer> part;
+    Color color;
+  };
+  std::vector<PartColor> partColors_;  // the model's own colours, kept at the first flash
+  void RestoreColors();
 };

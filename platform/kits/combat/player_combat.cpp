@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/input/input.h"
+#include "platform/render/render.h"
 
 void PlayerCombat::Bind(MethodTable<PlayerCombat>& m) {
   m.Inherit<Fighter>();
@@ -56,10 +57,26 @@ void PlayerCombat::Think() {
     Perform(p);
     return;
   }
-  float x = controlsEnabled ? TouchInput::GetAxis(horizontalAxis) : 0.0f;
-  float z = controlsEnabled ? TouchInput::GetAxis(verticalAxis) : 0.0f;
+  // The on-screen stick, else the keyboard's axes (the window has both).
+  auto axis = [](const std::string& name) {
+    float v = TouchInput::GetAxis(name);
+    if (std::abs(v) < 0.1f && Input::service().HasAxis(name)) v = Input::GetAxis(name);
+    return v;
+  };
+  float x = controlsEnabled ? axis(horizontalAxis) : 0.0f;
+  float z = controlsEnabled ? axis(verticalAxis) : 0.0f;
   if (std::abs(x) < 0.1f) x = 0;
   if (std::abs(z) < 0.1f) z = 0;
+  // The stick pushes the way the screen shows: right is the camera's right, up is away.
+  if (Camera* cam = Camera::main(); cam && (x != 0 || z != 0)) {
+    Vector3 r = cam->transform().right(), f = cam->transform().forward();
+    r.y = f.y = 0;
+    r = r.normalized();
+    f = f.normalized();
+    float wx = r.x * x + f.x * z, wz = r.z * x + f.z * z;
+    x = Mathf::Clamp(wx, -1.0f, 1.0f);
+    z = Mathf::Clamp(wz, -1.0f, 1.0f);
+  }
   Walk(x, z);
 }
 
