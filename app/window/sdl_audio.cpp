@@ -1,5 +1,7 @@
 #include "app/window/sdl_audio.h"
 
+#include "platform/engine/data_files.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -51,7 +53,7 @@ void SdlAudio::Open() {
   if (device_) return;
   if (!clipsLoaded_) {
     std::vector<std::string> problems;
-    clips_ = ClipTable::Load(kClipTablePath, problems);
+    clips_ = ClipTable::Load(DataPath(kClipTableFile), problems);
     for (const std::string& p : problems) SDL_Log("superhero: %s", p.c_str());
     clipsLoaded_ = true;
   }
@@ -95,7 +97,7 @@ void SdlAudio::Click() {
 }
 
 std::optional<float> SdlAudio::LengthOf(const std::string& clip) {
-  if (std::filesystem::exists("data/audio/" + clip + ".wav")) {
+  if (std::filesystem::exists(DataPath("audio/" + clip + ".wav"))) {
     Samples s = SamplesFor(clip, false);
     if (s && !s->empty()) return static_cast<float>(s->size()) / kRate;
     return std::nullopt;
@@ -112,13 +114,13 @@ SdlAudio::Samples SdlAudio::SamplesFor(const std::string& clip, bool loop) {
   }
   // Made outside the lock, so the device's mixing never waits for the synthesizer. Only the
   // frame loop makes sounds, so nobody else is making this one meanwhile.
-  Samples s = Load("data/audio/" + clip + ".wav");
+  Samples s = Load(DataPath("audio/" + clip + ".wav"));
   if (!s) {
     if (const synth::Recipe* r = clips_.Find(clip)) {
       s = std::make_shared<const std::vector<float>>(synth::Synthesize(*r, clip, kRate));
     } else {
       SDL_Log("superhero: no sound for the clip \"%s\" in %s; a soft tone stands in",
-              clip.c_str(), kClipTablePath);
+              clip.c_str(), DataPath(kClipTableFile).c_str());
       s = std::make_shared<const std::vector<float>>(loop ? std::vector<float>{}
                                                           : Tone(clip, 0.18f));
     }

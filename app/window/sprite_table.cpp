@@ -1,9 +1,10 @@
 #include "app/window/sprite_table.h"
 
+#include "platform/engine/json_file.h"
+
 #include <fmt/format.h>
 
 #include <cmath>
-#include <fstream>
 #include <cctype>
 
 namespace window {
@@ -246,8 +247,13 @@ SpriteTable SpriteTable::Parse(std::string_view text,
                                std::vector<std::string>& problems) {
   SpriteTable table;
   table.icons_ = icons;
-  json doc = json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
+  JsonDocument parsed = ParseJson(text, "");
+  if (!parsed.ok) {
+    problems.push_back(parsed.error);
+    return table;
+  }
+  const json& doc = parsed.value;
+  if (!doc.is_object()) {
     problems.push_back("not a JSON object");
     return table;
   }
@@ -307,24 +313,15 @@ SpriteTable SpriteTable::Parse(std::string_view text,
 SpriteTable SpriteTable::Load(const std::string& path,
                               const std::unordered_map<std::string, uint32_t>& icons,
                               std::vector<std::string>& problems) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    problems.push_back("cannot read " + path);
-    SpriteTable t;
-    t.icons_ = icons;
-    return t;
-  }
-  std::string text(kMaxTableBytes + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<size_t>(in.gcount()));
-  if (text.size() > kMaxTableBytes) {
-    problems.push_back(path + ": larger than " + std::to_string(kMaxTableBytes) + " bytes");
+  TextFile file = ReadTextFile(path, kMaxTableBytes);
+  if (!file.ok) {
+    problems.push_back(file.missing ? "cannot read " + path : file.error);
     SpriteTable t;
     t.icons_ = icons;
     return t;
   }
   std::vector<std::string> found;
-  SpriteTable t = Parse(text, icons, found);
+  SpriteTable t = Parse(file.text, icons, found);
   for (std::string& p : found) problems.push_back(path + ": " + p);
   return t;
 }

@@ -20,7 +20,8 @@
 
 namespace window {
 
-inline constexpr const char* kSpriteTablePath = "data/ui/sprites.json";
+// In the data folder (see platform/engine/data_files.h).
+inline constexpr const char* kSpriteTableFile = "ui/sprites.json";
 // Debian's Material Design icon font and the style sheet that names its glyphs.
 inline constexpr const char* kIconFontPath =
     "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf";

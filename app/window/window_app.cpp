@@ -30,6 +30,7 @@
 #include "app/window/ui_painter.h"
 #include "app/window/world_renderer.h"
 #include "platform/audio/audio.h"
+#include "platform/engine/data_files.h"
 #include "platform/sdk/ads/ad_network_simulation.h"
 #include "platform/ui/gui.h"
 
@@ -245,7 +246,7 @@ void Session::LoadTheme() {
   if (icons.empty())
     err_ << "superhero: cannot read the icon names (" << kIconNamesPath << ")" << std::endl;
   std::vector<std::string> problems;
-  sprites_ = SpriteTable::Load(kSpriteTablePath, icons, problems);
+  sprites_ = SpriteTable::Load(DataPath(kSpriteTableFile), icons, problems);
   for (const std::string& p : problems) err_ << "superhero: " << p << std::endl;
   for (const std::string& name : AdOverlay::IconNames()) sprites_.UseIcon(name);
   ImFontGlyphRangesBuilder glyphs;

@@ -1,9 +1,10 @@
 #include "platform/audio/clip_table.h"
 
+#include "platform/engine/json_file.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 namespace {
@@ -163,8 +164,13 @@ bool ParseRecipe(const std::string& where, const json& entry, synth::Recipe& r,
 
 ClipTable ClipTable::Parse(std::string_view text, std::vector<std::string>& problems) {
   ClipTable table;
-  json doc = json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
+  JsonDocument parsed = ParseJson(text, "");
+  if (!parsed.ok) {
+    problems.push_back(parsed.error);
+    return table;
+  }
+  const json& doc = parsed.value;
+  if (!doc.is_object()) {
     problems.push_back("not a JSON object");
     return table;
   }
@@ -196,20 +202,13 @@ ClipTable ClipTable::Parse(std::string_view text, std::vector<std::string>& prob
 }
 
 ClipTable ClipTable::Load(const std::string& path, std::vector<std::string>& problems) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    problems.push_back("cannot read " + path);
-    return {};
-  }
-  std::string text(kMaxTableBytes + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<size_t>(in.gcount()));
-  if (text.size() > kMaxTableBytes) {
-    problems.push_back(path + ": larger than " + std::to_string(kMaxTableBytes) + " bytes");
+  TextFile file = ReadTextFile(path, kMaxTableBytes);
+  if (!file.ok) {
+    problems.push_back(file.missing ? "cannot read " + path : file.error);
     return {};
   }
   std::vector<std::string> found;
-  ClipTable t = Parse(text, found);
+  ClipTable t = Parse(file.text, found);
   for (std::string& p : found) problems.push_back(path + ": " + p);
   return t;
 }

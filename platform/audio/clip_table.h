@@ -11,7 +11,8 @@
 
 #include "platform/audio/synth.h"
 
-inline constexpr const char* kClipTablePath = "data/audio/clips.json";
+// In the data folder (see platform/engine/data_files.h).
+inline constexpr const char* kClipTableFile = "audio/clips.json";
 
 class ClipTable {
  public:

@@ -74,6 +74,8 @@ LevelObject ReadObject(const DataNode& n, size_t index, std::vector<std::string>
   o.position = n["position"].Vec3({});
   o.rotation = ReadRotation(n);
   o.scale = n["scale"].Vec3({1, 1, 1});
+  if (o.scale.x <= 0 || o.scale.y <= 0 || o.scale.z <= 0)
+    n["scale"].Fail("a scale [x, y, z] of numbers above 0");
   o.collider = static_cast<LevelCollider>(n["collider"].OneOf({"none", "box", "parts", "mesh"}, 1));
   o.mass = n["mass"].NonNegative(0);
   const int nav = n["navigation"].OneOf({"walkable", "blocking", "none"}, o.mass > 0 ? 2 : 0);

@@ -110,8 +110,10 @@ void ParticleSystem::StopSelf(ParticleSystemStopBehavior behavior) {
   }
 }
 
+int ParticleSystem::Cap() const { return std::clamp(maxParticles, 0, kParticleLimit); }
+
 void ParticleSystem::Emit(int count) {
-  count = std::min(count, std::max(0, maxParticles) - particleCount());
+  count = std::min(count, Cap() - particleCount());
   for (int i = 0; i < count; ++i) EmitOne();
   particleCount_ = particleCount();
 }
@@ -123,7 +125,7 @@ float ParticleSystem::Vary(float value, float variation) {
 }
 
 void ParticleSystem::EmitOne() {
-  if (particleCount() >= maxParticles) return;
+  if (particleCount() >= Cap()) return;
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
   Vector3 local, dir{0, 0, 1};
   switch (shapeType) {
@@ -207,6 +209,7 @@ void ParticleSystem::Simulate(float dt) {
         Emit(burstCount);
       }
       const float cycle = std::max(1e-3f, duration);
+      const int cap = Cap();
       float left = dt;
       // Emission runs to the end of each cycle; a loop starts the next one (and its burst).
       while (left > 0 && emitting_) {
@@ -214,10 +217,11 @@ void ParticleSystem::Simulate(float dt) {
         emitDebt_ += std::max(0.0f, emissionRate) * step;
         time_ += step;
         left -= step;
-        while (emitDebt_ >= 1) {
+        while (emitDebt_ >= 1 && particleCount() < cap) {
           emitDebt_ -= 1;
           EmitOne();
         }
+        if (particleCount() >= cap) emitDebt_ = 0;  // full: what it would emit is lost
         if (time_ >= cycle) {
           if (looping) {
             time_ = 0;

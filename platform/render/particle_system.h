@@ -25,6 +25,8 @@ struct Particle {
 
 class ParticleSystem : public Behaviour {
  public:
+  static constexpr int kParticleLimit = 100000;  // per system: a runaway setting stays bounded
+
   // Scene data.
   float duration = 5;  // one emission cycle, seconds
   bool looping = true;
@@ -38,7 +40,7 @@ class ParticleSystem : public Behaviour {
   float startLifetimeVariation = 0, startSpeedVariation = 0, startSizeVariation = 0;
   float emissionRate = 10;  // particles a second while emitting
   int burstCount = 0;       // particles at the start of every cycle
-  int maxParticles = 1000;
+  int maxParticles = 1000;  // at most kParticleLimit whatever is set
   float gravityModifier = 0;  // times the world's gravity (9.81 m/s² down)
   // Local: particles move with the emitter; World: they stay where they were emitted.
   ParticleSystemSimulationSpace simulationSpace = ParticleSystemSimulationSpace::Local;
@@ -94,6 +96,7 @@ class ParticleSystem : public Behaviour {
   void PlaySelf();
   void StopSelf(ParticleSystemStopBehavior behavior);
   void EmitOne();
+  int Cap() const;
   float Vary(float value, float variation);
   void Follow();  // moves local-space particles with the emitter
   std::vector<ParticleSystem*> Family(bool withChildren);

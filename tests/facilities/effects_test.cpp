@@ -119,6 +119,13 @@ TEST_F(EffectsTest, OneShotBurstsLoopsCapsAndChildren) {
   confetti.Play();
   StepSeconds(1.1);
   EXPECT_EQ(confetti.particleCount(), 100);
+  // A runaway rate fills up to the cap and no further, without stalling the frame.
+  ParticleSystem& hose = MakeEmitter("Hose");
+  hose.emissionRate = 1e9f;
+  hose.maxParticles = 1 << 30;
+  hose.Play();
+  StepFrames(2);
+  EXPECT_EQ(hose.particleCount(), ParticleSystem::kParticleLimit);
 
   // Play and Stop reach the layers below; deactivating clears; reactivating plays on awake.
   rt().BeginConstruction();

@@ -121,6 +121,16 @@ TEST_F(ModelsTest, TheBundledLibraryLoadsClean) {
   EXPECT_NEAR(lib.LocalBounds("hero").size().y, 1.9f, 0.15f);  // a person's height
   ASSERT_NE(lib.FindMaterial("BrakeLight"), nullptr);
   EXPECT_FALSE(lib.FindMaterial("BrakeLight")->IsKeywordEnabled("_EMISSION"));  // off until braking
+
+  // One car braking lights its own brake lights, through its renderer's own materials.
+  GameObject& a = rt().Instantiate(lib.Prefab("car"));
+  GameObject& b = rt().Instantiate(lib.Prefab("car"));
+  Renderer* lightsA = a.transform().Find("BrakeLights")->gameObject().GetComponent<Renderer>();
+  Renderer* lightsB = b.transform().Find("BrakeLights")->gameObject().GetComponent<Renderer>();
+  for (const MaterialPtr& m : lightsA->materials())
+    if (m->name.find("Light") != std::string::npos) m->EnableKeyword("_EMISSION");
+  EXPECT_GT(lightsA->emission().r, 0.5f);
+  EXPECT_EQ(lightsB->emission(), Color::clear());
 }
 
 TEST(ShapeTriangles, BoxesAreClosedAndRoundShapesStayInTheirBox) {

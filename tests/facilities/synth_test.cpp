@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "platform/audio/clip_table.h"
+#include "platform/engine/data_files.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ TEST(SynthTest, ARecipeMakesTheSameSamplesEveryTime) {
 
 TEST(SynthTest, TheShippedSoundsLoadAndRenderWithinFullScale) {
   std::vector<std::string> problems;
-  ClipTable table = ClipTable::Load(kClipTablePath, problems);
+  ClipTable table = ClipTable::Load(DataPath(kClipTableFile), problems);
   EXPECT_TRUE(problems.empty()) << Joined(problems);
   ASSERT_GE(table.names().size(), 20u);
   for (const std::string& name : table.names()) {
@@ -98,7 +99,7 @@ TEST(SynthTest, BadEntriesAreReportedAndUnknownNamesRemembered) {
       {R"({"clips": {"A": {"layers": [{"freq": -5}]}}})", "clips.A.layers[0].freq: expected a number from 1"},
       {R"({"clips": {"A": {"layers": []}}})", "clips.A.layers: expected a list of 1 to 16 layers"},
       {R"({"clips": {"A": {"loop": "yes", "layers": [{}]}}})", "clips.A.loop: expected true or false"},
-      {R"({"clips": {"A": {"length": 1e400, "layers": [{}]}}})", "not a JSON object"},
+      {R"({"clips": {"A": {"length": 1e400, "layers": [{}]}}})", "a number too large"},
       {R"({"clips": {"A": {"layers": [{}]}}, "patterns": {"*a*": "B"}})", "patterns.*a*: \"B\" is not a clip"},
       {R"({"clips": [1]})", "clips: expected an object"},
   };

@@ -93,6 +93,8 @@ TEST_F(LevelDataTest, BadFilesNameTheFileThePathAndWhatWasExpected) {
       {R"({"objects": [{"mass": 5, "navigation": "walkable"}]})",
        "objects[0].navigation: expected \"none\" for a body with a mass"},
       {R"({"objects": [{"layer": 40}]})", "objects[0].layer: expected a layer number 0 to 31"},
+      {R"({"objects": [{"scale": [1, 0, 1]}]})",
+       "objects[0].scale: expected a scale [x, y, z] of numbers above 0"},
       {R"({"zones": [{"name": "Z", "position": [0, 0, 0], "size": [1, 1, 1], "layer": "Lava"}]})",
        "zones[0].layer: expected a layer number 0 to 31 or a layer name, got a text"},
       {R"({"objects": [{"material": "Plutonium"}]})",

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/runner/game_host.h"
+#include "platform/engine/data_files.h"
 #include "platform/ui/ui.h"
 #include "shell/scene_ids.h"
 
@@ -64,7 +65,7 @@ TEST(SpriteTableTest, BadEntriesAreReportedWithTheirKeyAndKeepTheBuiltInLook) {
       {R"({"labels": {"Coins": {"iconColor": "#ffcc33"}}})", "labels.Coins.icon: expected an icon"},
       {R"({"objects": {"PlayButton": {"gloss": "yes"}}})", "objects.PlayButton.gloss"},
       {R"([1, 2])", "not a JSON object"},
-      {R"({"sprites": )", "not a JSON object"},
+      {R"({"sprites": )", "not valid JSON"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> problems;
@@ -137,7 +138,7 @@ TEST(SpriteTableTest, TheShippedTableCoversTheShellsSprites) {
   auto icons = ShippedIconNames();
   if (icons.empty()) GTEST_SKIP() << "no icon font style sheet at " << kIconNamesPath;
   std::vector<std::string> problems;
-  SpriteTable table = SpriteTable::Load(kSpriteTablePath, icons, problems);
+  SpriteTable table = SpriteTable::Load(DataPath(kSpriteTableFile), icons, problems);
   EXPECT_TRUE(problems.empty()) << Joined(problems);
 
   runner::HostOptions options;
@@ -158,6 +159,6 @@ TEST(SpriteTableTest, TheShippedTableCoversTheShellsSprites) {
       }
   }
   EXPECT_GE(seen.size(), 15u);  // the scenes were really built
-  EXPECT_TRUE(missing.empty()) << "sprites without a look in " << kSpriteTablePath << ": "
+  EXPECT_TRUE(missing.empty()) << "sprites without a look in " << kSpriteTableFile << ": "
                                << Joined({missing.begin(), missing.end()});
 }
