@@ -10,6 +10,8 @@
 #include "platform/input/input.h"
 #include "platform/input/input_types.h"
 #include "platform/kits/combat/combat_kit_types.h"
+#include "platform/kits/traffic/traffic_kit_types.h"
+#include "platform/kits/waypoints/waypoints_kit_types.h"
 #include "platform/level/level_types.h"
 #include "platform/navigation/nav_mesh.h"
 #include "platform/navigation/navigation_types.h"
@@ -46,6 +48,8 @@ void RegisterComponentTypes() {
   RegisterNavigationTypes();
   RegisterLevelTypes();
   RegisterCombatKitTypes();
+  RegisterWaypointsKitTypes();
+  RegisterTrafficKitTypes();
   RegisterMonetizationTypes();
   RegisterShellTypes();
   RegisterHeroTypes();
