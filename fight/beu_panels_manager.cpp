@@ -226,7 +226,8 @@ panel_routines::DoubleRewardParts BEU_PanelsManager::doubleRewardParts() {
 
 void BEU_PanelsManager::WatchAdRewardClaim() {
   panel_routines::WatchAdRewardClaim(*this, {panel_routines::Gate::Interstitial, true}, [] {
-    peer::Call(peer::FindController("rewardSuperhero"), "BEUgiveReward");
+    peer::Call(peer::FindController(links::rewardSuperhero),
+               links::rewardSuperhero_BEUgiveReward.name);
   });
 }
 

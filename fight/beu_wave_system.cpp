@@ -163,7 +163,7 @@ void BEU_WaveSystem::OnAreaChanged(const EnemyWave& wave) {
   CameraFollow* camera = FindObjectOfType<CameraFollow>();
   if (!camera || !wave.area) return;
   if (auto* box = wave.area->GetComponent<BoxCollider>()) {
-    camera->CurrentAreaCollider = Ref<BoxCollider>(box);
+    camera->CurrentAreaCollider = Ref(box);
     camera->UseWaveAreaCollider = true;
   }
 }

@@ -112,7 +112,8 @@ void Ring_PanelsManager::ClaimSkin() {
 
 void Ring_PanelsManager::WatchAdRewardClaim() {
   panel_routines::WatchAdRewardClaim(*this, {panel_routines::Gate::RewardedVideo, false}, [] {
-    if (peer::Call(peer::FindController("rewardSuperhero"), "BEUgiveReward") &&
+    if (peer::Call(peer::FindController(links::rewardSuperhero),
+                   links::rewardSuperhero_BEUgiveReward.name) &&
         BEU_PanelsManager::instance)
       Show(BEU_PanelsManager::instance->CongratsPanel, true);
   });

@@ -76,14 +76,10 @@ void UIHUDHealthBar::OnEnable() {
 void UIHUDHealthBar::OnDisable() { HealthSystem::Unsubscribe(subscription_); }
 
 void UIHUDHealthBar::Start() {
-  if (!isPlayer) StartCoroutine(HideNextFrame());
+  // A delayed call, not a routine: the HUD may be switched off and on before it is due.
+  if (!isPlayer) Invoke("HideOnDestroy", 0.001f);
   else SetPlayerPortraitAndName();
   if (RingMode() && HpSlider) HpSlider->gameObject().SetActive(true);
-}
-
-Routine UIHUDHealthBar::HideNextFrame() {
-  co_await NextFrame{};
-  HideOnDestroy();
 }
 
 void UIHUDHealthBar::UpdateHealth(float percentage, GameObject* go) {

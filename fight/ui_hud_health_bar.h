@@ -53,7 +53,6 @@ class UIHUDHealthBar : public Behaviour {
   void Initialize();
 
  private:
-  Routine HideNextFrame();
   void CountKnockOut(GameObject& go);
   int subscription_ = 0;
 };

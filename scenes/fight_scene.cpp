@@ -84,15 +84,6 @@ std::vector<AttackData> Scaled(std::vector<AttackData> moves, float damageScale)
   return moves;
 }
 
-// A fighter's body for what flies: bullets and ranged blows meet this trigger.
-void HurtCollider(GameObject& o, Vector3 size) {
-  auto& c = o.AddComponent<CapsuleCollider>();
-  c.isTrigger = true;
-  c.radius = std::max(size.x, size.z) * 0.5f;
-  c.height = size.y;
-  c.center = {0, size.y * 0.5f, 0};
-}
-
 PrefabRef BulletPrefab(float speed) {
   return MakePrefab("Bullet", [speed](GameObject& o) {
     auto& r = o.AddComponent<Renderer>();
@@ -133,7 +124,6 @@ PrefabRef FighterPrefab(const FighterKind& kind, int level, bool ringOpponent) {
     // A ring opponent waits for the round's introduction; a wave's enemy fights at once.
     ai.enableAI = !ringOpponent;
     ai.body = Ref(&Body(o, kind.model, &kind.color, kind.hurtBoxSize));
-    HurtCollider(o, kind.hurtBoxSize);
     if (kind.gun) {
       auto& gun = o.AddComponent<Enemy_Shooting>();
       GameObject& muzzle = CurrentRuntime().CreateObject("Muzzle", &o.transform());
@@ -160,7 +150,6 @@ GameObject& Hero(Runtime& rt, const FightContent& c) {
   hero.depthSpeed = c.heroDepthSpeed;
   hero.health->PlayerNames = c.heroNames;
   hero.Face(DIRECTION::Right);  // into the level
-  HurtCollider(o, hero.hurtBoxSize);
   GameObject& body = Body(o, c.heroModel, nullptr, hero.hurtBoxSize);
   hero.body = Ref(&body);
   auto& look = o.AddComponent<PlayerLook>();
@@ -231,8 +220,8 @@ void BuildUi(GameObject& ui) {
   GameObject& hud = menu("HUD", false);
   GameObject* playerRoot = nullptr;
   GameObject* enemyRoot = nullptr;
-  UIHUDHealthBar& playerBar = HealthBar(rt, hud, "Player", true, UiRect(0.02f, 0.87f, 0.36f, 0.11f), playerRoot);
-  UIHUDHealthBar& enemyBar = HealthBar(rt, hud, "Enemy", false, UiRect(0.62f, 0.87f, 0.36f, 0.11f), enemyRoot);
+  UIHUDHealthBar& playerBar = HealthBar(rt, hud, "Player", true, UiRect(0.02f, 0.79f, 0.36f, 0.1f), playerRoot);
+  UIHUDHealthBar& enemyBar = HealthBar(rt, hud, "Enemy", false, UiRect(0.62f, 0.79f, 0.36f, 0.1f), enemyRoot);
   manager.playerHealthBar = Ref(playerRoot);
   manager.enemyHealthBar = Ref(enemyRoot);
   manager.enemyName = enemyBar.nameField;
@@ -243,8 +232,8 @@ void BuildUi(GameObject& ui) {
   enemyBar.newhealthbar = Ref(&fresh);
   for (const FighterKind& o : FightContentService::Get().opponents)
     manager.enemyPortraits.push_back(o.portrait.empty() ? "Portrait" + o.id : o.portrait);
-  Text& playerRounds = Label(rt, "PlayerRounds", &hud, UiRect(0.40f, 0.9f, 0.08f, 0.08f), "0", 28);
-  Text& enemyRounds = Label(rt, "OpponentRounds", &hud, UiRect(0.52f, 0.9f, 0.08f, 0.08f), "0", 28);
+  Text& playerRounds = Label(rt, "PlayerRounds", &hud, UiRect(0.40f, 0.8f, 0.08f, 0.08f), "0", 28);
+  Text& enemyRounds = Label(rt, "OpponentRounds", &hud, UiRect(0.52f, 0.8f, 0.08f, 0.08f), "0", 28);
   playerRounds.gameObject().SetActive(false);
   enemyRounds.gameObject().SetActive(false);
   for (UIHUDHealthBar* bar : {&playerBar, &enemyBar}) {
@@ -299,7 +288,7 @@ void BuildUi(GameObject& ui) {
 
   // 3: how to play, hidden when a ring match is decided.
   GameObject& hint = menu("Hint", false);
-  Label(rt, "HintText", &hint, UiRect(0.3f, 0.8f, 0.4f, 0.05f),
+  Label(rt, "HintText", &hint, UiRect(0.3f, 0.68f, 0.4f, 0.04f),
         "Stick: walk   Punch, Kick: combos   Jump: jump kick", 14);
   // 4: the pause panel.
   GameObject& pause = menu("Pause", true);
@@ -452,7 +441,7 @@ void BuildFight(Runtime& rt, bool ringRestart) {
   auto& ring_ = rt.CreateObject("RingPanelsManager").AddComponent<Ring_PanelsManager>();
 
   TouchControls(rt, canvas, panels);
-  GameObject& levels = Place(rt, "LevelsNo", &canvas, UiRect(0.4f, 0.82f, 0.2f, 0.05f));
+  GameObject& levels = Place(rt, "LevelsNo", &canvas, UiRect(0.4f, 0.72f, 0.2f, 0.05f));
   panels.LevelsNo = Ref(&levels);
   panels.levelNo = Ref(&Label(rt, "LevelNoText", &levels, UiRect(0, 0, 1, 1), "", 20));
   panels.sunWheel = Ref(&Panel(rt, "SunWheel", &canvas, UiRect(0.9f, 0.75f, 0.08f, 0.1f), false, "SunWheel"));
@@ -493,8 +482,9 @@ void BuildFight(Runtime& rt, bool ringRestart) {
   follow.distanceToTarget = 10;
   follow.heightOffset = -2.5f;
   // Never past the level's two ends; the current area's far end holds it during a wave.
+  float levelEnd = maxX - c.areaWidth * static_cast<float>(BEU_WaveSystem::WavesForLevel(level));
   follow.MinLeft = ring ? 0 : maxX - kHalfView;
-  follow.MaxRight = ring ? 0 : minX + kHalfView;
+  follow.MaxRight = ring ? 0 : std::max(minX, levelEnd) + kHalfView;
   follow.AreaColliderViewOffset = kHalfView;
   GameObject& successCamera = rt.CreateObject("SuccessCamera");
   successCamera.AddComponent<Camera>();

@@ -10,6 +10,8 @@
 #include "platform/input/input.h"
 #include "platform/input/input_types.h"
 #include "platform/kits/combat/combat_kit_types.h"
+#include "platform/kits/controllers/controllers_kit_types.h"
+#include "platform/kits/hud/hud_kit_types.h"
 #include "platform/kits/traffic/traffic_kit_types.h"
 #include "platform/kits/waypoints/waypoints_kit_types.h"
 #include "platform/level/level_types.h"
@@ -48,6 +50,8 @@ void RegisterComponentTypes() {
   RegisterNavigationTypes();
   RegisterLevelTypes();
   RegisterCombatKitTypes();
+  RegisterControllersKitTypes();
+  RegisterHudKitTypes();
   RegisterWaypointsKitTypes();
   RegisterTrafficKitTypes();
   RegisterMonetizationTypes();

@@ -35,7 +35,7 @@ struct Member {
 // The parking countdown runs only while this is clear.
 inline constexpr Static<bool> isGamePaused{"TimeController.isGamePaused", "career", true};
 // Set while a fight is being played; the menus clear the fight HUD when it is.
-inline constexpr Static<bool> isNotGameplay{"BEU_PanelsManager.isNotGameplay", "fight", true};
+inline constexpr Static<bool> isNotGameplay{"BEU_PanelsManager.isNotGameplay", "fight", false};
 // The hero screen's environment choice, which the parking dialogs' sky follows.
 inline constexpr Static<int> skyboxIndex{"changeSkyboxes.skyboxIndex", "hero", false};
 // The fight camera's victory confetti.
@@ -44,11 +44,14 @@ inline constexpr Static<Ref<GameObject>> confettiParticle{"CameraFollow.confetti
 
 // ---- Controllers and their members ----
 inline constexpr Controller rewardVehicles{"rewardVehicles", "hero", false};
+inline constexpr Controller rewardSuperhero{"rewardSuperhero", "hero", false};
 inline constexpr Controller BEU_PanelsManager{"BEU_PanelsManager", "fight", false};
 inline constexpr Controller CareerGamePlayManager{"CareerGamePlayManager", "career", true};
 
 inline constexpr Member rewardVehicles_giveReward{&rewardVehicles, "giveReward",
                                                   Member::Kind::Method};
+inline constexpr Member rewardSuperhero_BEUgiveReward{&rewardSuperhero, "BEUgiveReward",
+                                                      Member::Kind::Method};
 inline constexpr Member BEU_CongratsPanel{&BEU_PanelsManager, "CongratsPanel", Member::Kind::Field};
 inline constexpr Member BEU_maskImages{&BEU_PanelsManager, "maskImages", Member::Kind::Field};
 inline constexpr Member BEU_successBtns{&BEU_PanelsManager, "successBtns", Member::Kind::Field};
@@ -77,9 +80,10 @@ inline constexpr StaticEntry kStatics[] = {Entry(isGamePaused), Entry(isNotGamep
 
 // Every member, for the test that checks them.
 inline constexpr const Member* kMembers[] = {
-    &rewardVehicles_giveReward, &BEU_CongratsPanel, &BEU_maskImages,
-    &BEU_successBtns,           &BEU_rewardBtns,    &Career_successBtns,
-    &Career_rewardBtns,
+    &rewardVehicles_giveReward, &rewardSuperhero_BEUgiveReward,
+    &BEU_CongratsPanel,         &BEU_maskImages,
+    &BEU_successBtns,           &BEU_rewardBtns,
+    &Career_successBtns,        &Career_rewardBtns,
 };
 
 }  // namespace links

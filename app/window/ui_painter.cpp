@@ -167,7 +167,7 @@ uint32_t Mix(uint32_t h) {
 
 // Background patterns: the city's skyline, sun rays, dots, stripes.
 void DrawPattern(ImDrawList* dl, const PixelBox& b, SpritePattern pattern, Color colour,
-                 float scale) {
+                 float scale, bool round) {
   ImU32 col = ToImColor(colour);
   switch (pattern) {
     case SpritePattern::None:
@@ -195,8 +195,9 @@ void DrawPattern(ImDrawList* dl, const PixelBox& b, SpritePattern pattern, Color
       return;
     }
     case SpritePattern::Rays: {
-      ImVec2 c = V(b.x + b.w / 2, b.y + b.h * 0.45f);
-      float r = std::hypot(b.w, b.h);
+      // A round shape keeps its rays inside it.
+      ImVec2 c = V(b.x + b.w / 2, b.y + b.h * (round ? 0.5f : 0.45f));
+      float r = round ? std::min(b.w, b.h) / 2 : std::hypot(b.w, b.h);
       const int n = 18;
       for (int i = 0; i < n; ++i) {
         float a0 = 2 * Mathf::PI * static_cast<float>(i) / n;
@@ -358,7 +359,7 @@ IconRoom DrawSprite(ImDrawList* dl, const UiTheme& theme, const SpriteStyle& sty
         dl->PushClipRect(V(shape.x, shape.y), V(shape.x + shape.w, shape.y + shape.h), true);
         Color pc = style.patternColor;
         pc.a *= base.a * tint.a;
-        DrawPattern(dl, shape, style.pattern, pc, scale);
+        DrawPattern(dl, shape, style.pattern, pc, scale, style.shape == SpriteShape::Circle);
         dl->PopClipRect();
       }
       if (style.gloss) {

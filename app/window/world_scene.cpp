@@ -111,8 +111,16 @@ WorldView CollectWorld(Runtime& rt, const SpriteTable* sprites) {
         if (std::optional<Color> c = sprites->TextureColour(m->mainTexture))
           d.color = {d.color.r * c->r, d.color.g * c->g, d.color.b * c->b, d.color.a * c->a};
     }
-    // Every glowing material adds its light (brake lights, hit flashes, pick-up glows).
+    // Every glowing material adds its light (brake lights, hit flashes, pick-up glows), and a
+    // soft halo around the shape so the glow reads from afar.
     d.emission = r->emission();
+    float glow = std::max({d.emission.r, d.emission.g, d.emission.b});
+    if (glow > 0.05f && d.color.a > 0.05f) {
+      float k = std::min(1.0f, glow);
+      view.particles.push_back({d.center, d.worldSize.magnitude() * 2.0f,
+                                Color{std::min(1.0f, d.emission.r / glow), std::min(1.0f, d.emission.g / glow),
+                                      std::min(1.0f, d.emission.b / glow), 0.4f * k}});
+    }
     view.items.push_back(d);
   }
 

@@ -479,6 +479,8 @@ void PhysicsWorld::RebuildBody(int bi) {
     b.body = std::make_unique<btRigidBody>(info);
     b.body->setLinearVelocity(ToBt(rb.velocity_));
     b.body->setAngularVelocity(ToBt(rb.angularVelocity_));
+    b.body->applyCentralForce(ToBt(rb.pendingForce_));
+    rb.pendingForce_ = Vector3{};
     b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
   } else {
     b.body->setCollisionShape(shape);

@@ -61,7 +61,6 @@ Vector3 Rigidbody::velocity() const {
 
 void Rigidbody::SetVelocity(Vector3 v) {
   if (!Finite(*this, "SetVelocity", v)) return;
-
   if (btRigidBody* b = BodyFor(*this, world())) {
     if (isKinematic) return;  // a kinematic body's speed is how it is moved
     b->setLinearVelocity(ToBt(Masked(v, b->getLinearFactor())));
@@ -78,7 +77,6 @@ Vector3 Rigidbody::angularVelocity() const {
 
 void Rigidbody::SetAngularVelocity(Vector3 w) {
   if (!Finite(*this, "SetAngularVelocity", w)) return;
-
   if (btRigidBody* b = BodyFor(*this, world())) {
     if (isKinematic) return;
     b->setAngularVelocity(ToBt(Masked(w, b->getAngularFactor())));
@@ -115,9 +113,21 @@ Vector3 Rigidbody::GetPointVelocity(Vector3 worldPoint) const {
 
 void Rigidbody::AddForce(Vector3 f, ForceMode mode) {
   if (!Finite(*this, "AddForce", f)) return;
-
+  if (isKinematic) return;  // forces do not move kinematic bodies
   btRigidBody* b = BodyFor(*this, world());
-  if (!b || isKinematic) return;  // forces do not move kinematic bodies
+  if (!b) {
+    // Not in the world yet (its object is being built, or inactive): it starts with these.
+    const float m = std::max(mass, 1e-4f);
+    if (mode == ForceMode::Force)
+      pendingForce_ += f;
+    else if (mode == ForceMode::Acceleration)
+      pendingForce_ += f * m;
+    else if (mode == ForceMode::Impulse)
+      velocity_ += f / m;
+    else
+      velocity_ += f;
+    return;
+  }
   switch (mode) {
     case ForceMode::Force:
       b->applyCentralForce(ToBt(f));
@@ -139,7 +149,6 @@ void Rigidbody::AddRelativeForce(Vector3 f, ForceMode mode) { AddForce(rotation(
 
 void Rigidbody::AddTorque(Vector3 t, ForceMode mode) {
   if (!Finite(*this, "AddTorque", t)) return;
-
   btRigidBody* b = BodyFor(*this, world());
   if (!b || isKinematic) return;
   auto inertiaTimes = [b](Vector3 a) {
@@ -170,7 +179,6 @@ void Rigidbody::AddTorque(Vector3 t, ForceMode mode) {
 
 void Rigidbody::AddForceAtPosition(Vector3 f, Vector3 p, ForceMode mode) {
   if (!Finite(*this, "AddForceAtPosition", f) || !Finite(*this, "AddForceAtPosition", p)) return;
-
   btRigidBody* b = BodyFor(*this, world());
   if (!b || isKinematic) return;
   btVector3 rel = ToBt(p) - b->getWorldTransform().getOrigin();
@@ -195,7 +203,6 @@ void Rigidbody::AddForceAtPosition(Vector3 f, Vector3 p, ForceMode mode) {
 void Rigidbody::AddExplosionForce(float force, Vector3 at, float radius, float upwardsModifier,
                                   ForceMode mode) {
   if (!Finite(*this, "AddExplosionForce", at, force + radius + upwardsModifier)) return;
-
   btRigidBody* b = BodyFor(*this, world());
   if (!b || isKinematic) return;
   Vector3 center = worldCenterOfMass();
@@ -211,7 +218,6 @@ void Rigidbody::AddExplosionForce(float force, Vector3 at, float radius, float u
 
 void Rigidbody::MovePosition(Vector3 p) {
   if (!Finite(*this, "MovePosition", p)) return;
-
   PhysicsWorld* w = world();
   if (!w || !BodyFor(*this, w)) {
     transform().SetPosition(p);
@@ -224,7 +230,6 @@ void Rigidbody::MovePosition(Vector3 p) {
 
 void Rigidbody::MoveRotation(Quaternion q) {
   if (!Finite(*this, "MoveRotation", {q.x, q.y, q.z}, q.w)) return;
-
   PhysicsWorld* w = world();
   if (!w || !BodyFor(*this, w)) {
     transform().SetRotation(q);

@@ -84,6 +84,6 @@ class Rigidbody : public Behaviour {
   PhysicsWorld* world() const;  // the world holding this body, after pending adds
   int slot_ = -1;
   // Kept while the body is out of the world.
-  Vector3 velocity_, angularVelocity_;
+  Vector3 velocity_, angularVelocity_, pendingForce_;
   bool sleeping_ = false;
 };

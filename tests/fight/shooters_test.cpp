@@ -31,14 +31,7 @@ class ShooterTest : public RuntimeTest {
   PlayerCombat& Hero(Vector3 at) {
     GameObject& o = MakeObject("Player");
     o.transform().SetPosition(at);
-    PlayerCombat& p = combat_setup::MakePlayer(o, 100);
-    Trigger(o);
-    return p;
-  }
-  static void Trigger(GameObject& o) {
-    auto& c = o.AddComponent<CapsuleCollider>();
-    c.isTrigger = true;
-    c.center = {0, 1, 0};
+    return combat_setup::MakePlayer(o, 100);  // with its hurt box
   }
   static PrefabRef Bullet(float speed) {
     return MakePrefab("Bullet", [speed](GameObject& o) {
@@ -117,7 +110,6 @@ TEST_F(ShooterTest, AHeroBulletHitsAnEnemyOnceAndGoes) {
   o.transform().SetPosition({3, 0, 0});
   EnemyAI& thug = combat_setup::MakeEnemy(o, 50);
   thug.enableAI = false;
-  Trigger(o);
   GameObject& shot = MakeObject("Shot");
   shot.transform().SetPosition({0, 1, 0});
   shot.AddComponent<Rigidbody>().useGravity = false;

@@ -67,6 +67,20 @@ TEST_F(PhysicsTest, ForceModesChangeVelocityAsTheirNamesSay) {
   }
 }
 
+TEST_F(PhysicsTest, ForcesOnABodyStillBeingBuiltCarryIntoTheWorld) {
+  auto prefab = MakePrefab("Shell", [](GameObject& root) {
+    root.AddComponent<SphereCollider>();
+    auto& rb = root.AddComponent<Rigidbody>();
+    rb.useGravity = false;
+    rb.mass = 2;
+    rb.AddForce({0, 0, 10}, ForceMode::Impulse);  // before its OnEnable
+  });
+  auto& shell = rt().Instantiate(prefab);
+  EXPECT_NEAR(shell.GetComponent<Rigidbody>()->velocity().z, 5, 1e-4f);
+  Steps(10);
+  EXPECT_NEAR(shell.transform().position().z, 1, 1e-3f);
+}
+
 TEST_F(PhysicsTest, GameCodeTeleportsAndBodiesDriveTheirTransforms) {
   Ground();
   auto& ball = Sphere("Ball", {0, 5, 0}, 0.5f);

@@ -35,6 +35,22 @@ TEST_F(CharacterTest, StandsOnTheGroundAndReportsIt) {
   EXPECT_NEAR(Feet(cc).y, 0.0f, 0.05f);
 }
 
+TEST_F(CharacterTest, WalksOnLevelMeshesWhicheverWayTheirTrianglesFace) {
+  for (bool flipped : {false, true}) {
+    SCOPED_TRACE(flipped);
+    RestartRuntime();
+    auto& floor = At("Floor", {0, 0, 0}).AddComponent<MeshCollider>();
+    std::vector<int> tris = {0, 2, 1, 0, 3, 2};
+    if (flipped) tris = {0, 1, 2, 0, 2, 3};
+    floor.SetTriangles({{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}}, tris);
+    auto& cc = Character({0, 0.3f, 0});
+    Walk(cc, {3, 0, 0}, 30);
+    EXPECT_TRUE(cc.isGrounded());
+    EXPECT_NEAR(Feet(cc).y, 0, 0.05f);
+    EXPECT_NEAR(Feet(cc).x, 3, 0.05f);
+  }
+}
+
 TEST_F(CharacterTest, SlidesAlongAWallItIsPushedInto) {
   Ground();
   Box("Wall", {0, 1, 2}, {20, 2, 0.5f});

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <regex>
 #include <string>
 
 #include "scenes/game_setup.h"
@@ -46,6 +49,29 @@ TEST(ModeLinksTest, EveryLinkResolvesOnceItsOwnerIsLinkedAndPendingOnesAreListed
       EXPECT_NE(t->FindField(m->name), nullptr) << c.type << " publishes no field " << m->name;
   }
   if (!pending.empty()) std::cout << "Links whose owner is not built yet:\n" << pending;
+}
+
+// Game code reaches other modes only through the declared links, never by a name it spells
+// out itself (the tests run from the source tree).
+TEST(ModeLinksTest, GameFoldersNameOtherModesOnlyThroughTheLinks) {
+  const std::regex spelled(
+      R"((peer::(FindController|Static|SetStatic)\s*(<[^>]*>)?|RunStaticBase::Find)\s*\(\s*")");
+  std::string found;
+  for (const char* folder :
+       {"shell", "hero", "world", "fight", "career", "utilities", "monetization", "scenes"}) {
+    if (!std::filesystem::is_directory(folder)) continue;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+      const std::string ext = entry.path().extension().string();
+      if (ext != ".cpp" && ext != ".h") continue;
+      std::ifstream in(entry.path());
+      std::string line;
+      for (int n = 1; std::getline(in, line); ++n)
+        if (std::regex_search(line, spelled))
+          found += "  " + entry.path().string() + ":" + std::to_string(n) + ": " + line + "\n";
+    }
+  }
+  EXPECT_TRUE(found.empty()) << "names spelled out instead of declared in shell/mode_links.h:\n"
+                             << found;
 }
 
 }  // namespace

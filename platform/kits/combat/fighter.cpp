@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "platform/kits/combat/combat_area.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
 #include "platform/render/render.h"
 
 namespace {
@@ -30,6 +32,11 @@ void Fighter::Bind(MethodTable<Fighter>& m) {
 }
 
 void Fighter::OnEnable() {
+  if (hurtCollider) {
+    hurtCollider->isTrigger = true;
+    hurtCollider->center = hurtBoxCenter;
+    hurtCollider->size = hurtBoxSize;
+  }
   auto& list = roster.get();
   if (std::find(list.begin(), list.end(), Ref<Fighter>(this)) == list.end())
     list.push_back(Ref(this));
@@ -235,11 +242,24 @@ void Fighter::TestHits() {
   // Targets first: a hit can end a fighter and change the roster under the loop.
   std::vector<Fighter*>& targets = hitThisSwing_;
   size_t already = targets.size();
-  for (const Ref<Fighter>& ref : roster.get()) {
-    Fighter* f = ref.get();
-    if (!f || f == this || f->gameObject().tag == gameObject().tag || !f->CanBeHit()) continue;
-    if (std::find(targets.begin(), targets.end(), f) != targets.end()) continue;
-    if (box.Overlaps(f->HurtBox())) targets.push_back(f);
+  auto consider = [&](Fighter* f, const CombatBox& hurt) {
+    if (!f || f == this || f->gameObject().tag == gameObject().tag || !f->CanBeHit()) return;
+    if (std::find(targets.begin(), targets.end(), f) != targets.end()) return;
+    if (box.Overlaps(hurt)) targets.push_back(f);
+  };
+  if (hurtCollider) {
+    // The physics world finds the hurt boxes near the hit box; their boxes decide.
+    int n = Physics::OverlapSphereNonAlloc(box.center, box.extents.magnitude(), overlaps_,
+                                          Physics::AllLayers, QueryTriggerInteraction::Collide);
+    for (int i = 0; i < n; ++i) {
+      Collider* c = overlaps_[static_cast<size_t>(i)];
+      Fighter* f = c ? c->GetComponentInParent<Fighter>() : nullptr;
+      if (!f || !f->hurtCollider || f->hurtCollider.get() != c) continue;
+      Bounds b = c->bounds();
+      consider(f, {b.center, b.extents});
+    }
+  } else {
+    for (const Ref<Fighter>& ref : roster.get()) consider(ref.get(), ref ? ref->HurtBox() : CombatBox{});
   }
   DamageObject d{move_->damage, move_->knockback, move_->hitStun, move_->knockDown,
                  move_->hitStop, facing, &gameObject(), move_->name};

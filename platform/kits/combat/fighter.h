@@ -9,6 +9,8 @@
 #include "platform/kits/combat/health_system.h"
 #include "platform/kits/combat/unit_animator.h"
 
+class BoxCollider;
+class Collider;
 class Renderer;
 
 class Fighter : public Behaviour, public IDamagable {
@@ -21,6 +23,9 @@ class Fighter : public Behaviour, public IDamagable {
   Ref<HealthSystem> health;
   Ref<UnitAnimator> animator;
   Ref<GameObject> body;  // the drawn model; its parts flash when hit
+  // The hurt box as a physics trigger (sized from hurtBoxCenter / hurtBoxSize when enabled):
+  // hit boxes find their targets through it, bullets meet it.
+  Ref<BoxCollider> hurtCollider;
   float walkSpeed = 3.0f;      // units per second along x
   float depthSpeed = 2.0f;     // along z
   Vector3 hurtBoxCenter{0, 1, 0};
@@ -94,6 +99,7 @@ class Fighter : public Behaviour, public IDamagable {
   float moveTime_ = 0;
   bool ownWindow_ = false;  // no animator: the fighter opens its hit box by its own clock
   std::vector<Fighter*> hitThisSwing_;  // at most once per activation
+  std::vector<Collider*> overlaps_;     // the physics query's buffer, reused
   float reactionTimer_ = 0;
   float invulnerableTimer_ = 0;
   float hitStopTimer_ = 0;

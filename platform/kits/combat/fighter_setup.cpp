@@ -1,5 +1,7 @@
 #include "platform/kits/combat/fighter_setup.h"
 
+#include "platform/physics/collider.h"
+
 namespace combat_setup {
 namespace {
 AttackData Move(const char* name, UNITSTATE state, float startup, float active, float recovery,
@@ -16,6 +18,14 @@ AttackData Move(const char* name, UNITSTATE state, float startup, float active, 
   a.knockDown = knockDown;
   a.hitStop = knockDown ? 0.09f : 0.05f;
   return a;
+}
+
+void AddHurtBox(GameObject& object, Fighter& fighter) {
+  auto& box = object.AddComponent<BoxCollider>();
+  box.isTrigger = true;
+  box.center = fighter.hurtBoxCenter;
+  box.size = fighter.hurtBoxSize;
+  fighter.hurtCollider = Ref(&box);
 }
 
 void AddAnimator(GameObject& object, Fighter& fighter, const std::vector<const AttackData*>& moves) {
@@ -64,6 +74,7 @@ PlayerCombat& MakePlayer(GameObject& object, int hp) {
   player.kickCombo = DefaultKickCombo();
   player.jumpAttack = DefaultJumpAttack();
   AddAnimator(object, player, player.AllMoves());
+  AddHurtBox(object, player);
   return player;
 }
 
@@ -76,6 +87,7 @@ EnemyAI& MakeEnemy(GameObject& object, int hp, std::vector<AttackData> attacks) 
   if (attacks.empty()) attacks.push_back(DefaultEnemyPunch());
   enemy.attacks = std::move(attacks);
   AddAnimator(object, enemy, enemy.AllMoves());
+  AddHurtBox(object, enemy);
   return enemy;
 }
 

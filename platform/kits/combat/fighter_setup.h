@@ -16,8 +16,8 @@ AttackData DefaultJumpAttack();
 // One plain punch for an enemy.
 AttackData DefaultEnemyPunch();
 
-// Tags the object "Player", adds HealthSystem (hp), PlayerCombat with the default moves
-// and its UnitAnimator.
+// Tags the object "Player", adds HealthSystem (hp), PlayerCombat with the default moves,
+// its UnitAnimator and its hurt box (a trigger BoxCollider).
 PlayerCombat& MakePlayer(GameObject& object, int hp);
 // Tags the object "Enemy", adds HealthSystem (hp), EnemyAI with these attacks (the default
 // punch when empty) and its UnitAnimator.

@@ -14,7 +14,6 @@ trap 'rm -rf "$work"' EXIT
 [ -n "$out" ] || out="$work/shots"
 mkdir -p "$out"
 export LIBGL_ALWAYS_SOFTWARE=1
-export LSAN_OPTIONS=${LSAN_OPTIONS:-print_suppressions=0}
 
 # A virtual display of our own; -displayfd picks a free number, so parallel runs never meet.
 exec 3>"$work/display"
@@ -32,6 +31,26 @@ sed "s|@OUT@|$out|g" "$here/screens.script" >"$work/screens.script"
 # With a folder given (./run screenshots) the pictures are what was asked for.
 [ -z "${3:-}" ] || exit 0
 status=0
+
+# The edges: a bad script is refused before the window opens (exit 2); a picture that cannot
+# be saved fails (exit 1) and says why; the comparison tells two different screens apart.
+expect() {  # expect STATUS TEXT COMMAND...
+  local want=$1 text=$2 got=0
+  shift 2
+  "$@" >"$work/edge.out" 2>&1 || got=$?
+  if [ "$got" -ne "$want" ] || ! grep -qF -- "$text" "$work/edge.out"; then
+    echo "window_screenshot: expected exit $want and \"$text\" from: $*" >&2
+    cat "$work/edge.out" >&2
+    status=1
+  fi
+}
+printf 'frames 1\nscreenshot\n' >"$work/bad.script"
+expect 2 "usage: screenshot FILE" "$superhero" play --memory-profile --quiet --script "$work/bad.script"
+expect 1 "cannot write /dev/full: not a regular file" \
+  "$superhero" play --memory-profile --quiet --screenshot /dev/full
+cp "$here/reference/start.png" "$work/other.png"
+expect 1 "differs from" "$compare" "$work/other.png" "$here/reference/splash.png"
+
 for ref in "$here"/reference/*.png; do
   name=$(basename "$ref")
   if [ ! -e "$out/$name" ]; then

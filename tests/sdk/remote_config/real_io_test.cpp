@@ -60,7 +60,8 @@ TEST(RealIoClockTest, AFetchLandsAsLateInGameTimeAsItTook) {
   } cases[] = {
       {"/empty", limits, true, 0.0, 0.25, ""},
       {"/after-300ms", limits, true, 0.3, 0.8, ""},
-      {"/slow", shortRead, false, 0.2, 0.8, "no response within 200 ms"},
+      // A frame's worth of slack: the timeout fires within the frame that crosses 200 ms.
+      {"/slow", shortRead, false, 0.2 - 1.0 / 60, 0.8, "no response within 200 ms"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);

@@ -1,0 +1,3 @@
+#pragma once
+// The effects kit's component types (fire, hose, floating texts), registered up front.
+void RegisterEffectsKitTypes();

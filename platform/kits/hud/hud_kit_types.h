@@ -1,0 +1,3 @@
+#pragma once
+// The HUD marker kit's component types, registered up front.
+void RegisterHudKitTypes();

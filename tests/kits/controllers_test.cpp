@@ -1,0 +1,204 @@
+// The character-control kit: the walker's acceleration, sprint, coyote time and jump buffer;
+// flight's take-off, climb, sprint factor, re-check and landing; the cameras; HUD markers.
+#include <gtest/gtest.h>
+
+#include "platform/input/input.h"
+#include "platform/kits/controllers/flying_controller.h"
+#include "platform/kits/controllers/player_cameras.h"
+#include "platform/kits/controllers/third_person_controller.h"
+#include "platform/kits/hud/hud_marker.h"
+#include "platform/physics/collider.h"
+#include "platform/render/render.h"
+#include "platform/render/render_types.h"
+#include "tests/support/runtime_fixture.h"
+
+namespace {
+
+class ControllersTest : public RuntimeTest {
+ protected:
+  ControllersTest() {
+    InstallInput(rt());
+    InstallRender(rt());
+    rt().SetFixedDeltaTime(0.02f);
+    for (const char* b : {"Jump", "Sprint", "Fly", "Dive"}) TouchInput::RegisterVirtualButton(b);
+    TouchInput::RegisterVirtualAxis("Horizontal");
+    TouchInput::RegisterVirtualAxis("Vertical");
+    auto& ground = MakeObject("Ground").AddComponent<BoxCollider>();
+    ground.size = {400, 1, 400};
+    ground.transform().SetPosition({0, -0.5f, 0});
+    GameObject& eye = MakeObject("Eye");
+    eye.tag = "MainCamera";
+    eye.AddComponent<Camera>();  // looks along +z
+    GameObject& hero = MakeObject("Hero");
+    hero.transform().SetPosition({0, 0.05f, 0});
+    auto& cc = hero.AddComponent<CharacterController>();
+    cc.height = 1.8f;
+    cc.radius = 0.35f;
+    cc.center = {0, 0.9f, 0};
+    hero.AddComponent<Animator>().SetController(ThirdPersonController::MakeAnimatorController());
+    walker_ = &hero.AddComponent<ThirdPersonController>();
+    fly_ = &hero.AddComponent<FlyingController>();
+    StepSeconds(0.5, 0.02);
+  }
+  void Stick(float x, float y) {
+    TouchInput::SetAxis("Horizontal", x);
+    TouchInput::SetAxis("Vertical", y);
+  }
+  void Press(const char* b) {
+    TouchInput::SetButtonDown(b);
+    StepFrames(1, 0.02);
+    TouchInput::SetButtonUp(b);
+  }
+  Vector3 Feet() { return walker_->transform().position(); }
+  ThirdPersonController* walker_;
+  FlyingController* fly_;
+};
+
+TEST_F(ControllersTest, WalkerAcceleratesToItsSpeedAndSprintsOnlyWhenAllowed) {
+  ASSERT_TRUE(walker_->isGrounded);
+  Stick(0, 1);
+  StepFrames(3, 0.02);
+  EXPECT_GT(walker_->Speed(), 0.1f);
+  EXPECT_LT(walker_->Speed(), walker_->walkSpeed * 0.8f);  // not instant
+  StepSeconds(1, 0.02);
+  EXPECT_NEAR(walker_->Speed(), walker_->walkSpeed, 0.05f);
+  EXPECT_GT(Feet().z, 2);
+  EXPECT_NEAR(Feet().y, 0, 0.15f);
+
+  TouchInput::SetButtonDown("Sprint");
+  StepSeconds(1, 0.02);
+  EXPECT_TRUE(walker_->isSprinting);
+  EXPECT_NEAR(walker_->Speed(), walker_->sprintSpeed, 0.05f);
+  walker_->canSprint = false;  // stamina out
+  StepSeconds(1, 0.02);
+  EXPECT_FALSE(walker_->isSprinting);
+  EXPECT_NEAR(walker_->Speed(), walker_->walkSpeed, 0.05f);
+  TouchInput::SetButtonUp("Sprint");
+
+  walker_->walkSpeed = 0;  // the meeting pose holds him
+  StepSeconds(0.5, 0.02);
+  EXPECT_NEAR(walker_->Speed(), 0, 1e-3f);
+}
+
+TEST_F(ControllersTest, JumpWorksJustAfterALedgeAndJustBeforeLanding) {
+  // Coyote time: grounded a moment ago counts.
+  Press("Jump");
+  StepFrames(5, 0.02);
+  EXPECT_GT(Feet().y, 0.3f);
+  // Buffering: pressed in the air shortly before touching down, it fires on landing.
+  StepSeconds(3, 0.02);
+  ASSERT_TRUE(walker_->isGrounded);
+  walker_->Jump();
+  StepFrames(5, 0.02);
+  EXPECT_TRUE(walker_->isJumping);
+  StepSeconds(3, 0.02);
+  // A press long before landing is forgotten.
+  walker_->Jump();
+  StepSeconds(0.5, 0.02);
+  walker_->isGrounded = false;  // seen as airborne past the coyote window
+  StepSeconds(1, 0.02);
+  EXPECT_NEAR(Feet().y, 0, 0.15f);
+  EXPECT_FALSE(walker_->isJumping);
+}
+
+TEST_F(ControllersTest, FlightTakesOffClimbsSprintsAndLands) {
+  Press("Fly");
+  EXPECT_TRUE(fly_->inFlight());
+  EXPECT_TRUE(FlyingController::flying.get());
+  StepSeconds(1, 0.02);
+  EXPECT_GT(Feet().y, 2);  // the take-off rise
+  TouchInput::SetButtonDown("Jump");
+  StepSeconds(1, 0.02);
+  TouchInput::SetButtonUp("Jump");
+  const float high = Feet().y;
+  EXPECT_GT(high, 6);
+
+  Stick(0, 1);
+  TouchInput::SetButtonDown("Sprint");
+  StepSeconds(2, 0.02);
+  EXPECT_TRUE(fly_->isSprintFlying);
+  EXPECT_NEAR(Vector3(fly_->velocity.x, 0, fly_->velocity.z).magnitude(), fly_->flySpeed * 2, 0.1f);
+  fly_->sprintFactor = 1;  // stamina out: no sprint-fly
+  StepSeconds(2, 0.02);
+  EXPECT_FALSE(fly_->isSprintFlying);
+  EXPECT_NEAR(Vector3(fly_->velocity.x, 0, fly_->velocity.z).magnitude(), fly_->flySpeed, 0.1f);
+  TouchInput::SetButtonUp("Sprint");
+  Stick(0, 0);
+
+  // Diving to the ground lands him.
+  TouchInput::SetButtonDown("Dive");
+  StepSeconds(3, 0.02);
+  TouchInput::SetButtonUp("Dive");
+  EXPECT_FALSE(fly_->inFlight());
+  EXPECT_FALSE(FlyingController::flying.get());
+  StepSeconds(0.5, 0.02);
+  EXPECT_TRUE(walker_->isGrounded);
+}
+
+TEST_F(ControllersTest, ReCheckingFlightEndsItAndTheHeroFallsBackToWalking) {
+  fly_->TakeOff();
+  StepSeconds(1.5, 0.02);
+  ASSERT_GT(Feet().y, 2);
+  fly_->CheckFlight();
+  EXPECT_FALSE(fly_->inFlight());
+  StepSeconds(2, 0.02);
+  EXPECT_TRUE(walker_->isGrounded);
+  EXPECT_NEAR(Feet().y, 0, 0.15f);
+  // Without flight enabled the button does nothing until flight is enabled again.
+  fly_->canFly = false;
+  Press("Fly");
+  StepFrames(2, 0.02);
+  EXPECT_FALSE(fly_->inFlight());
+  fly_->EnableFlight();
+  Press("Fly");
+  EXPECT_TRUE(fly_->inFlight());
+}
+
+TEST_F(ControllersTest, OrbitCameraStaysBehindTheHeroAndFollowCameraTakesItsTarget) {
+  GameObject* eye = GameObject::Find("Eye");
+  auto& orbit = eye->AddComponent<PlayerOrbitCamera>();
+  orbit.target = Ref(&walker_->gameObject());
+  Stick(0, 1);
+  StepSeconds(2, 0.02);
+  const Vector3 hero = Feet(), cam = eye->transform().position();
+  EXPECT_LT(cam.z, hero.z);  // behind him as he walks along +z
+  EXPECT_NEAR(Vector3::Distance(cam, hero + Vector3::up() * orbit.height), orbit.distance, 1.5f);
+  Stick(0, 0);
+
+  orbit.set_enabled(false);
+  auto& follow = eye->AddComponent<FollowTargetCamera>();
+  GameObject& fire = MakeObject("Fire");
+  fire.transform().SetPosition({50, 0, 50});
+  follow.SetTarget(&fire.transform());
+  StepSeconds(3, 0.02);
+  EXPECT_LT(Vector3::Distance(eye->transform().position(), Vector3(50, 6, 38)), 0.5f);
+}
+
+TEST_F(ControllersTest, MarkersSitAtTheScreenEdgeWhenTheTargetIsOffScreenAndObeyTheirSwitches) {
+  auto& ahead = MakeObject("Ahead").AddComponent<HudMarker>();
+  ahead.transform().SetPosition({0, 0, 30});
+  auto& behind = MakeObject("Behind").AddComponent<HudMarker>();
+  behind.transform().SetPosition({5, 0, -30});
+  StepFrames(2);
+  EXPECT_TRUE(ahead.onScreen);
+  EXPECT_TRUE(ahead.shown);
+  EXPECT_FALSE(behind.onScreen);
+  EXPECT_TRUE(behind.shown);
+  const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+  const Vector2 p = behind.screenPoint;
+  const bool atEdge = std::abs(p.x - behind.edgeMargin) < 1 || std::abs(p.x - (w - behind.edgeMargin)) < 1 ||
+                      std::abs(p.y - behind.edgeMargin) < 1 || std::abs(p.y - (h - behind.edgeMargin)) < 1;
+  EXPECT_TRUE(atEdge) << p.x << ", " << p.y;
+
+  HudMarkers::HideAll();
+  StepFrames(1);
+  EXPECT_FALSE(ahead.shown);
+  EXPECT_FALSE(behind.shown);
+  HudMarkers::ShowAll();
+  ahead.SetShown(false);
+  StepFrames(1);
+  EXPECT_FALSE(ahead.shown);
+  EXPECT_TRUE(behind.shown);
+}
+
+}  // namespace
