@@ -4,6 +4,7 @@
 // pass over a spatial grid rebuilt once per step, so a car's look ahead costs the same
 // with 10 cars as with 200.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/engine/math.h"
@@ -12,6 +13,7 @@
 class TrafficVehicleAI;
 class TrafficObstacle;
 class AIBrakeZone;
+class Collider;
 
 class TrafficService : public FrameService {
  public:
@@ -29,6 +31,9 @@ class TrafficService : public FrameService {
   static constexpr int kBuckets = 1024;
 
   static TrafficService& Get();
+
+  // The game's rule for money a car the player drives runs over (cars without their own).
+  std::function<void(TrafficVehicleAI&, Collider&)> onMoney;
 
   void FixedStep(Runtime& rt) override;
   // One step of the given seconds (FixedStep calls it; tests and benchmarks may too).

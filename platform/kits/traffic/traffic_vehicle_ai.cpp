@@ -46,6 +46,7 @@ void TrafficVehicleAI::OnTriggerEnter(Collider& other) {
   // Only a car the hero drives picks up money.
   if (vehicleStatus != VehicleStatus::Player || !other.gameObject().CompareTag("Money")) return;
   if (onMoney) onMoney(*this, other);
+  else if (auto* s = runtime().FindService<TrafficService>(); s && s->onMoney) s->onMoney(*this, other);
 }
 
 namespace {
