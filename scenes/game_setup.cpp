@@ -16,6 +16,8 @@
 #include "platform/kits/hud/hud_kit_types.h"
 #include "platform/kits/vehicles/vehicles_kit_types.h"
 #include "platform/kits/weapons/weapons_kit_types.h"
+#include "platform/kits/traffic/traffic_kit_types.h"
+#include "platform/kits/waypoints/waypoints_kit_types.h"
 #include "platform/level/level_types.h"
 #include "platform/navigation/nav_mesh.h"
 #include "platform/navigation/navigation_types.h"
@@ -57,6 +59,8 @@ void RegisterComponentTypes() {
   RegisterEffectsKitTypes();
   RegisterVehicleKitTypes();
   RegisterWeaponsKitTypes();
+  RegisterWaypointsKitTypes();
+  RegisterTrafficKitTypes();
   RegisterMonetizationTypes();
   RegisterShellTypes();
   RegisterHeroTypes();

@@ -6,12 +6,28 @@
 #include "world/failsuccess.h"
 #include "world/level_handler.h"
 #include "world/rotate.h"
+<<<<<<< HEAD
 #include "world/time_controller.h"
 #include "world/vehicle_selection.h"
+=======
+#include "world/ai_contoller.h"
+#include "world/brake_light_emission.h"
+#include "world/create_ai.h"
+#include "world/despawn_when_far.h"
+#include "world/wps_waypoints.h"
+>>>>>>> refs/heads/traffic
 
 void RegisterWorldTypes() {
   RegisterType<CameraFollow>();
   RegisterType<Rotate>();
+  RegisterType<AIContoller>();
+  RegisterType<CreateAI>();
+  RegisterType<DespawnWhenFar>();
+  RegisterType<BrakeLightEmission>();
+  RegisterType<WPS_WaypointSystem>();
+  RegisterType<WPS_WaypointManager>();
+  RegisterType<WPS_Waypoint>();
+  RegisterType<WPS_WaypointRider>();
   RegisterType<CameraController>();
   RegisterType<CommentedCameraController>();
   RegisterType<CommentedThirdPersonController>();
