@@ -6,16 +6,13 @@
 #include "world/failsuccess.h"
 #include "world/level_handler.h"
 #include "world/rotate.h"
-<<<<<<< HEAD
 #include "world/time_controller.h"
 #include "world/vehicle_selection.h"
-=======
 #include "world/ai_contoller.h"
 #include "world/brake_light_emission.h"
 #include "world/create_ai.h"
 #include "world/despawn_when_far.h"
 #include "world/wps_waypoints.h"
->>>>>>> refs/heads/traffic
 
 void RegisterWorldTypes() {
   RegisterType<CameraFollow>();
