@@ -326,7 +326,8 @@ SpriteTable SpriteTable::Load(const std::string& path,
   return t;
 }
 
-SpriteStyle SpriteTable::Style(const std::string& objectName, const std::string& sprite) const {
+const SpriteStyle& SpriteTable::Style(const std::string& objectName,
+                                      const std::string& sprite) const {
   auto key = std::make_pair(objectName, sprite);
   if (auto it = resolved_.find(key); it != resolved_.end()) return it->second;
   SpriteStyle style;
@@ -346,9 +347,13 @@ SpriteStyle SpriteTable::Style(const std::string& objectName, const std::string&
     unmapped_.insert(sprite);
   }
   // The object's own entry, else the longest pattern ("*UnlockButton") that matches its name.
+  // "object/sprite" is that object while it shows that sprite (an image that changes its
+  // sprite, as the start screen's does).
   const nlohmann::json* refine = nullptr;
-  if (auto it = objects_.find(objectName); it != objects_.end()) {
+  if (auto it = objects_.find(objectName + "/" + sprite); it != objects_.end()) {
     refine = &it->second;
+  } else if (auto it2 = objects_.find(objectName); it2 != objects_.end()) {
+    refine = &it2->second;
   } else {
     size_t best = 0;
     for (const auto& [pattern, entry] : objects_)
@@ -359,8 +364,7 @@ SpriteStyle SpriteTable::Style(const std::string& objectName, const std::string&
       }
   }
   if (refine) ApplyEntry("", *refine, icons_, style, nullptr);
-  resolved_.emplace(std::move(key), style);
-  return style;
+  return resolved_.emplace(std::move(key), std::move(style)).first->second;
 }
 
 std::optional<Color> SpriteTable::TextureColour(const std::string& texture) const {

@@ -85,7 +85,8 @@ class SpriteTable {
 
   // The look of an image: the object's entry over the sprite's; an unknown sprite gets a
   // rounded panel in a colour of its own and is remembered in unmapped().
-  SpriteStyle Style(const std::string& objectName, const std::string& sprite) const;
+  // The reference stays valid as long as the table (looks are worked out once per pair).
+  const SpriteStyle& Style(const std::string& objectName, const std::string& sprite) const;
   bool Has(const std::string& sprite) const { return FindSprite(sprite) != nullptr; }
   const LabelIcon* LabelFor(const std::string& text) const;
   // The colour a material's texture stands for in the world (its name or a pattern such as

@@ -6,6 +6,7 @@
 #include <imgui.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -106,6 +107,8 @@ class Session {
   void AttachRuntime(Runtime& r);
   // One frame for the host: the window's events, the game's frame, the picture.
   bool FrameHook(runner::GameHost& host);
+  // Plays the script, the hand-played game or the screenshot; returns the exit status.
+  int Drive();
   // Draws the current frame and writes it to `path` as a PNG.
   bool Shoot(const std::string& path, std::string& error);
   void HandleEvent(const SDL_Event& e);
@@ -119,6 +122,7 @@ class Session {
   runner::CommandLine line_;
   WindowOptions options_;
   std::optional<runner::Script> script_;
+  std::shared_ptr<runner::ScriptLog> log_ = std::make_shared<runner::ScriptLog>();
   bool virtualClock_ = false;
   std::ostream& out_;
   std::ostream& err_;
@@ -152,6 +156,12 @@ class Session {
 };
 
 int Session::Open() {
+  // Without a display named, SDL's probing only prints the wayland library's complaints;
+  // SDL_VIDEODRIVER still picks a driver by hand (a console, say).
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
+    noDisplayReason_ = "no display to open a window on";
+    return -1;
+  }
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
     noDisplayReason_ = SDL_GetError();
@@ -198,6 +208,23 @@ int Session::Open() {
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // nothing written next to the game
   ImGui::StyleColorsDark();
+  // The overlays (F1, F3) in the game's palette: rounded, navy, gold accents.
+  ImGuiStyle& style = ImGui::GetStyle();
+  style.WindowRounding = 10;
+  style.FrameRounding = 6;
+  style.GrabRounding = 6;
+  style.ChildRounding = 6;
+  style.WindowBorderSize = 1;
+  ImVec4* colors = style.Colors;
+  colors[ImGuiCol_WindowBg] = ImVec4(0.09f, 0.11f, 0.23f, 0.94f);
+  colors[ImGuiCol_ChildBg] = ImVec4(0.06f, 0.07f, 0.16f, 0.6f);
+  colors[ImGuiCol_Border] = ImVec4(0.44f, 0.53f, 0.84f, 0.6f);
+  colors[ImGuiCol_TitleBg] = ImVec4(0.14f, 0.2f, 0.42f, 1);
+  colors[ImGuiCol_TitleBgActive] = ImVec4(0.17f, 0.25f, 0.55f, 1);
+  colors[ImGuiCol_Header] = ImVec4(0.2f, 0.3f, 0.62f, 0.6f);
+  colors[ImGuiCol_HeaderHovered] = ImVec4(0.26f, 0.4f, 0.8f, 0.8f);
+  colors[ImGuiCol_CheckMark] = ImVec4(1.0f, 0.83f, 0.36f, 1);
+  colors[ImGuiCol_FrameBg] = ImVec4(0.12f, 0.16f, 0.34f, 1);
   static const ImWchar kRanges[] = {0x0020, 0x017F, 0x2000, 0x206F, 0x20A0, 0x20CF, 0x2190,
                                     0x21FF, 0x2500, 0x25FF, 0x2600, 0x26FF, 0};
   LoadTheme();
@@ -354,8 +381,7 @@ int Session::Play() {
   host.screenshot = [this](const std::string& path, std::string& error) {
     return Shoot(path, error);
   };
-  auto log = std::make_shared<runner::ScriptLog>();
-  if (script_) host.logSinks.push_back(log);
+  if (script_) host.logSinks.push_back(log_);
   try {
     ownedHost_ = std::make_unique<runner::GameHost>(std::move(host));
   } catch (const runner::HostError& e) {
@@ -370,12 +396,22 @@ int Session::Play() {
   ui_.onClick = [this](Button&) { audio_.Click(); };
   lastFrame_ = std::chrono::steady_clock::now();
 
-  int rc = runner::kPassed;
+  int rc = Drive();
+  // Quitting never hides lost progress: values the profile could not save are said so.
+  if (size_t unsaved = host_->FlushProfile(); unsaved > 0) {
+    err_ << "superhero: " << unsaved << " value(s) could not be saved to the profile "
+         << host_->profileDescription() << std::endl;
+    if (rc == runner::kPassed) rc = runner::kUnsaved;
+  }
+  return rc;
+}
+
+int Session::Drive() {
   if (script_) {
     out_ << "superhero: playing " << script_->file << " in a window (" << driver_ << ", "
          << width_ << "x" << height_ << ")" << std::endl;
-    runner::ScriptRunner runner(*host_, log, out_, err_);
-    rc = runner.Run(*script_);
+    runner::ScriptRunner runner(*host_, log_, out_, err_, line_.controls);
+    int rc = runner.Run(*script_);
     if (rc != runner::kPassed || !screenshotMode()) return rc;
   } else if (!screenshotMode()) {
     out_ << "superhero: playing in a window (" << driver_ << ", " << width_ << "x" << height_
@@ -392,12 +428,6 @@ int Session::Play() {
   if (!Shoot(options_.screenshot, error)) {
     err_ << "superhero: screenshot: " << error << std::endl;
     return runner::kFailed;
-  }
-  // Quitting never hides lost progress: values the profile could not save are said so.
-  if (size_t unsaved = host_->FlushProfile(); unsaved > 0) {
-    err_ << "superhero: " << unsaved << " value(s) could not be saved to the profile "
-         << host_->profileDescription() << std::endl;
-    return runner::kUnsaved;
   }
   return runner::kPassed;
 }
@@ -578,7 +608,7 @@ int RunWindow(const runner::CommandLine& line, const WindowOptions& options, std
   if (script) {
     out << "superhero: no display (" << reason << "); playing " << script->file << " headless"
         << std::endl;
-    return runner::RunScript(*script, line.host, out, err);
+    return runner::RunScript(*script, line.host, out, err, line.controls);
   }
   out << "superhero: no display (" << reason << "); playing the demo script headless" << std::endl;
   return PlayHeadless(line, out, err);

@@ -54,7 +54,7 @@ void CheckUnique(const std::vector<std::string>& names, const std::string& list,
 LevelObject ReadObject(const DataNode& n, size_t index, std::vector<std::string>& warnings) {
   n.CheckKeys({"name", "model", "shape", "size", "color", "material", "keywords", "position",
                "rotation", "yaw", "scale", "collider", "mass", "navigation", "tag", "layer",
-               "comment"},
+               "repeat", "comment"},
               warnings);
   LevelObject o;
   o.model = n["model"].String("");
@@ -174,8 +174,28 @@ void Read(const DataNode& root, LevelData& level, const std::vector<LevelSection
 
   const DataNode objects = root["objects"];
   Limit(objects);
-  for (const DataNode& o : objects.Elements())
-    level.objects.push_back(ReadObject(o, level.objects.size(), warnings));
+  for (const DataNode& o : objects.Elements()) {
+    LevelObject first = ReadObject(o, level.objects.size(), warnings);
+    // A row of copies (lamp posts along a street): Name1, Name2, ... a step apart.
+    const DataNode repeat = o["repeat"];
+    if (!repeat.exists()) {
+      level.objects.push_back(std::move(first));
+      continue;
+    }
+    repeat.CheckKeys({"count", "step", "comment"}, warnings);
+    const int count = repeat["count"].Int();
+    if (count < 1 || count > 1000) repeat["count"].Fail("a count of 1 to 1000");
+    const Vector3 step = repeat["step"].Vec3();
+    if (level.objects.size() + static_cast<size_t>(count) > kMaxEntries)
+      throw DataError(repeat.path(), "expected at most " + std::to_string(kMaxEntries) +
+                                         " objects in the level with the copies");
+    for (int i = 0; i < count; ++i) {
+      LevelObject copy = first;
+      copy.name = first.name + std::to_string(i + 1);
+      copy.position = first.position + step * static_cast<float>(i);
+      level.objects.push_back(std::move(copy));
+    }
+  }
 
   const DataNode spawns = root["spawns"];
   Limit(spawns);

@@ -21,7 +21,7 @@ class CharacterController : public Collider {
   float radius = 0.5f;
   float slopeLimit = 45;  // degrees
   float stepOffset = 0.3f;
-  float skinWidth = 0.08f;
+  float skinWidth = 0.08f;  // a quarter of it is kept between the capsule and what it touches
   float minMoveDistance = 0.001f;
   Vector3 center;
   bool detectCollisions = true;  // whether bodies bump into it

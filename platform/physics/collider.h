@@ -1,7 +1,15 @@
 #pragma once
 // Colliders: the shapes bodies collide with and triggers sense with. Each is a Behaviour:
 // enabling it puts it in the physics world, disabling, deactivating or destroying it takes it
-// out (with exits for what it touched). Plain fields are picked up before the next step.
+// out (with exits for what it touched, at once). Plain fields are picked up before the next
+// step.
+//
+// Who hears of whom, as in the engine: a collider moves with the nearest Rigidbody on its
+// object or above it, else it is static. Two static colliders never meet, triggers included
+// (a trigger moved by its transform needs a kinematic Rigidbody to sense another static one);
+// a trigger meets anything that moves (bodies, kinematic or not, and characters); solid
+// contacts (OnCollision*) need a dynamic body on one side. The layer collision matrix comes
+// first.
 #include <cstdint>
 #include <vector>
 

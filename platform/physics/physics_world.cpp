@@ -636,6 +636,14 @@ void PhysicsWorld::SyncBody(int bi, float) {
     }
     world_->updateSingleAabb(b.body.get());
   }
+  // Speeds past what floats hold would overflow Bullet's boxes mid-step: stopped first.
+  if (!std::isfinite(b.body->getLinearVelocity().length2()) ||
+      !std::isfinite(b.body->getAngularVelocity().length2())) {
+    Debug::LogError("Rigidbody \"" + rb.name() + "\": its motion stopped being a number; reset");
+    b.body->setLinearVelocity(btVector3(0, 0, 0));
+    b.body->setAngularVelocity(btVector3(0, 0, 0));
+    b.body->clearForces();
+  }
   b.preVelocity = FromBt(b.body->getLinearVelocity());
 }
 

@@ -104,6 +104,14 @@ TEST_F(ModelsTest, BadDefinitionsNameTheFileThePathAndWhatWasExpected) {
   EXPECT_EQ(lib.Find("bad"), nullptr);
   ASSERT_NE(lib.Find("good"), nullptr);
   EXPECT_TRUE(LogContains("mixed.json: models.good.parts[0].colour: unknown key, ignored"));
+
+  // A model inside itself stops at a depth and says so, instead of building for ever.
+  ModelLibrary& loops = rt().Service<ModelLibrary>();
+  ASSERT_TRUE(loops.LoadText(R"({"models": {"loop": {"parts": [{"shape": "box"}, {"model": "loop"}]}}})",
+                             "loop.json"));
+  rt().Instantiate(loops.Prefab("loop"));
+  EXPECT_TRUE(LogContains("model \"loop\": models nested more than 8 deep"));
+  EXPECT_EQ(LogCount("models nested more than"), 1);
 }
 
 // The bundled library has every model the modes need, and loads without a complaint.

@@ -8,6 +8,7 @@
 #include "platform/kits/combat/fighter_setup.h"
 #include "platform/kits/combat/ui_manager.h"
 #include "platform/render/render.h"
+#include "platform/ui/ui.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace {
@@ -278,6 +279,18 @@ TEST_F(WaveTest, TheHerosDeathShowsGameOverAfterTheFade) {
   // A won level cannot be lost afterwards, nor a lost one won.
   KillWave(0);
   EXPECT_FALSE(waves->levelCompleteStarted);
+}
+
+TEST_F(WaveTest, TheHudShowsThePortraitOfTheEnemyJustHit) {
+  auto& portrait = MakeObject("EnemyPortrait", &menus->transform()).AddComponent<Image>();
+  menus->enemyPortrait = Ref(&portrait);
+  StepFrames(2);
+  auto* thug = waves->EnemyWaves[0].EnemyList[1]->GetComponent<EnemyAI>();
+  thug->portrait = "Portrait_thug";
+  thug->health->SubstractHealth(1);
+  EXPECT_EQ(portrait.sprite, "Portrait_thug");
+  hero->health->SubstractHealth(1);  // the hero's own hits leave it
+  EXPECT_EQ(portrait.sprite, "Portrait_thug");
 }
 
 TEST_F(WaveTest, ASecondMenuManagerRemovesItself) {

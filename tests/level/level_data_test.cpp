@@ -16,7 +16,8 @@ constexpr const char* kGood = R"({
   "objects": [
     {"name": "Shed", "model": "house", "position": [10, 0, 5], "yaw": 90, "navigation": "blocking"},
     {"name": "Step", "shape": "box", "size": [2, 0.3, 2], "position": [0, 0.15, 4], "color": [0.5, 0.5, 0.5], "layer": "Water"},
-    {"model": "crate", "position": [3, 0, 0], "mass": 20, "navigation": "none", "colour": "red"}
+    {"model": "crate", "position": [3, 0, 0], "mass": 20, "navigation": "none", "colour": "red"},
+    {"name": "Lamp", "model": "lamp_post", "position": [-8, 0, -10], "repeat": {"count": 3, "step": [0, 0, 10]}}
   ],
   "spawns": [{"name": "PlayerSpawn", "position": [0, 0, -10], "yaw": 180, "tag": "Respawn"}],
   "zones": [{"name": "Goal", "tag": "Finish", "position": [0, 1, 10], "size": [4, 2, 4], "log": true}],
@@ -33,7 +34,7 @@ TEST_F(LevelDataTest, AGoodFileGivesEveryPartOfTheLevel) {
   LevelData level = ParseLevelText(kGood, "yard.json", {{"waves", nullptr}});
   ASSERT_TRUE(level.ok) << level.error;
   EXPECT_EQ(level.name, "Yard");
-  ASSERT_EQ(level.objects.size(), 4u);
+  ASSERT_EQ(level.objects.size(), 7u);
   const LevelObject& ground = level.objects[0];
   EXPECT_EQ(ground.name, "Ground");
   EXPECT_EQ(ground.size, Vector3(40, 1, 30));
@@ -43,6 +44,10 @@ TEST_F(LevelDataTest, AGoodFileGivesEveryPartOfTheLevel) {
   EXPECT_EQ(level.objects[2].layer, 4);  // by the physics world's name
   EXPECT_EQ(level.objects[3].name, "crate");  // named after its model
   EXPECT_EQ(level.objects[3].navArea, -1);
+  // A row of copies, numbered, a step apart.
+  EXPECT_EQ(level.objects[4].name, "Lamp1");
+  EXPECT_EQ(level.objects[6].name, "Lamp3");
+  EXPECT_EQ(level.objects[6].position, Vector3(-8, 0, 10));
   ASSERT_NE(level.FindSpawn("PlayerSpawn"), nullptr);
   EXPECT_EQ(level.FindSpawn("PlayerSpawn")->tag, "Respawn");
   ASSERT_NE(level.FindZone("Goal"), nullptr);
@@ -93,6 +98,10 @@ TEST_F(LevelDataTest, BadFilesNameTheFileThePathAndWhatWasExpected) {
       {R"({"objects": [{"mass": 5, "navigation": "walkable"}]})",
        "objects[0].navigation: expected \"none\" for a body with a mass"},
       {R"({"objects": [{"layer": 40}]})", "objects[0].layer: expected a layer number 0 to 31"},
+      {R"({"objects": [{"repeat": {"count": 0, "step": [1, 0, 0]}}]})",
+       "objects[0].repeat.count: expected a count of 1 to 1000, got the number 0"},
+      {R"({"objects": [{"repeat": {"count": 2}}]})",
+       "objects[0].repeat.step: expected [x, y, z] (3 numbers), got nothing"},
       {R"({"objects": [{"scale": [1, 0, 1]}]})",
        "objects[0].scale: expected a scale [x, y, z] of numbers above 0"},
       {R"({"zones": [{"name": "Z", "position": [0, 0, 0], "size": [1, 1, 1], "layer": "Lava"}]})",
@@ -135,6 +144,9 @@ TEST_F(LevelDataTest, BadFilesNameTheFileThePathAndWhatWasExpected) {
   LevelData missing = LoadLevel("data/levels/no_such_level.json");
   EXPECT_FALSE(missing.ok);
   EXPECT_TRUE(LogContains("data/levels/no_such_level.json: (top level): cannot be read"));
+  ClearLog();
+  EXPECT_FALSE(LoadLevel("data/levels").ok);  // a folder, not a file
+  EXPECT_TRUE(LogContains("data/levels: (top level): not a regular file"));
 }
 
 TEST(LevelFiles, OnlyPlainNamesMakeAPath) {

@@ -20,6 +20,7 @@ void EnemyAI::Bind(MethodTable<EnemyAI>& m) {
   m.Add("StopActions", &EnemyAI::StopActions);
   m.Add("DeathFinished", &EnemyAI::DeathFinished);
   m.Field("enemyName", &EnemyAI::enemyName);
+  m.Field("portrait", &EnemyAI::portrait);
   m.Field("enableAI", &EnemyAI::enableAI);
   m.Field("midRangeDistance", &EnemyAI::midRangeDistance);
   m.Field("attackRange", &EnemyAI::attackRange);

@@ -17,6 +17,7 @@ class EnemyAI : public Fighter {
 
   // ---- Scene data ----
   std::string enemyName = "Enemy";
+  std::string portrait;  // its HUD portrait (a sprite name)
   bool enableAI = true;
   std::vector<AttackData> attacks;  // used in turn
   float midRangeDistance = 3.0f;    // where it waits for its turn

@@ -1,5 +1,8 @@
 #include "platform/kits/combat/ui_manager.h"
 
+#include "platform/kits/combat/enemy_ai.h"
+#include "platform/kits/combat/health_system.h"
+
 void UIManager::Bind(MethodTable<UIManager>& m) {
   m.Add("ShowMenu", static_cast<void (UIManager::*)(const std::string&)>(&UIManager::ShowMenu));
   m.Add("CloseAllMenus", &UIManager::CloseAllMenus);
@@ -19,6 +22,18 @@ void UIManager::Awake() {
   }
   instance = Ref(this);
   if (!gameObject().transform().parent()) DontDestroyOnLoad(gameObject());
+}
+
+void UIManager::OnEnable() {
+  subscription_ = HealthSystem::Subscribe(*this, [this](float, GameObject* f) { OnHealthChange(f); });
+}
+
+void UIManager::OnDisable() { HealthSystem::Unsubscribe(subscription_); }
+
+void UIManager::OnHealthChange(GameObject* fighter) {
+  if (!fighter || !fighter->CompareTag("Enemy") || !enemyPortrait) return;
+  if (auto* enemy = fighter->GetComponent<EnemyAI>(); enemy && !enemy->portrait.empty())
+    enemyPortrait->sprite = enemy->portrait;
 }
 
 void UIManager::ShowMenu(const std::string& name, bool hideOthers) {

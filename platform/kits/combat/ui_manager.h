@@ -31,6 +31,8 @@ class UIManager : public Behaviour {
   static void Bind(MethodTable<UIManager>& m);
 
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
   // Shows the menu of that name (hiding every other one first when hideOthers).
   void ShowMenu(const std::string& name, bool hideOthers);
@@ -40,4 +42,9 @@ class UIManager : public Behaviour {
   // The root of menu i, or nullptr.
   GameObject* MenuRoot(int i) const;
   bool IsShown(const std::string& name) const;
+
+ private:
+  // The enemy just hit is the one the HUD shows: its portrait goes up.
+  void OnHealthChange(GameObject* fighter);
+  int subscription_ = 0;
 };

@@ -1,0 +1,69 @@
+#include "platform/kits/vehicles/vehicle_camera.h"
+
+#include <cmath>
+
+#include "platform/kits/vehicles/vehicle_control.h"
+
+void VehicleCamera::Bind(MethodTable<VehicleCamera>& m) {
+  m.Add("SwitchView", &VehicleCamera::SwitchView);
+  m.Add("Snap", &VehicleCamera::Snap);
+  m.Field("target", &VehicleCamera::target);
+  m.Field("distance", &VehicleCamera::distance);
+  m.Field("height", &VehicleCamera::height);
+  m.Field("lookHeight", &VehicleCamera::lookHeight);
+  m.Field("positionDamping", &VehicleCamera::positionDamping);
+  m.Field("rotationDamping", &VehicleCamera::rotationDamping);
+  m.Field("cameraSwitchView", &VehicleCamera::cameraSwitchView);
+  m.Field("switchIndex", &VehicleCamera::switchIndex);
+}
+
+void VehicleCamera::Follow(VehicleControl& car) {
+  target = Ref(&car.gameObject());
+  Snap();
+}
+
+void VehicleCamera::SwitchView() {
+  switchIndex = switchIndex + 1 > static_cast<int>(cameraSwitchView.size()) ? 0 : switchIndex + 1;
+}
+
+void VehicleCamera::Snap() { snapped_ = false; }
+
+void VehicleCamera::Desired(Vector3& position, Quaternion& rotation) const {
+  const Transform& car = target->transform();
+  Vector3 flat = Quaternion::Euler(0, yaw_, 0) * Vector3::forward();
+  position = car.position() - flat * distance + Vector3::up() * height;
+  Vector3 look = car.position() + Vector3::up() * lookHeight - position;
+  rotation = Quaternion::LookRotation(look);
+}
+
+void VehicleCamera::LateUpdate() {
+  GameObject* car = target.get();
+  if (!car) return;
+  if (switchIndex > 0 && switchIndex <= static_cast<int>(cameraSwitchView.size())) {
+    if (GameObject* view = cameraSwitchView[static_cast<size_t>(switchIndex - 1)].get()) {
+      transform().SetPositionAndRotation(view->transform().position(), view->transform().rotation());
+      return;
+    }
+  }
+  // Eases round to the car's heading; the height stays level however the car pitches.
+  Vector3 f = car->transform().forward();
+  float heading = std::atan2(f.x, f.z) * Mathf::Rad2Deg;
+  float dt = Time::deltaTime();
+  if (!snapped_) {
+    yaw_ = heading;
+  } else {
+    float delta = std::remainder(heading - yaw_, 360.0f);
+    yaw_ += delta * (1.0f - std::exp(-rotationDamping * dt));
+  }
+  Vector3 position;
+  Quaternion rotation;
+  Desired(position, rotation);
+  if (snapped_) {
+    float k = 1.0f - std::exp(-positionDamping * dt);
+    position = transform().position() + (position - transform().position()) * k;
+    Vector3 look = car->transform().position() + Vector3::up() * lookHeight - position;
+    rotation = Quaternion::LookRotation(look);
+  }
+  snapped_ = true;
+  transform().SetPositionAndRotation(position, rotation);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The on-screen driving controls: touch-kit buttons for the two pedals, left and right and
+// the hand brake. Each press and release is handed to GameControl's setters, so the car sees
+// the same inputs whether they come from the screen, a script or the keyboard.
+#include <string>
+
+#include "platform/engine/engine.h"
+
+class VehiclePedals : public Behaviour {
+ public:
+  // ---- Scene data: the touch-kit button names ----
+  std::string accelButton = "Accelerate";
+  std::string reverseButton = "Reverse";
+  std::string leftButton = "SteerLeft";
+  std::string rightButton = "SteerRight";
+  std::string handBrakeButton = "HandBrake";
+
+  static void Bind(MethodTable<VehiclePedals>& m);
+  void Update() override;
+  void OnDisable() override;
+
+ private:
+  bool accel_ = false, reverse_ = false, left_ = false, right_ = false, hand_ = false;
+};
