@@ -15,6 +15,9 @@
 #include "platform/kits/effects/effects_kit_types.h"
 #include "platform/kits/hud/hud_kit_types.h"
 #include "platform/kits/vehicles/vehicles_kit_types.h"
+#include "platform/kits/weapons/weapons_kit_types.h"
+#include "platform/kits/traffic/traffic_kit_types.h"
+#include "platform/kits/waypoints/waypoints_kit_types.h"
 #include "platform/level/level_types.h"
 #include "platform/navigation/nav_mesh.h"
 #include "platform/navigation/navigation_types.h"
@@ -55,6 +58,9 @@ void RegisterComponentTypes() {
   RegisterHudKitTypes();
   RegisterEffectsKitTypes();
   RegisterVehicleKitTypes();
+  RegisterWeaponsKitTypes();
+  RegisterWaypointsKitTypes();
+  RegisterTrafficKitTypes();
   RegisterMonetizationTypes();
   RegisterShellTypes();
   RegisterHeroTypes();
