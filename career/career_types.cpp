@@ -4,6 +4,7 @@
 #include "career/cash_reward_panels.h"
 #include "career/commercial_ad_delay.h"
 #include "career/custam_attacks.h"
+#include "career/mission_objects.h"
 #include "career/cut_scenes.h"
 #include "career/player_handler.h"
 #include "career/statement.h"
@@ -24,4 +25,14 @@ void RegisterCareerTypes() {
   RegisterType<FloatingText>();
   RegisterType<GiveRewardvideoAd>();
   RegisterType<SpawnMoney>();
+  RegisterType<Checkpoint>();
+  RegisterType<CheckpointController>();
+  RegisterType<LookAtTargetController>();
+  RegisterType<PointOnWorldf>();
+  RegisterType<targetSwitching>();
+  RegisterType<DropItemTimer>();
+  RegisterType<RewardPickups>();
+  RegisterType<Billboard>();
+  RegisterType<objopener2>();
+  RegisterType<SoundTrigger>();
 }
