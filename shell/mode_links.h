@@ -42,11 +42,26 @@ inline constexpr Static<int> skyboxIndex{"changeSkyboxes.skyboxIndex", "hero", f
 inline constexpr Static<Ref<GameObject>> confettiParticle{"CameraFollow.confettiParticle", "world",
                                                           false};
 
+// The vehicle-entry kit's flags: the hero is getting into a car / onto a bike.
+inline constexpr Static<bool> gettingInCar{"VehicleEntry.gettingInCar", "world", true};
+inline constexpr Static<bool> gettingOnBike{"VehicleEntry.gettingOnBike", "world", true};
+// The mission scene's controller reports its pause, failure and success.
+inline constexpr Static<bool> missionPaused{"Game_Controller.pauseCheck", "career", true};
+inline constexpr Static<bool> missionFailed{"Game_Controller.failCheck", "career", true};
+inline constexpr Static<bool> missionCompleted{"Game_Controller.completedCheck", "career", true};
+
 // ---- Controllers and their members ----
 inline constexpr Controller rewardVehicles{"rewardVehicles", "hero", false};
 inline constexpr Controller rewardSuperhero{"rewardSuperhero", "hero", false};
 inline constexpr Controller BEU_PanelsManager{"BEU_PanelsManager", "fight", false};
-inline constexpr Controller CareerGamePlayManager{"CareerGamePlayManager", "career", true};
+inline constexpr Controller CareerGamePlayManager{"CareerGamePlayManager", "career", false};
+// The stand-alone mission scene's controller, the twin of the career manager.
+inline constexpr Controller Game_Controller{"Game_Controller", "career", true};
+// The vehicle missions' drop-off goal, carried by a mission vehicle.
+inline constexpr Controller completed{"completed", "career", true};
+// The vehicle controls' screen and the hero's vehicle-entry component.
+inline constexpr Controller GameUI{"GameUI", "world", true};
+inline constexpr Controller VehicleEntry{"VehicleEntry", "world", true};
 
 inline constexpr Member rewardVehicles_giveReward{&rewardVehicles, "giveReward",
                                                   Member::Kind::Method};
@@ -75,8 +90,11 @@ constexpr StaticEntry Entry(const Static<T>& s) {
             return dynamic_cast<RunStatic<T>*>(RunStaticBase::Find(name)) != nullptr;
           }};
 }
-inline constexpr StaticEntry kStatics[] = {Entry(isGamePaused), Entry(isNotGameplay),
-                                           Entry(skyboxIndex), Entry(confettiParticle)};
+inline constexpr StaticEntry kStatics[] = {Entry(isGamePaused),    Entry(isNotGameplay),
+                                           Entry(skyboxIndex),     Entry(confettiParticle),
+                                           Entry(gettingInCar),    Entry(gettingOnBike),
+                                           Entry(missionPaused),   Entry(missionFailed),
+                                           Entry(missionCompleted)};
 
 // Every member, for the test that checks them.
 inline constexpr const Member* kMembers[] = {

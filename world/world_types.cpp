@@ -8,10 +8,23 @@
 #include "world/rotate.h"
 #include "world/time_controller.h"
 #include "world/vehicle_selection.h"
+#include "world/ai_contoller.h"
+#include "world/brake_light_emission.h"
+#include "world/create_ai.h"
+#include "world/despawn_when_far.h"
+#include "world/wps_waypoints.h"
 
 void RegisterWorldTypes() {
   RegisterType<CameraFollow>();
   RegisterType<Rotate>();
+  RegisterType<AIContoller>();
+  RegisterType<CreateAI>();
+  RegisterType<DespawnWhenFar>();
+  RegisterType<BrakeLightEmission>();
+  RegisterType<WPS_WaypointSystem>();
+  RegisterType<WPS_WaypointManager>();
+  RegisterType<WPS_Waypoint>();
+  RegisterType<WPS_WaypointRider>();
   RegisterType<CameraController>();
   RegisterType<CommentedCameraController>();
   RegisterType<CommentedThirdPersonController>();
