@@ -36,4 +36,6 @@ namespace scenes {
 // the manager, the hero's handler and his special attacks.
 void BuildCareerUi(Runtime& rt, CareerGamePlayManager& manager, Player_Handler& handler,
                    Custam_Attacks& attacks, const CareerContent& content, int careerLevel);
+// The city's vehicles: boarding, the driving panels, the mission car and bike.
+void BuildCityVehicles(Runtime& rt, CareerGamePlayManager& manager, GameObject& hero);
 }  // namespace scenes
