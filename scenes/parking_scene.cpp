@@ -136,7 +136,7 @@ void BuildParkingGameScene(Runtime& rt) {
   Pedal(rt, drive, "AccelerateButton", "Accelerate", UiRect(0.86f, 0.1f, 0.1f, 0.6f), "Gas");
   dialogs.GameControls = Ref(&drive);
 
-  Button& pause = MethodButton(rt, "PauseBtn", &canvas, UiRect(0.02f, 0.9f, 0.08f, 0.08f), "II",
+  Button& pause = MethodButton(rt, "PauseBtn", &canvas, UiRect(0.02f, 0.76f, 0.07f, 0.09f), "II",
                                manager, "OnTapPause");
   pause.gameObject().SetActive(false);
   dialogs.PauseBtn = Ref(&pause.gameObject());
