@@ -9,9 +9,11 @@
 #include "fight/opponent_spawn_point.h"
 #include "fight/projectile.h"
 #include "fight/ring_panels_manager.h"
+#include "fight/throw_controller.h"
 #include "fight/ui_finder.h"
 #include "fight/ui_hud_health_bar.h"
 #include "fight/victory_anim_event.h"
+#include "fight/weapon_script.h"
 
 void RegisterFightTypes() {
   RegisterType<BEU_PanelsManager>();
@@ -30,4 +32,6 @@ void RegisterFightTypes() {
   RegisterType<ExplosionRadius>();
   RegisterType<dummyExplosion>();
   RegisterType<COLIDING_SCRIPT1>();
+  RegisterType<ThrowController>();
+  RegisterType<WeaponScript>();
 }

@@ -14,9 +14,10 @@
 #include "platform/kits/controllers/controllers_kit_types.h"
 #include "platform/kits/effects/effects_kit_types.h"
 #include "platform/kits/hud/hud_kit_types.h"
+#include "platform/kits/vehicles/vehicles_kit_types.h"
+#include "platform/kits/weapons/weapons_kit_types.h"
 #include "platform/kits/traffic/traffic_kit_types.h"
 #include "platform/kits/waypoints/waypoints_kit_types.h"
-#include "platform/kits/vehicles/vehicles_kit_types.h"
 #include "platform/level/level_types.h"
 #include "platform/navigation/nav_mesh.h"
 #include "platform/navigation/navigation_types.h"
@@ -57,6 +58,7 @@ void RegisterComponentTypes() {
   RegisterHudKitTypes();
   RegisterEffectsKitTypes();
   RegisterVehicleKitTypes();
+  RegisterWeaponsKitTypes();
   RegisterWaypointsKitTypes();
   RegisterTrafficKitTypes();
   RegisterMonetizationTypes();

@@ -11,6 +11,5 @@ void Placeholder(Runtime& rt, const char* what) {
 }  // namespace
 
 void BuildGamePlayScene(Runtime& rt) { Placeholder(rt, "GamePlay (stand-alone missions)"); }
-void BuildParkingGameScene(Runtime& rt) { Placeholder(rt, "ParkingGame (7)"); }
 
 }  // namespace scenes

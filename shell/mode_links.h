@@ -33,7 +33,7 @@ struct Member {
 
 // ---- Run statics ----
 // The parking countdown runs only while this is clear.
-inline constexpr Static<bool> isGamePaused{"TimeController.isGamePaused", "career", true};
+inline constexpr Static<bool> isGamePaused{"TimeController.isGamePaused", "world", false};
 // Set while a fight is being played; the menus clear the fight HUD when it is.
 inline constexpr Static<bool> isNotGameplay{"BEU_PanelsManager.isNotGameplay", "fight", false};
 // The hero screen's environment choice, which the parking dialogs' sky follows.

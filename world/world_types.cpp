@@ -3,7 +3,11 @@
 #include "world/camera_controller.h"
 #include "world/camera_follow.h"
 #include "world/commented_third_person_controller.h"
+#include "world/failsuccess.h"
+#include "world/level_handler.h"
 #include "world/rotate.h"
+#include "world/time_controller.h"
+#include "world/vehicle_selection.h"
 #include "world/ai_contoller.h"
 #include "world/brake_light_emission.h"
 #include "world/create_ai.h"
@@ -24,4 +28,8 @@ void RegisterWorldTypes() {
   RegisterType<CameraController>();
   RegisterType<CommentedCameraController>();
   RegisterType<CommentedThirdPersonController>();
+  RegisterType<failsuccess>();
+  RegisterType<TimeController>();
+  RegisterType<Vehicle_Selection>();
+  RegisterType<LevelHandler>();
 }

@@ -7,19 +7,12 @@
 #include "fight/projectile.h"
 #include "platform/kits/combat/enemy_manager.h"
 #include "platform/kits/combat/fighter_setup.h"
+#include "platform/kits/weapons/damage_manager.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
 #include "platform/physics/rigidbody.h"
 #include "scenes/game_setup.h"
 #include "tests/support/runtime_fixture.h"
-
-// The weapon kit's damage manager as the blast finds it: by its published name.
-class DamageManager : public Behaviour {
- public:
-  static void Bind(MethodTable<DamageManager>& m) { m.Add("dead", &DamageManager::dead); }
-  void dead() { ++deaths; }
-  int deaths = 0;
-};
 
 namespace {
 
@@ -163,7 +156,9 @@ TEST_F(ShooterTest, TheBlastEndsWhatIsInsideItsRadiusAfterItsDelay) {
     GameObject& o = MakeObject(name);
     o.transform().SetPosition(at);
     o.AddComponent<SphereCollider>();
-    return o.AddComponent<DamageManager>();
+    auto& dm = o.AddComponent<DamageManager>();
+    dm.destroyOnDead = false;  // kept, to count its deaths
+    return dm;
   };
   DamageManager& near = damageable("Near", {1, 0, 0});
   DamageManager& far = damageable("Far", {9, 0, 0});
