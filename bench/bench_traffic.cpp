@@ -163,6 +163,7 @@ struct StressCity {
       auto& agent = go.AddComponent<NavMeshAgent>();
       agent.radius = 0.35f;
       agent.speed = 1.4f;
+      agent.obstacleAvoidanceType = ObstacleAvoidanceType::MedQualityObstacleAvoidance;  // as the city's
       go.AddComponent<TrafficObstacle>().radius = 0.35f;
       go.AddComponent<Pedestrian>();
     }
