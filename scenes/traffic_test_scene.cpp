@@ -5,6 +5,8 @@
 #include "platform/kits/traffic/ai_brake_zone.h"
 #include "platform/kits/traffic/traffic_node.h"
 #include "platform/kits/traffic/traffic_obstacle.h"
+#include "platform/kits/waypoints/waypoint_path.h"
+#include "platform/level/level_components.h"
 #include "platform/level/level_builder.h"
 #include "platform/physics/character_controller.h"
 #include "platform/render/data_node.h"
@@ -16,6 +18,7 @@
 #include "world/camera_controller.h"
 #include "world/commented_third_person_controller.h"
 #include "world/create_ai.h"
+#include "world/wps_waypoints.h"
 
 namespace scenes {
 
@@ -40,6 +43,12 @@ void BuildTrafficTestScene(Runtime& rt) {
       Transform* zone = root.transform().Find("Zones/" + z["zone"].String());
       if (zone) zone->gameObject().AddComponent<AIBrakeZone>().targetSpeed = z["targetSpeed"].Positive(50);
     }
+  }
+  // The level's paths are the waypoint paths people walk; the registry knows them by name.
+  if (Transform* paths = root.transform().Find("Paths")) {
+    for (Transform* p : paths->children())
+      if (auto* route = p->gameObject().GetComponent<Route>()) p->gameObject().AddComponent<WaypointPath>().loop = route->loop;
+    paths->gameObject().AddComponent<WPS_WaypointSystem>();
   }
   RenderSettings::SetAmbientLight({0.35f, 0.37f, 0.42f, 1});
 
