@@ -173,6 +173,8 @@ void Game_Controller::ClearUI(bool check) {
     return;
   }
   Show(completeUI, true);
+  // The controls are back, so are the objective markers.
+  HudMarkers::ShowAll();
   if (VehicleFlag(links::gettingInCar) || VehicleFlag(links::gettingOnBike)) return;
   if (player)
     if (auto* walker = player->GetComponent<ThirdPersonController>()) walker->set_enabled(true);
