@@ -176,6 +176,9 @@ bool CareerGamePlayManager::VehicleStage(const links::Static<bool>& flag, bool& 
 }
 
 void CareerGamePlayManager::Update() {
+  // The vehicle-entry component keeps the vehicle boarded last.
+  if (const auto* entered = peer::Static<Ref<GameObject>>(links::enteredVehicle); entered && entered->get())
+    currentVehicle = entered->get();
   if (!VehicleStage(links::gettingInCar, checkCar, 2, 1)) return;
   if (!VehicleStage(links::gettingOnBike, checkBike, 5, 3)) return;
   // The hose button, held.

@@ -43,8 +43,12 @@ inline constexpr Static<Ref<GameObject>> confettiParticle{"CameraFollow.confetti
                                                           false};
 
 // The vehicle-entry kit's flags: the hero is getting into a car / onto a bike.
-inline constexpr Static<bool> gettingInCar{"VehicleEntry.gettingInCar", "world", true};
-inline constexpr Static<bool> gettingOnBike{"VehicleEntry.gettingOnBike", "world", true};
+inline constexpr Static<bool> gettingInCar{"VehicleEntry.gettingInCar", "world", false};
+inline constexpr Static<bool> gettingOnBike{"VehicleEntry.gettingOnBike", "world", false};
+// The vehicle the hero boarded last.
+inline constexpr Static<Ref<GameObject>> enteredVehicle{"VehicleEntry.currentVehicle", "world", false};
+// The career city's idle-ad countdown is held while this is set.
+inline constexpr Static<bool> idleAdSuspended{"commercialAdDelay.disableTimer", "career", false};
 // The mission scene's controller reports its pause, failure and success.
 inline constexpr Static<bool> missionPaused{"Game_Controller.pauseCheck", "career", false};
 inline constexpr Static<bool> missionFailed{"Game_Controller.failCheck", "career", false};
@@ -58,10 +62,14 @@ inline constexpr Controller CareerGamePlayManager{"CareerGamePlayManager", "care
 // The stand-alone mission scene's controller, the twin of the career manager.
 inline constexpr Controller Game_Controller{"Game_Controller", "career", false};
 // The vehicle missions' drop-off goal, carried by a mission vehicle.
-inline constexpr Controller completed{"completed", "career", true};
+inline constexpr Controller completed{"completed", "world", false};
 // The vehicle controls' screen and the hero's vehicle-entry component.
-inline constexpr Controller GameUI{"GameUI", "world", true};
-inline constexpr Controller VehicleEntry{"VehicleEntry", "world", true};
+inline constexpr Controller GameUI{"GameUI", "world", false};
+inline constexpr Controller VehicleEntry{"VehicleEntry", "world", false};
+// The hero's mission contacts in the career city.
+inline constexpr Controller Player_Handler{"Player_Handler", "career", false};
+// The in-game phone: the stunt ramp, its spawned helicopter, the award dialog.
+inline constexpr Controller MobileManager{"MobileManager", "world", true};
 
 inline constexpr Member rewardVehicles_giveReward{&rewardVehicles, "giveReward",
                                                   Member::Kind::Method};
@@ -112,6 +120,7 @@ constexpr StaticEntry Entry(const Static<T>& s) {
 inline constexpr StaticEntry kStatics[] = {Entry(isGamePaused),    Entry(isNotGameplay),
                                            Entry(skyboxIndex),     Entry(confettiParticle),
                                            Entry(gettingInCar),    Entry(gettingOnBike),
+                                           Entry(enteredVehicle),  Entry(idleAdSuspended),
                                            Entry(missionPaused),   Entry(missionFailed),
                                            Entry(missionCompleted)};
 

@@ -3,6 +3,11 @@
 #include "world/camera_controller.h"
 #include "world/camera_follow.h"
 #include "world/commented_third_person_controller.h"
+#include "world/completed.h"
+#include "world/game_ui.h"
+#include "world/switch_mode_in_game.h"
+#include "world/tank_enter_exit.h"
+#include "world/vehicle_entry.h"
 #include "world/failsuccess.h"
 #include "world/level_handler.h"
 #include "world/rotate.h"
@@ -32,4 +37,9 @@ void RegisterWorldTypes() {
   RegisterType<TimeController>();
   RegisterType<Vehicle_Selection>();
   RegisterType<LevelHandler>();
+  RegisterType<VehicleEntry>();
+  RegisterType<GameUI>();
+  RegisterType<completed>();
+  RegisterType<TankEnter_Exit>();
+  RegisterType<SwitchModeInGame>();
 }

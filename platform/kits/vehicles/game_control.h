@@ -1,9 +1,15 @@
 #pragma once
 // The driving inputs the vehicle kit reads: the on-screen pedals, the steering buttons, the
 // hand brake and the boost write them through the setters below (buttons bind them by name),
-// the keyboard adds to them, and every car with the player in it reads them. The boarding
-// rules of the city (getting in and out) build on this object.
+// the keyboard adds to them, and every car with the player in it reads them.
+//
+// It also takes the city's get-in and get-out buttons for cars and bikes. The game objects it
+// meets there (the career manager, the stage line, the phone, the ad helper) belong to game
+// folders this kit does not link; it reaches them by the names they publish and skips each
+// step when its peer is absent.
 #include "platform/engine/engine.h"
+
+class VehicleCamera;
 
 class GameControl : public Behaviour {
  public:
@@ -17,10 +23,36 @@ class GameControl : public Behaviour {
   static inline RunStatic<bool> jump{"GameControl.jump", false};
   static inline RunStatic<bool> driving{"GameControl.driving", false};
 
+  enum ControlMode { simple = 1, touch = 2 };
+
+  // ---- Scene data ----
+  Ref<GameObject> missionText;  // shown when boarding is refused
+  Ref<GameObject> MobileStuff;  // the phone button group
+  Ref<GameObject> FireBtn, FireBtn2, Go_to_Ramp, getInVehicle, getInBike, playerControls;
+  ControlMode controlMode = simple;
+
+  // ---- Working state ----
+  bool isBike = false;       // the last vehicle entered is a bike
+  float drivingTimer = 0;    // real seconds before the next change is taken; runs down to 0
+  int levelindex = 0;        // CareerLevel, read on the first frame
+  Ref<VehicleCamera> vehicleCamera;
+
   static void Bind(MethodTable<GameControl>& m);
 
   void Awake() override;
+  void Start() override;
+  void Update() override;
   void OnDestroy() override;
+
+  void GetInVehicle();
+  void GetInBike();
+  void GetOutVehicle();
+  void CameraSwitch();
+  void DisableMissionText();
+  // Delayed steps of boarding.
+  void Delay();
+  void adDelayBike();
+  void CheckGetIn();
 
   void VehicleAccelForward(float amount);
   void VehicleAccelBack(float amount);
@@ -31,4 +63,7 @@ class GameControl : public Behaviour {
   void TimeScaleControl(float scale);
   // Lets go of every pedal and button (a dialog took the screen).
   void ReleaseAll();
+
+ private:
+  void GetIn(bool bike);
 };

@@ -1,0 +1,242 @@
+#include "world/tank_enter_exit.h"
+
+#include "monetization/ad_service.h"
+#include "monetization/ads_helper.h"
+#include "platform/input/input.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/render.h"
+#include "shell/mode_links.h"
+#include "shell/profile_keys.h"
+#include "shell/reward_routines.h"
+#include "world/ai_contoller.h"
+#include "world/create_ai.h"
+
+namespace {
+void Show(const Ref<GameObject>& o, bool on) {
+  if (o) o->SetActive(on);
+}
+void Show(const std::vector<Ref<GameObject>>& list, size_t i, bool on) {
+  if (i < list.size()) Show(list[i], on);
+}
+// The vehicle guns and turrets belong to the weapon kit; they are reached by the names it
+// publishes.
+void ForEach(const Ref<GameObject>& root, const std::string& type, const std::function<void(Component&)>& f) {
+  if (!root) return;
+  for (Component* c : root->GetComponentsInChildren<Component>(true))
+    if (c->type().name == type) f(*c);
+}
+void AutoFire(const Ref<GameObject>& root, bool on) {
+  ForEach(root, "WeaponLauncher", [on](Component& c) {
+    if (const FieldInfo* f = c.type().FindField("AutoFire")) f->set(c, on ? "true" : "false");
+  });
+}
+void Turrets(const Ref<GameObject>& root, bool on) {
+  ForEach(root, "LookAround", [on](Component& c) {
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) b->set_enabled(on);
+  });
+}
+void Cameras(const Ref<GameObject>& root, bool on) {
+  if (!root) return;
+  for (Camera* c : root->GetComponentsInChildren<Camera>(true)) c->set_enabled(on);
+}
+// The pacing helper's interstitial without the panel, on game time.
+void Interstitial() {
+  if (!Ads_Manager::instance || !AdsHelper::instance) return;
+  AdsHelper::instance->RunWithPanelDelay(
+      [] {
+        if (Ads_Manager::instance) Ads_Manager::instance->ShowInterstitial();
+      },
+      false);
+}
+void FirstUse(const char* key) {
+  if (Prefs::GetInt(key) != 0) return;
+  Prefs::SetInt(key, 1);
+  Interstitial();
+}
+Component* Phone() { return peer::FindController(links::MobileManager); }
+bool OnRamp() {
+  Component* phone = Phone();
+  if (!phone) return false;
+  const FieldInfo* f = phone->type().FindField("isOnRamp");
+  return f && f->get(*phone).b;
+}
+void SetPhoneField(const std::string& field, const std::string& text) {
+  if (Component* phone = Phone())
+    if (const FieldInfo* f = phone->type().FindField(field)) f->set(*phone, text);
+}
+void Pressed(const char* button, bool& out) {
+  out = TouchInput::ButtonExists(button) && TouchInput::GetButtonDown(button);
+}
+}  // namespace
+
+void TankEnter_Exit::Bind(MethodTable<TankEnter_Exit>& m) {
+  m.Add("TankEnter", &TankEnter_Exit::TankEnter);
+  m.Add("TankExit", &TankEnter_Exit::TankExit);
+  m.Add("HeliEnter", &TankEnter_Exit::HeliEnter);
+  m.Add("HeliExit", &TankEnter_Exit::HeliExit_);
+  m.Add("adDelayTank", &TankEnter_Exit::adDelayTank);
+  m.Add("adDelayHeli", &TankEnter_Exit::adDelayHeli);
+  m.Add("gotoRamp", &TankEnter_Exit::gotoRamp);
+  m.Add("goBacktoEnv", &TankEnter_Exit::goBacktoEnv);
+  m.Add("watchVideoTankToMegaRamp", &TankEnter_Exit::watchVideoTankToMegaRamp);
+  m.Field("Tank", &TankEnter_Exit::Tank);
+  m.Field("TankCanvas", &TankEnter_Exit::TankCanvas);
+  m.Field("ExitPoint", &TankEnter_Exit::ExitPoint);
+  m.Field("HelicopterStuff", &TankEnter_Exit::HelicopterStuff);
+  m.Field("HeliExit", &TankEnter_Exit::HeliExit);
+  m.Field("heliRb", &TankEnter_Exit::heliRb);
+  m.Field("Player", &TankEnter_Exit::Player);
+  m.Field("playerCamera", &TankEnter_Exit::playerCamera);
+  m.Field("CompleteUI", &TankEnter_Exit::CompleteUI);
+  m.Field("TouchpadCF2", &TankEnter_Exit::TouchpadCF2);
+  m.Field("GotoRampBtn", &TankEnter_Exit::GotoRampBtn);
+  m.Field("GoBacktoEnvBtn", &TankEnter_Exit::GoBacktoEnvBtn);
+  m.Field("paricles", &TankEnter_Exit::paricles);
+  m.Field("actionCooldown", &TankEnter_Exit::actionCooldown);
+  m.Field("ifPlayerInTank", &TankEnter_Exit::ifPlayerInTank);
+  m.Field("ifPlayerinHelicopter", &TankEnter_Exit::ifPlayerinHelicopter);
+}
+
+void TankEnter_Exit::Start() { instance = Ref(this); }
+
+void TankEnter_Exit::Update() {
+  bool fire3, fire4, ramp, env, pause;
+  Pressed("Fire3", fire3);
+  Pressed("Fire4", fire4);
+  Pressed("GoToRamp", ramp);
+  Pressed("GoToEnv", env);
+  Pressed("Pause", pause);
+  if (fire3 && !actionCooldown) {
+    StartCoroutine(Toggle(Entered.get() ? &TankEnter_Exit::TankExit : &TankEnter_Exit::TankEnter));
+  } else if (fire4 && !actionCooldown) {
+    StartCoroutine(Toggle(ifPlayerinHelicopter ? &TankEnter_Exit::HeliExit_ : &TankEnter_Exit::HeliEnter));
+  } else if (ramp) {
+    watchVideoTankToMegaRamp();
+  } else if (env) {
+    goBacktoEnv();
+  } else if (pause) {
+    peer::Call(peer::FindController(links::CareerGamePlayManager), "pauseButton");
+  }
+}
+
+Routine TankEnter_Exit::Toggle(void (TankEnter_Exit::*step)()) {
+  actionCooldown = true;
+  (this->*step)();
+  // Game time: while paused the vehicle cannot be left or entered again.
+  co_await WaitForSeconds{0.5f};
+  actionCooldown = false;
+}
+
+void TankEnter_Exit::HeroShown(bool on) {
+  Show(Player, on);
+  Show(playerCamera, on);
+  Show(CompleteUI, on);
+  Show(TouchpadCF2, on);
+}
+
+void TankEnter_Exit::Follow(GameObject* rig) {
+  AIContoller* traffic = AIContoller::manager.get().get();
+  if (!traffic) return;
+  if (!rig) {
+    traffic->player = playerCamera;
+    return;
+  }
+  // The traffic spawner inside the rig keeps the streets filled around it.
+  GameObject* point = rig;
+  if (auto* spawner = rig->GetComponentInChildren<CreateAI>(true)) point = &spawner->gameObject();
+  traffic->player = Ref(point);
+}
+
+void TankEnter_Exit::TankEnter() {
+  Invoke("adDelayTank", 2.0f);
+  Show(paricles, 0, false);
+  Follow(Tank.get());
+  Show(TankCanvas, true);
+  HeroShown(false);
+  Cameras(Tank, true);
+  AutoFire(Tank, true);
+  Turrets(Tank, true);
+  Entered = true;
+  Debug::Log("Tank Entered");
+  ifPlayerInTank = true;
+  const bool ramp = OnRamp();
+  Show(GotoRampBtn, !ramp);
+  Show(GoBacktoEnvBtn, ramp);
+}
+
+void TankEnter_Exit::TankExit() {
+  Show(paricles, 0, true);
+  Follow(nullptr);
+  Cameras(Tank, false);
+  Turrets(Tank, false);
+  AutoFire(Tank, false);
+  Show(TankCanvas, false);
+  HeroShown(true);
+  if (Player && ExitPoint) {
+    Player->transform().SetPosition(ExitPoint->transform().position());
+    if (auto* rb = Player->GetComponent<Rigidbody>()) rb->SetVelocity({});
+  }
+  Entered = false;
+  Debug::Log("Tank Exited");
+  ifPlayerInTank = false;
+}
+
+void TankEnter_Exit::HeliEnter() {
+  Invoke("adDelayHeli", 2.0f);
+  if (heliRb && heliRb->isKinematic) heliRb->isKinematic = false;
+  Show(paricles, 1, false);
+  Follow(HelicopterStuff.get());
+  Show(HelicopterStuff, true);
+  Cameras(HelicopterStuff, true);
+  AutoFire(HelicopterStuff, true);
+  HeroShown(false);
+  ifPlayerinHelicopter = true;
+}
+
+void TankEnter_Exit::HeliExit_() {
+  // The phone's helicopter goes with the ride.
+  Show(peer::ObjectField(Phone(), "Helicopter"), false);
+  Show(paricles, 1, true);
+  Follow(nullptr);
+  Cameras(HelicopterStuff, false);
+  AutoFire(HelicopterStuff, false);
+  Show(HelicopterStuff, false);
+  HeroShown(true);
+  if (Player && HeliExit) Player->transform().SetPosition(HeliExit->transform().position());
+  ifPlayerinHelicopter = false;
+  Show(peer::ObjectField(peer::FindController(links::Player_Handler), "EnterHeliBtn"), false);
+}
+
+void TankEnter_Exit::adDelayTank() { FirstUse(keys::FirstTimeinTank); }
+void TankEnter_Exit::adDelayHeli() { FirstUse(keys::FirstTimeinHeli); }
+
+void TankEnter_Exit::gotoRamp() {
+  SetPhoneField("isOnRamp", "true");
+  Component* phone = Phone();
+  Show(peer::ObjectField(phone, "MegaRamp"), true);
+  if (Ref<GameObject> spawn = peer::ObjectField(phone, "PlayerMegaRampSpawnPosition"); spawn && Tank) {
+    Tank->transform().SetPositionAndRotation(spawn->transform().position(), spawn->transform().rotation());
+    if (auto* rb = Tank->GetComponent<Rigidbody>()) rb->SetVelocity({});
+  }
+  Show(GotoRampBtn, false);
+  Show(GoBacktoEnvBtn, true);
+}
+
+void TankEnter_Exit::goBacktoEnv() {
+  SetPhoneField("isOnRamp", "false");
+  Component* phone = Phone();
+  Show(peer::ObjectField(phone, "MegaRamp"), false);
+  if (Ref<GameObject> spawn = peer::ObjectField(phone, "PlayerEnvSpawnPosition"); spawn && Tank) {
+    Tank->transform().SetPosition(spawn->transform().position());
+    if (auto* rb = Tank->GetComponent<Rigidbody>()) rb->SetVelocity({});
+  }
+  Show(GotoRampBtn, true);
+  Show(GoBacktoEnvBtn, false);
+}
+
+void TankEnter_Exit::watchVideoTankToMegaRamp() {
+  const auto net = Application::internetReachability();
+  if (net != NetworkReachability::NotReachable) Interstitial();
+  gotoRamp();
+  Show(peer::ObjectField(Phone(), "dialogaward"), true);
+}
