@@ -231,3 +231,17 @@ JsonDocument LoadJsonFile(const std::string& path, JsonLimits limits) {
   }
   return ParseJson(file.text, path, limits);
 }
+
+bool ParseTableFile(const std::string& path, std::size_t maxBytes,
+                    std::vector<std::string>& problems,
+                    const std::function<void(std::string_view, std::vector<std::string>&)>& parse) {
+  TextFile file = ReadTextFile(path, maxBytes);
+  if (!file.ok) {
+    problems.push_back(file.missing ? "cannot read " + path : file.error);
+    return false;
+  }
+  std::vector<std::string> found;
+  parse(file.text, found);
+  for (std::string& p : found) problems.push_back(path + ": " + p);
+  return true;
+}
