@@ -11,6 +11,7 @@
 
 #include "app/pilot/pilot.h"
 #include "app/runner/game_host.h"
+#include "bench/bench_runtime.h"
 #include "platform/kits/vehicles/game_control.h"
 #include "platform/kits/vehicles/vehicle_control.h"
 #include "platform/kits/vehicles/vehicle_setup.h"
@@ -24,7 +25,6 @@
 #include "shell/global_script.h"
 #include "shell/profile_keys.h"
 #include "shell/scene_ids.h"
-#include "platform/store/memory_store.h"
 
 namespace {
 
@@ -71,10 +71,7 @@ struct CarWorld {
   std::unique_ptr<Runtime> rt;
   VehicleControl* car = nullptr;
   CarWorld() {
-    RuntimeConfig config;
-    config.store = std::make_unique<MemoryStore>();
-    config.seed = 1;
-    rt = std::make_unique<Runtime>(std::move(config));
+    rt = MakeRuntime();
     scenes::RegisterComponentTypes();
     scenes::InstallPlatformServices(*rt);
     rt->SetFixedDeltaTime(1.0f / 50.0f);

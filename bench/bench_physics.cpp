@@ -10,13 +10,13 @@
 #include <random>
 #include <vector>
 
+#include "bench/bench_runtime.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/store/memory_store.h"
 
 // Counts the program's allocations, so the benchmarks can show that a steady step makes none.
 namespace {
@@ -43,13 +43,6 @@ struct AllocationCount {
   }
 };
 constexpr int kSettleSteps = 100;  // two seconds: the boxes land, topple and mostly rest
-
-std::unique_ptr<Runtime> MakeRuntime() {
-  RuntimeConfig config;
-  config.store = std::make_unique<MemoryStore>();
-  config.seed = 1;
-  return std::make_unique<Runtime>(std::move(config));
-}
 
 // 1,000 boxes: ten columns of ten by ten, each box a little above the last, slightly turned.
 template <class F>
