@@ -228,16 +228,9 @@ SpriteTable SpriteTable::Parse(std::string_view text,
                                std::vector<std::string>& problems) {
   SpriteTable table;
   table.icons_ = icons;
-  JsonDocument parsed = ParseJson(text, "");
-  if (!parsed.ok) {
-    problems.push_back(parsed.error);
-    return table;
-  }
-  const json& doc = parsed.value;
-  if (!doc.is_object()) {
-    problems.push_back("not a JSON object");
-    return table;
-  }
+  std::optional<json> parsed = ParseTableText(text, problems);
+  if (!parsed) return table;
+  const json& doc = *parsed;
   if (doc.contains("textures")) {
     const json& textures = doc["textures"];
     if (!textures.is_object()) problems.push_back("textures: expected an object of named colours");

@@ -146,16 +146,9 @@ bool ParseRecipe(const std::string& where, const json& entry, synth::Recipe& r,
 
 ClipTable ClipTable::Parse(std::string_view text, std::vector<std::string>& problems) {
   ClipTable table;
-  JsonDocument parsed = ParseJson(text, "");
-  if (!parsed.ok) {
-    problems.push_back(parsed.error);
-    return table;
-  }
-  const json& doc = parsed.value;
-  if (!doc.is_object()) {
-    problems.push_back("not a JSON object");
-    return table;
-  }
+  std::optional<json> parsed = ParseTableText(text, problems);
+  if (!parsed) return table;
+  const json& doc = *parsed;
   if (doc.contains("clips")) {
     const json& clips = doc["clips"];
     if (!clips.is_object()) problems.push_back("clips: expected an object of named recipes");

@@ -5,6 +5,7 @@
 // whatever could not be read.
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -38,6 +39,11 @@ JsonDocument ParseJson(std::string_view text, const std::string& origin, JsonLim
 
 // ReadTextFile, then ParseJson.
 JsonDocument LoadJsonFile(const std::string& path, JsonLimits limits = {});
+
+// A hand-edited table's text as a JSON object; nothing, with the reason added to `problems`,
+// when it is not JSON or not an object.
+std::optional<nlohmann::json> ParseTableText(std::string_view text,
+                                             std::vector<std::string>& problems);
 
 // A hand-edited table: reads the file and hands its text to `parse`. A file that cannot be read
 // adds one problem and skips `parse`; each problem `parse` finds is added with the path before it.
