@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/bench_runtime.h"
+#include "bench/raw_bullet.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/collider.h"
@@ -90,12 +91,8 @@ BENCHMARK(BM_PhysicsSettle1000Boxes)->Unit(benchmark::kMillisecond);
 void BM_RawBulletSettle1000Boxes(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher(&config);
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
-    world.setGravity(btVector3(0, -9.81f, 0));
+    RawBulletWorld raw;
+    btDiscreteDynamicsWorld& world = raw.world;
     world.setForceUpdateAllAabbs(false);
     btBoxShape groundShape(btVector3(50, 0.5f, 50));
     btCollisionObject ground;
