@@ -7,6 +7,7 @@
 
 #include "app/pilot/pilot.h"
 #include "app/runner/game_host.h"
+#include "bench/bench_host.h"
 #include "career/career_game_play_manager.h"
 #include "career/statement.h"
 #include "platform/input/input.h"
@@ -17,28 +18,16 @@
 
 namespace {
 
-runner::HostOptions Options() {
-  runner::HostOptions options;
-  options.memoryProfile = true;
-  options.seed = 1;
-  options.quiet = true;
-  options.fps = 60;
-  return options;
-}
-
 // The city on career level `level`, past its first frame.
 void OpenCity(runner::GameHost& host, int level) {
-  Runtime& rt = host.runtime();
   Prefs::SetInt(keys::CareerMode, 1);
   Prefs::SetInt(keys::CareerLevel, level);
   Prefs::SetInt(keys::UnlockLevel, level);
-  rt.LoadScene(scene_id::CareerCity);
-  while (rt.activeScene().buildIndex != scene_id::CareerCity || rt.frameCount() <= rt.sceneLoadedFrame())
-    host.Frame();
+  OpenScene(host, scene_id::CareerCity);
 }
 
 void BM_CityFrameFlyingHero(benchmark::State& state) {
-  runner::GameHost host(Options());
+  runner::GameHost host(BenchHostOptions());
   Runtime& rt = host.runtime();
   OpenCity(host, 4);
   // Into play: the briefing closed, the hero back from the cut scene, flying in circles
@@ -61,27 +50,7 @@ void BM_CityFrameFlyingHero(benchmark::State& state) {
 }
 BENCHMARK(BM_CityFrameFlyingHero)->Unit(benchmark::kMicrosecond);
 
-void BM_PilotPlaysCareerLevel(benchmark::State& state) {
-  const int level = static_cast<int>(state.range(0));
-  double gameSeconds = 0;
-  int won = 0, runs = 0;
-  std::unique_ptr<runner::GameHost> host;
-  for (auto _ : state) {
-    state.PauseTiming();  // start-up and the last run's teardown are not the level
-    host.reset();
-    host = std::make_unique<runner::GameHost>(Options());
-    OpenCity(*host, level);
-    state.ResumeTiming();
-    pilot::Outcome out = pilot::Autoplay(host->runtime(), [&] { host->Frame(); }, 300);
-    gameSeconds += out.gameSeconds;
-    won += out.kind == pilot::Outcome::Kind::Won;
-    ++runs;
-  }
-  host.reset();
-  state.counters["times_real_time"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
-  state.counters["game_seconds"] = gameSeconds / runs;
-  state.counters["won"] = static_cast<double>(won) / runs;
-}
+void BM_PilotPlaysCareerLevel(benchmark::State& state) { PilotPlays(state, OpenCity, 300); }
 BENCHMARK(BM_PilotPlaysCareerLevel)->Arg(0)->Arg(1)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond);
 
 }  // namespace

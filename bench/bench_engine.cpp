@@ -1,17 +1,10 @@
 // Costs of the frame loop's hot paths: updates, delayed calls, routines, instantiation.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_runtime.h"
 #include "platform/engine/engine.h"
-#include "platform/store/memory_store.h"
 
 namespace {
-std::unique_ptr<Runtime> MakeRuntime() {
-  RuntimeConfig config;
-  config.store = std::make_unique<MemoryStore>();
-  config.seed = 1;
-  return std::make_unique<Runtime>(std::move(config));
-}
-
 struct EmptyUpdate : Behaviour {
   void Update() override {}
 };

@@ -7,6 +7,7 @@
 
 #include "app/pilot/pilot.h"
 #include "app/runner/game_host.h"
+#include "bench/bench_host.h"
 #include "fight/enemy_shooting.h"
 #include "fight/projectile.h"
 #include "platform/kits/combat/enemy_ai.h"
@@ -18,28 +19,16 @@
 
 namespace {
 
-runner::HostOptions Options() {
-  runner::HostOptions options;
-  options.memoryProfile = true;
-  options.seed = 1;
-  options.quiet = true;
-  options.fps = 60;
-  return options;
-}
-
 // The fight scene at `level` in beat 'em up mode, past its first frame.
 void OpenFight(runner::GameHost& host, int level) {
-  Runtime& rt = host.runtime();
   Prefs::SetInt(keys::CareerSelection, mode::careerSelection::BeatEmUp);
   Prefs::SetInt(keys::LevelUnlocked, level);
   BEU_Mission_Selection::levelSelected = level;
-  rt.LoadScene(scene_id::FightScene);
-  while (rt.activeScene().buildIndex != scene_id::FightScene || rt.frameCount() <= rt.sceneLoadedFrame())
-    host.Frame();
+  OpenScene(host, scene_id::FightScene);
 }
 
 void BM_FightFrameTenEnemies(benchmark::State& state) {
-  runner::GameHost host(Options());
+  runner::GameHost host(BenchHostOptions());
   Runtime& rt = host.runtime();
   OpenFight(host, 30);
   // Ten enemies around the hero, four of them gunmen firing twice a second, nobody able to
@@ -77,27 +66,7 @@ void BM_FightFrameTenEnemies(benchmark::State& state) {
 }
 BENCHMARK(BM_FightFrameTenEnemies)->Unit(benchmark::kMicrosecond);
 
-void BM_PilotPlaysLevel(benchmark::State& state) {
-  const int level = static_cast<int>(state.range(0));
-  double gameSeconds = 0;
-  int won = 0, runs = 0;
-  std::unique_ptr<runner::GameHost> host;
-  for (auto _ : state) {
-    state.PauseTiming();  // start-up and the last run's teardown are not the level
-    host.reset();
-    host = std::make_unique<runner::GameHost>(Options());
-    OpenFight(*host, level);
-    state.ResumeTiming();
-    pilot::Outcome out = pilot::Autoplay(host->runtime(), [&] { host->Frame(); }, 900);
-    gameSeconds += out.gameSeconds;
-    won += out.kind == pilot::Outcome::Kind::Won;
-    ++runs;
-  }
-  host.reset();
-  state.counters["times_real_time"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
-  state.counters["game_seconds"] = gameSeconds / runs;
-  state.counters["won"] = static_cast<double>(won) / runs;
-}
+void BM_PilotPlaysLevel(benchmark::State& state) { PilotPlays(state, OpenFight, 900); }
 BENCHMARK(BM_PilotPlaysLevel)->Arg(1)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond);
 
 }  // namespace

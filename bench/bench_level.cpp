@@ -1,20 +1,13 @@
 // Costs of level loading and of the per-frame effects: particles and the sandbox's build.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_runtime.h"
 #include "platform/engine/engine.h"
 #include "platform/level/level_builder.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render_types.h"
-#include "platform/store/memory_store.h"
 
 namespace {
-std::unique_ptr<Runtime> MakeRuntime() {
-  RuntimeConfig config;
-  config.store = std::make_unique<MemoryStore>();
-  config.seed = 1;
-  return std::make_unique<Runtime>(std::move(config));
-}
-
 // 100 looping emitters of about 100 live particles each, in their steady state.
 void BM_Step10kParticles(benchmark::State& state) {
   auto rt = MakeRuntime();

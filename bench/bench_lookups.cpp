@@ -2,8 +2,8 @@
 // the same components, for an exact type, a base type and a type the object lacks.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_runtime.h"
 #include "platform/engine/engine.h"
-#include "platform/store/memory_store.h"
 
 namespace {
 struct Part : Behaviour {};
@@ -17,10 +17,7 @@ struct World {
   std::unique_ptr<Runtime> rt;
   GameObject* car = nullptr;
   World() {
-    RuntimeConfig config;
-    config.store = std::make_unique<MemoryStore>();
-    config.seed = 1;
-    rt = std::make_unique<Runtime>(std::move(config));
+    rt = MakeRuntime();
     car = &rt->CreateObject("Car");
     car->AddComponent<Filler<0>>();
     car->AddComponent<Filler<1>>();

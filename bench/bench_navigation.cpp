@@ -6,20 +6,13 @@
 
 #include <cmath>
 
+#include "bench/bench_runtime.h"
 #include "platform/engine/engine.h"
 #include "platform/navigation/nav_mesh.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/nav_mesh_detail.h"
-#include "platform/store/memory_store.h"
 
 namespace {
-std::unique_ptr<Runtime> MakeRuntime() {
-  RuntimeConfig config;
-  config.store = std::make_unique<MemoryStore>();
-  config.seed = 1;
-  return std::make_unique<Runtime>(std::move(config));
-}
-
 // 400 x 400 m of city: 10 x 10 blocks of 30 m buildings of varied heights on 10 m streets,
 // pavements round each block, a few parked-car and kiosk props in the streets.
 NavMeshGeometry CityBlocks() {

@@ -11,6 +11,9 @@
 
 #include "app/pilot/pilot.h"
 #include "app/runner/game_host.h"
+#include "bench/bench_host.h"
+#include "bench/bench_runtime.h"
+#include "bench/raw_bullet.h"
 #include "platform/kits/vehicles/game_control.h"
 #include "platform/kits/vehicles/vehicle_control.h"
 #include "platform/kits/vehicles/vehicle_setup.h"
@@ -24,30 +27,17 @@
 #include "shell/global_script.h"
 #include "shell/profile_keys.h"
 #include "shell/scene_ids.h"
-#include "platform/store/memory_store.h"
 
 namespace {
 
-runner::HostOptions Options() {
-  runner::HostOptions options;
-  options.memoryProfile = true;
-  options.seed = 1;
-  options.quiet = true;
-  options.fps = 60;
-  return options;
-}
-
 void OpenParking(runner::GameHost& host, int level) {
-  Runtime& rt = host.runtime();
   Global_Script::CurrLevelIndexParking = level;
   Prefs::SetInt(keys::CurrentLevel, level);
-  rt.LoadScene(scene_id::ParkingGame);
-  while (rt.activeScene().buildIndex != scene_id::ParkingGame || rt.frameCount() <= rt.sceneLoadedFrame())
-    host.Frame();
+  OpenScene(host, scene_id::ParkingGame);
 }
 
 void BM_ParkingLevelFrame(benchmark::State& state) {
-  runner::GameHost host(Options());
+  runner::GameHost host(BenchHostOptions());
   OpenParking(host, 1);
   Game_Dialog::instance->StartGame();
   // The car circles the lot slowly for ever.
@@ -71,10 +61,7 @@ struct CarWorld {
   std::unique_ptr<Runtime> rt;
   VehicleControl* car = nullptr;
   CarWorld() {
-    RuntimeConfig config;
-    config.store = std::make_unique<MemoryStore>();
-    config.seed = 1;
-    rt = std::make_unique<Runtime>(std::move(config));
+    rt = MakeRuntime();
     scenes::RegisterComponentTypes();
     scenes::InstallPlatformServices(*rt);
     rt->SetFixedDeltaTime(1.0f / 50.0f);
@@ -97,12 +84,8 @@ BENCHMARK(BM_CarPhysicsStep)->Unit(benchmark::kMicrosecond);
 // The same static boxes and a car of the same size and tuning, straight on Bullet.
 void BM_RawBulletRaycastVehicleStep(benchmark::State& state) {
   CarWorld ours;  // for its level's colliders
-  btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher(&config);
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
-  world.setGravity(btVector3(0, -9.81f, 0));
+  RawBulletWorld raw;
+  btDiscreteDynamicsWorld& world = raw.world;
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
   std::vector<std::unique_ptr<btRigidBody>> statics;
   PhysicsWorld::Get().ForEachCollider([&](Collider& c) {
@@ -155,27 +138,7 @@ void BM_RawBulletRaycastVehicleStep(benchmark::State& state) {
 }
 BENCHMARK(BM_RawBulletRaycastVehicleStep)->Unit(benchmark::kMicrosecond);
 
-void BM_PilotParksLevel(benchmark::State& state) {
-  const int level = static_cast<int>(state.range(0));
-  double gameSeconds = 0;
-  int won = 0, runs = 0;
-  std::unique_ptr<runner::GameHost> host;
-  for (auto _ : state) {
-    state.PauseTiming();
-    host.reset();
-    host = std::make_unique<runner::GameHost>(Options());
-    OpenParking(*host, level);
-    state.ResumeTiming();
-    pilot::Outcome out = pilot::Autoplay(host->runtime(), [&] { host->Frame(); }, 120);
-    gameSeconds += out.gameSeconds;
-    won += out.kind == pilot::Outcome::Kind::Won;
-    ++runs;
-  }
-  host.reset();
-  state.counters["times_real_time"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
-  state.counters["game_seconds"] = gameSeconds / runs;
-  state.counters["won"] = static_cast<double>(won) / runs;
-}
+void BM_PilotParksLevel(benchmark::State& state) { PilotPlays(state, OpenParking, 120); }
 BENCHMARK(BM_PilotParksLevel)->Arg(1)->Arg(11)->Arg(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace

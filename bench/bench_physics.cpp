@@ -10,13 +10,14 @@
 #include <random>
 #include <vector>
 
+#include "bench/bench_runtime.h"
+#include "bench/raw_bullet.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/store/memory_store.h"
 
 // Counts the program's allocations, so the benchmarks can show that a steady step makes none.
 namespace {
@@ -43,13 +44,6 @@ struct AllocationCount {
   }
 };
 constexpr int kSettleSteps = 100;  // two seconds: the boxes land, topple and mostly rest
-
-std::unique_ptr<Runtime> MakeRuntime() {
-  RuntimeConfig config;
-  config.store = std::make_unique<MemoryStore>();
-  config.seed = 1;
-  return std::make_unique<Runtime>(std::move(config));
-}
 
 // 1,000 boxes: ten columns of ten by ten, each box a little above the last, slightly turned.
 template <class F>
@@ -97,12 +91,8 @@ BENCHMARK(BM_PhysicsSettle1000Boxes)->Unit(benchmark::kMillisecond);
 void BM_RawBulletSettle1000Boxes(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher(&config);
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
-    world.setGravity(btVector3(0, -9.81f, 0));
+    RawBulletWorld raw;
+    btDiscreteDynamicsWorld& world = raw.world;
     world.setForceUpdateAllAabbs(false);
     btBoxShape groundShape(btVector3(50, 0.5f, 50));
     btCollisionObject ground;

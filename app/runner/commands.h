@@ -132,8 +132,6 @@ bool FieldMatches(Runtime& rt, const std::string& path, const std::string& want,
 // The stored value of `key` as expect-pref compares it, and whether it equals `want`.
 bool PrefMatches(SettingsStore& store, const std::string& key, const std::string& want,
                  std::string& held);
-// Whether `text` matches `pattern`, where `*` matches any run of characters.
-bool GlobMatch(std::string_view pattern, std::string_view text);
 // Places the object's physics body at rest where its transform now is.
 void ResetBodyAtRest(GameObject& object);
 

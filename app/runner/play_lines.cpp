@@ -6,6 +6,7 @@
 
 #include "app/runner/commands.h"
 #include "app/runner/scene_probe.h"
+#include "platform/engine/glob.h"
 #include "platform/input/input.h"
 
 namespace runner::lines {

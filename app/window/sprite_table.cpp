@@ -1,5 +1,6 @@
 #include "app/window/sprite_table.h"
 
+#include "platform/engine/glob.h"
 #include "platform/engine/json_file.h"
 
 #include <fmt/format.h>
@@ -173,26 +174,6 @@ void ApplyEntry(const std::string& where, const json& entry,
 
 }  // namespace
 
-bool GlobMatch(std::string_view pattern, std::string_view name) {
-  // '*' matches any run of characters; iterative, with one backtrack point.
-  size_t p = 0, n = 0, star = std::string_view::npos, mark = 0;
-  while (n < name.size()) {
-    if (p < pattern.size() && pattern[p] == '*') {
-      star = p++;
-      mark = n;
-    } else if (p < pattern.size() && pattern[p] == name[n]) {
-      ++p, ++n;
-    } else if (star != std::string_view::npos) {
-      p = star + 1;
-      n = ++mark;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == '*') ++p;
-  return p == pattern.size();
-}
-
 std::unordered_map<std::string, uint32_t> ParseIconNames(std::string_view css) {
   std::unordered_map<std::string, uint32_t> names;
   constexpr std::string_view kClass = ".material-icons.";
@@ -247,16 +228,9 @@ SpriteTable SpriteTable::Parse(std::string_view text,
                                std::vector<std::string>& problems) {
   SpriteTable table;
   table.icons_ = icons;
-  JsonDocument parsed = ParseJson(text, "");
-  if (!parsed.ok) {
-    problems.push_back(parsed.error);
-    return table;
-  }
-  const json& doc = parsed.value;
-  if (!doc.is_object()) {
-    problems.push_back("not a JSON object");
-    return table;
-  }
+  std::optional<json> parsed = ParseTableText(text, problems);
+  if (!parsed) return table;
+  const json& doc = *parsed;
   if (doc.contains("textures")) {
     const json& textures = doc["textures"];
     if (!textures.is_object()) problems.push_back("textures: expected an object of named colours");
@@ -313,16 +287,12 @@ SpriteTable SpriteTable::Parse(std::string_view text,
 SpriteTable SpriteTable::Load(const std::string& path,
                               const std::unordered_map<std::string, uint32_t>& icons,
                               std::vector<std::string>& problems) {
-  TextFile file = ReadTextFile(path, kMaxTableBytes);
-  if (!file.ok) {
-    problems.push_back(file.missing ? "cannot read " + path : file.error);
-    SpriteTable t;
-    t.icons_ = icons;
-    return t;
-  }
-  std::vector<std::string> found;
-  SpriteTable t = Parse(file.text, icons, found);
-  for (std::string& p : found) problems.push_back(path + ": " + p);
+  SpriteTable t;
+  t.icons_ = icons;  // an unreadable file still draws with the icons it was given
+  ParseTableFile(path, kMaxTableBytes, problems,
+                 [&](std::string_view text, std::vector<std::string>& found) {
+                   t = Parse(text, icons, found);
+                 });
   return t;
 }
 

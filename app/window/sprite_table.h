@@ -65,9 +65,6 @@ struct LabelIcon {
 // content: "\e897"; }"); names that begin with a digit carry a leading underscore there.
 std::unordered_map<std::string, uint32_t> ParseIconNames(std::string_view css);
 
-// A name against a pattern where '*' stands for any run of characters.
-bool GlobMatch(std::string_view pattern, std::string_view name);
-
 // "#rrggbb" or "#rrggbbaa".
 std::optional<Color> ParseColour(std::string_view text);
 

@@ -1,5 +1,6 @@
 #include "platform/audio/clip_table.h"
 
+#include "platform/engine/glob.h"
 #include "platform/engine/json_file.h"
 
 #include <nlohmann/json.hpp>
@@ -12,25 +13,6 @@ namespace {
 using nlohmann::json;
 
 constexpr size_t kMaxTableBytes = 1 << 20;
-
-bool Glob(std::string_view pattern, std::string_view name) {
-  size_t p = 0, n = 0, star = std::string_view::npos, mark = 0;
-  while (n < name.size()) {
-    if (p < pattern.size() && pattern[p] == '*') {
-      star = p++;
-      mark = n;
-    } else if (p < pattern.size() && pattern[p] == name[n]) {
-      ++p, ++n;
-    } else if (star != std::string_view::npos) {
-      p = star + 1;
-      n = ++mark;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == '*') ++p;
-  return p == pattern.size();
-}
 
 // One layer's field; false with the reason in `why`.
 bool LayerField(const std::string& key, const json& v, synth::Layer& l, std::string& why) {
@@ -164,16 +146,9 @@ bool ParseRecipe(const std::string& where, const json& entry, synth::Recipe& r,
 
 ClipTable ClipTable::Parse(std::string_view text, std::vector<std::string>& problems) {
   ClipTable table;
-  JsonDocument parsed = ParseJson(text, "");
-  if (!parsed.ok) {
-    problems.push_back(parsed.error);
-    return table;
-  }
-  const json& doc = parsed.value;
-  if (!doc.is_object()) {
-    problems.push_back("not a JSON object");
-    return table;
-  }
+  std::optional<json> parsed = ParseTableText(text, problems);
+  if (!parsed) return table;
+  const json& doc = *parsed;
   if (doc.contains("clips")) {
     const json& clips = doc["clips"];
     if (!clips.is_object()) problems.push_back("clips: expected an object of named recipes");
@@ -202,14 +177,11 @@ ClipTable ClipTable::Parse(std::string_view text, std::vector<std::string>& prob
 }
 
 ClipTable ClipTable::Load(const std::string& path, std::vector<std::string>& problems) {
-  TextFile file = ReadTextFile(path, kMaxTableBytes);
-  if (!file.ok) {
-    problems.push_back(file.missing ? "cannot read " + path : file.error);
-    return {};
-  }
-  std::vector<std::string> found;
-  ClipTable t = Parse(file.text, found);
-  for (std::string& p : found) problems.push_back(path + ": " + p);
+  ClipTable t;
+  ParseTableFile(path, kMaxTableBytes, problems,
+                 [&](std::string_view text, std::vector<std::string>& found) {
+                   t = Parse(text, found);
+                 });
   return t;
 }
 
@@ -218,7 +190,7 @@ const synth::Recipe* ClipTable::Find(const std::string& clip) const {
   const std::string* best = nullptr;
   size_t length = 0;
   for (const auto& [pattern, target] : patterns_)
-    if (pattern.size() > length && Glob(pattern, clip)) {
+    if (pattern.size() > length && GlobMatch(pattern, clip)) {
       length = pattern.size();
       best = &target;
     }

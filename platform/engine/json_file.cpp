@@ -231,3 +231,31 @@ JsonDocument LoadJsonFile(const std::string& path, JsonLimits limits) {
   }
   return ParseJson(file.text, path, limits);
 }
+
+std::optional<nlohmann::json> ParseTableText(std::string_view text,
+                                             std::vector<std::string>& problems) {
+  JsonDocument parsed = ParseJson(text, "");
+  if (!parsed.ok) {
+    problems.push_back(parsed.error);
+    return std::nullopt;
+  }
+  if (!parsed.value.is_object()) {
+    problems.push_back("not a JSON object");
+    return std::nullopt;
+  }
+  return std::move(parsed.value);
+}
+
+bool ParseTableFile(const std::string& path, std::size_t maxBytes,
+                    std::vector<std::string>& problems,
+                    const std::function<void(std::string_view, std::vector<std::string>&)>& parse) {
+  TextFile file = ReadTextFile(path, maxBytes);
+  if (!file.ok) {
+    problems.push_back(file.missing ? "cannot read " + path : file.error);
+    return false;
+  }
+  std::vector<std::string> found;
+  parse(file.text, found);
+  for (std::string& p : found) problems.push_back(path + ": " + p);
+  return true;
+}

@@ -4,9 +4,12 @@
 // that names the file, the JSON path and the reason. Callers keep their built-in values for
 // whatever could not be read.
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct JsonLimits {
   std::size_t maxBytes = 4u << 20;  // configuration files are kilobytes
@@ -36,6 +39,18 @@ JsonDocument ParseJson(std::string_view text, const std::string& origin, JsonLim
 
 // ReadTextFile, then ParseJson.
 JsonDocument LoadJsonFile(const std::string& path, JsonLimits limits = {});
+
+// A hand-edited table's text as a JSON object; nothing, with the reason added to `problems`,
+// when it is not JSON or not an object.
+std::optional<nlohmann::json> ParseTableText(std::string_view text,
+                                             std::vector<std::string>& problems);
+
+// A hand-edited table: reads the file and hands its text to `parse`. A file that cannot be read
+// adds one problem and skips `parse`; each problem `parse` finds is added with the path before it.
+// False when the file could not be read.
+bool ParseTableFile(const std::string& path, std::size_t maxBytes,
+                    std::vector<std::string>& problems,
+                    const std::function<void(std::string_view, std::vector<std::string>&)>& parse);
 
 // "a.b[2].c" from the pieces of a path, for messages.
 std::string JsonPathJoin(const std::string& path, const std::string& key);

@@ -19,6 +19,20 @@ struct WorldShape {
   Vector3 axis;  // capsule: half of the segment between the end spheres
 };
 
+}  // namespace
+
+CapsuleScale ScaleCapsule(int direction, Vector3 scale) {
+  CapsuleScale c;
+  c.axis = std::clamp(direction, 0, 2);
+  c.along = c.axis == 0 ? scale.x : c.axis == 1 ? scale.y : scale.z;
+  c.across = c.axis == 0   ? std::max(scale.y, scale.z)
+             : c.axis == 1 ? std::max(scale.x, scale.z)
+                           : std::max(scale.x, scale.y);
+  return c;
+}
+
+namespace {
+
 WorldShape Measure(const Collider& c, const ColliderShape& p) {
   const Transform& t = c.transform();
   WorldShape w;
@@ -35,14 +49,12 @@ WorldShape Measure(const Collider& c, const ColliderShape& p) {
       w.radius = std::fabs(p.radius) * MaxAbs(sc);
       break;
     case ColliderShape::Kind::Capsule: {
-      int axis = std::clamp(p.direction, 0, 2);
-      float along = axis == 0 ? sc.x : axis == 1 ? sc.y : sc.z;
-      float across = axis == 0   ? std::max(sc.y, sc.z)
-                     : axis == 1 ? std::max(sc.x, sc.z)
-                                 : std::max(sc.x, sc.y);
-      w.radius = std::fabs(p.radius) * across;
-      float mid = std::max(0.0f, std::fabs(p.height) * along - 2 * w.radius);
-      Vector3 dir = axis == 0 ? Vector3::right() : axis == 1 ? Vector3::up() : Vector3::forward();
+      CapsuleScale cs = ScaleCapsule(p.direction, sc);
+      w.radius = std::fabs(p.radius) * cs.across;
+      float mid = std::max(0.0f, std::fabs(p.height) * cs.along - 2 * w.radius);
+      Vector3 dir = cs.axis == 0   ? Vector3::right()
+                    : cs.axis == 1 ? Vector3::up()
+                                   : Vector3::forward();
       w.axis = w.rotation * (dir * (mid * 0.5f));
       break;
     }

@@ -36,6 +36,14 @@ struct ColliderShape {
   bool operator==(const ColliderShape&) const = default;
 };
 
+// How an object's scale (each part positive) stretches a capsule: its height by the scale
+// along its axis, its radius by the largest one across it.
+struct CapsuleScale {
+  int axis;  // 0 x, 1 y, 2 z
+  float along, across;
+};
+CapsuleScale ScaleCapsule(int direction, Vector3 scale);
+
 class Collider : public Behaviour {
  public:
   // Scene data.

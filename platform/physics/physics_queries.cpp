@@ -53,48 +53,53 @@ struct QueryFilter {
   }
 };
 
-struct ClosestRayCallback : btCollisionWorld::RayResultCallback {
-  explicit ClosestRayCallback(QueryFilter f) : filter(f) {}
+// A Bullet callback that looks only at what the filter lets through.
+template <class Callback>
+struct Filtered : Callback {
+  explicit Filtered(QueryFilter f) : filter(f) {}
   QueryFilter filter;
-  int slot = -1;
-  btVector3 normal;
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     return filter.Object(static_cast<const btCollisionObject*>(proxy->m_clientObject));
   }
+};
+
+// The part of a hit object that was hit: a mesh's triangle or a compound's child, -1 for none.
+int HitPart(const btCollisionWorld::LocalShapeInfo* info) {
+  return info ? info->m_triangleIndex : -1;
+}
+
+btVector3 WorldNormal(const btCollisionObject* o, const btVector3& normal, bool inWorld) {
+  return inWorld ? normal : o->getWorldTransform().getBasis() * normal;
+}
+
+struct ClosestRayCallback : Filtered<btCollisionWorld::RayResultCallback> {
+  using Filtered::Filtered;
+  int slot = -1;
+  btVector3 normal;
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-    int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    int s = filter.Slot(r.m_collisionObject, child);
+    int s = filter.Slot(r.m_collisionObject, HitPart(r.m_localShapeInfo));
     if (s < 0) return m_closestHitFraction;
     m_closestHitFraction = r.m_hitFraction;
     m_collisionObject = r.m_collisionObject;
     slot = s;
-    normal = normalInWorld
-                 ? r.m_hitNormalLocal
-                 : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    normal = WorldNormal(r.m_collisionObject, r.m_hitNormalLocal, normalInWorld);
     return r.m_hitFraction;
   }
 };
 
-struct AllRayCallback : btCollisionWorld::RayResultCallback {
-  explicit AllRayCallback(QueryFilter f) : filter(f) {}
-  QueryFilter filter;
+struct AllRayCallback : Filtered<btCollisionWorld::RayResultCallback> {
+  using Filtered::Filtered;
   struct Hit {
     float fraction;
     int slot;
     btVector3 normal;
   };
   std::vector<Hit> hits;
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return filter.Object(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-  }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-    int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    int s = filter.Slot(r.m_collisionObject, child);
+    int s = filter.Slot(r.m_collisionObject, HitPart(r.m_localShapeInfo));
     if (s < 0) return m_closestHitFraction;
     m_collisionObject = r.m_collisionObject;
-    btVector3 n = normalInWorld
-                      ? r.m_hitNormalLocal
-                      : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    btVector3 n = WorldNormal(r.m_collisionObject, r.m_hitNormalLocal, normalInWorld);
     // A mesh reports each triangle: keep the nearest hit per collider.
     for (auto& h : hits)
       if (h.slot == s) {
@@ -106,24 +111,17 @@ struct AllRayCallback : btCollisionWorld::RayResultCallback {
   }
 };
 
-struct SweepCallback : btCollisionWorld::ConvexResultCallback {
+struct SweepCallback : Filtered<btCollisionWorld::ConvexResultCallback> {
   SweepCallback(QueryFilter f, btVector3 d, bool skipStart)
-      : filter(f), dir(d), skipStartOverlaps(skipStart) {}
-  QueryFilter filter;
+      : Filtered(f), dir(d), skipStartOverlaps(skipStart) {}
   btVector3 dir;
   bool skipStartOverlaps;
   int slot = -1;
   btVector3 normal, point;
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return filter.Object(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-  }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
-    int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    int s = filter.Slot(r.m_hitCollisionObject, child);
+    int s = filter.Slot(r.m_hitCollisionObject, HitPart(r.m_localShapeInfo));
     if (s < 0) return m_closestHitFraction;
-    btVector3 n = normalInWorld
-                      ? r.m_hitNormalLocal
-                      : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    btVector3 n = WorldNormal(r.m_hitCollisionObject, r.m_hitNormalLocal, normalInWorld);
     // Surfaces the motion leaves or slides along do not stop it.
     if (n.dot(dir) >= 0) return m_closestHitFraction;
     if (skipStartOverlaps && r.m_hitFraction <= 0) return m_closestHitFraction;
@@ -136,17 +134,13 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
   }
 };
 
-struct OverlapCallback : btCollisionWorld::ContactResultCallback {
-  OverlapCallback(QueryFilter f, const btCollisionObject* q) : filter(f), query(q) {}
-  QueryFilter filter;
+struct OverlapCallback : Filtered<btCollisionWorld::ContactResultCallback> {
+  OverlapCallback(QueryFilter f, const btCollisionObject* q) : Filtered(f), query(q) {}
   const btCollisionObject* query;
   std::vector<int>* slots = nullptr;
   std::vector<PhysicsWorld::Penetration>* penetrations = nullptr;
   std::vector<uint32_t>* stamps = nullptr;
   uint32_t stamp = 0;
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return filter.Object(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-  }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                            const btCollisionObjectWrapper* w1, int, int index1) override {
     if (cp.getDistance() > 0) return 0;  // near is not touching

@@ -304,16 +304,12 @@ PhysicsWorld::ShapeBuild PhysicsWorld::BuildShape(const ColliderSlot& s) const {
           std::make_unique<btSphereShape>(std::max(1e-3f, std::fabs(p.radius) * MaxAbs(sc)));
       break;
     case ColliderShape::Kind::Capsule: {
-      int axis = std::clamp(p.direction, 0, 2);
-      float along = axis == 0 ? sc.x : axis == 1 ? sc.y : sc.z;
-      float across = axis == 0   ? std::max(sc.y, sc.z)
-                     : axis == 1 ? std::max(sc.x, sc.z)
-                                 : std::max(sc.x, sc.y);
-      float r = std::max(1e-3f, std::fabs(p.radius) * across);
-      float mid = std::max(0.0f, std::fabs(p.height) * along - 2 * r);
-      if (axis == 0)
+      CapsuleScale cs = ScaleCapsule(p.direction, sc);
+      float r = std::max(1e-3f, std::fabs(p.radius) * cs.across);
+      float mid = std::max(0.0f, std::fabs(p.height) * cs.along - 2 * r);
+      if (cs.axis == 0)
         out.shape = std::make_unique<btCapsuleShapeX>(r, mid);
-      else if (axis == 2)
+      else if (cs.axis == 2)
         out.shape = std::make_unique<btCapsuleShapeZ>(r, mid);
       else
         out.shape = std::make_unique<btCapsuleShape>(r, mid);

@@ -15,23 +15,34 @@ constexpr int kMaxNesting = 8;
 constexpr std::initializer_list<const char*> kShapes = {"box",      "sphere", "capsule",
                                                         "cylinder", "plane",  "quad"};
 
-// The size a shape has when its part gives none (as Renderer::localSize).
-Vector3 UsualSize(PrimitiveType shape) {
-  switch (shape) {
-    case PrimitiveType::Capsule:
-    case PrimitiveType::Cylinder:
-      return {1, 2, 1};
-    case PrimitiveType::Plane:
-      return {10, 0, 10};
-    case PrimitiveType::Quad:
-      return {1, 1, 0};
-    default:
-      return {1, 1, 1};
-  }
-}
-
 void Report(const std::string& origin, const std::string& what) {
   Debug::LogError(origin + ": " + what);
+}
+
+// Each member of a section through `read`; one that fails is reported and left out, and the
+// rest still load.
+void ReadSection(const DataNode& node, const std::string& origin, const std::string& kind,
+                 bool& ok,
+                 const std::function<void(const std::string&, const DataNode&,
+                                          std::vector<std::string>&)>& read) {
+  std::vector<std::pair<std::string, DataNode>> members;
+  try {
+    members = node.Members();
+  } catch (const DataError& e) {
+    Report(origin, e.what());
+    ok = false;
+    return;
+  }
+  for (auto& [name, m] : members) {
+    std::vector<std::string> warnings;
+    try {
+      read(name, m, warnings);
+    } catch (const DataError& e) {
+      Report(origin, std::string(e.what()) + " (" + kind + " \"" + name + "\" left out)");
+      ok = false;
+    }
+    for (const auto& w : warnings) Debug::LogWarning(origin + ": " + w);
+  }
 }
 }  // namespace
 
@@ -81,26 +92,17 @@ bool ModelLibrary::LoadDirectory(const std::string& directory) {
 }
 
 bool ModelLibrary::LoadFile(const std::string& file) {
-  try {
-    nlohmann::json doc = ReadDataFile(file);
-    bool ok = true;
-    DataNode root(&doc, "");
-    std::vector<std::string> warnings;
-    root.CheckKeys({"materials", "models"}, warnings);
-    for (const auto& w : warnings) Debug::LogWarning(file + ": " + w);
-    ReadMaterials(root["materials"], file, ok);
-    ReadModels(root["models"], file, ok);
-    loaded_ = true;
-    return ok;
-  } catch (const DataError& e) {
-    Report(file, e.what());
-    return false;
-  }
+  return LoadDocument(file, [&] { return ReadDataFile(file); });
 }
 
 bool ModelLibrary::LoadText(const std::string& json, const std::string& origin) {
+  return LoadDocument(origin, [&] { return ParseDataText(json); });
+}
+
+bool ModelLibrary::LoadDocument(const std::string& origin,
+                                const std::function<nlohmann::json()>& read) {
   try {
-    nlohmann::json doc = ParseDataText(json);
+    nlohmann::json doc = read();
     bool ok = true;
     DataNode root(&doc, "");
     std::vector<std::string> warnings;
@@ -128,24 +130,10 @@ MaterialPtr ModelLibrary::ReadMaterial(const std::string& name, const DataNode& 
 }
 
 void ModelLibrary::ReadMaterials(const DataNode& node, const std::string& origin, bool& ok) {
-  std::vector<std::pair<std::string, DataNode>> members;
-  try {
-    members = node.Members();
-  } catch (const DataError& e) {
-    Report(origin, e.what());
-    ok = false;
-    return;
-  }
-  for (auto& [name, m] : members) {
-    std::vector<std::string> warnings;
-    try {
-      materials_[name] = ReadMaterial(name, m, warnings);
-    } catch (const DataError& e) {
-      Report(origin, std::string(e.what()) + " (material \"" + name + "\" left out)");
-      ok = false;
-    }
-    for (const auto& w : warnings) Debug::LogWarning(origin + ": " + w);
-  }
+  ReadSection(node, origin, "material", ok,
+              [&](const std::string& name, const DataNode& m, std::vector<std::string>& warnings) {
+                materials_[name] = ReadMaterial(name, m, warnings);
+              });
 }
 
 ModelDef ModelLibrary::ReadModel(const std::string& name, const DataNode& node,
@@ -205,25 +193,11 @@ ModelDef ModelLibrary::ReadModel(const std::string& name, const DataNode& node,
 }
 
 void ModelLibrary::ReadModels(const DataNode& node, const std::string& origin, bool& ok) {
-  std::vector<std::pair<std::string, DataNode>> members;
-  try {
-    members = node.Members();
-  } catch (const DataError& e) {
-    Report(origin, e.what());
-    ok = false;
-    return;
-  }
-  for (auto& [name, m] : members) {
-    std::vector<std::string> warnings;
-    try {
-      models_[name] = ReadModel(name, m, warnings);
-      prefabs_.erase(name);
-    } catch (const DataError& e) {
-      Report(origin, std::string(e.what()) + " (model \"" + name + "\" left out)");
-      ok = false;
-    }
-    for (const auto& w : warnings) Debug::LogWarning(origin + ": " + w);
-  }
+  ReadSection(node, origin, "model", ok,
+              [&](const std::string& name, const DataNode& m, std::vector<std::string>& warnings) {
+                models_[name] = ReadModel(name, m, warnings);
+                prefabs_.erase(name);
+              });
 }
 
 const ModelDef* ModelLibrary::Find(const std::string& name) const {

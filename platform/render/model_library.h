@@ -3,10 +3,13 @@
 // Renderers), defined in data files a designer edits (data/models/*.json, format in
 // data/models/README.md). Instances of a model share its materials, as copies of one
 // template do; a renderer's material() makes its own copy when one needs to differ.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/engine/object.h"
 #include "platform/engine/runtime.h"
@@ -58,6 +61,8 @@ class ModelLibrary : public RuntimeService {
   Bounds LocalBounds(const std::string& model) const;
 
  private:
+  // One file's materials and models; `read` gives its document.
+  bool LoadDocument(const std::string& origin, const std::function<nlohmann::json()>& read);
   void ReadMaterials(const DataNode& node, const std::string& origin, bool& ok);
   void ReadModels(const DataNode& node, const std::string& origin, bool& ok);
   ModelDef ReadModel(const std::string& name, const DataNode& node,

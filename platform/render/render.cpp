@@ -272,8 +272,7 @@ Color Renderer::emission() const {
   return sum;
 }
 
-Vector3 Renderer::localSize() const {
-  if (size != Vector3{}) return size;
+Vector3 UsualSize(PrimitiveType shape) {
   switch (shape) {
     case PrimitiveType::Box:
     case PrimitiveType::Sphere:
@@ -288,6 +287,8 @@ Vector3 Renderer::localSize() const {
   }
   return {1, 1, 1};
 }
+
+Vector3 Renderer::localSize() const { return size != Vector3{} ? size : UsualSize(shape); }
 
 Bounds Renderer::bounds() const {
   const Transform& t = transform();

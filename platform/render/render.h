@@ -64,6 +64,9 @@ class Material {
 using MaterialPtr = std::shared_ptr<Material>;
 
 enum class PrimitiveType { Box, Sphere, Capsule, Cylinder, Plane, Quad };
+// The local box a shape has when none is given: a unit box, twice as tall for the rounded
+// ones, a 10 x 10 plane, a flat unit quad.
+Vector3 UsualSize(PrimitiveType shape);
 
 class Camera : public Behaviour {
  public:

@@ -18,6 +18,7 @@
 #include "platform/level/level_data.h"
 #include "platform/store/profile_store.h"
 #include "tests/sdk/remote_config/loopback_server.h"
+#include "tests/support/holder.h"
 
 using namespace runner;
 namespace fs = std::filesystem;
@@ -119,43 +120,6 @@ TEST_F(EdgesTest, BadDataFilesKeepTheBuiltInValues) {
     EXPECT_NE(lines.find(line), std::string::npos) << line << "\n" << lines;
   }
 }
-
-// A child process that opens something and keeps it until the pipe closes.
-class Holder {
- public:
-  explicit Holder(const std::function<bool()>& hold) {
-    int ready[2], release[2];
-    EXPECT_EQ(pipe(ready), 0);
-    EXPECT_EQ(pipe(release), 0);
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(ready[0]);
-      close(release[1]);
-      char ok = hold() ? 'y' : 'n';
-      if (write(ready[1], &ok, 1) != 1) _exit(2);
-      char c;
-      while (read(release[0], &c, 1) > 0) {
-      }
-      _exit(0);
-    }
-    close(ready[1]);
-    close(release[0]);
-    release_ = release[1];
-    char ok = 'n';
-    EXPECT_EQ(read(ready[0], &ok, 1), 1);
-    EXPECT_EQ(ok, 'y');
-    close(ready[0]);
-  }
-  ~Holder() {
-    close(release_);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-  }
-
- private:
-  pid_t pid_ = -1;
-  int release_ = -1;
-};
 
 TEST_F(EdgesTest, ASecondCopyOfTheGameIsRefusedAndNeverPlaysUnsaved) {
   const std::string profile = Path("profile.db");

@@ -18,8 +18,11 @@
 #include "platform/sdk/analytics/analytics_service.h"
 #include "platform/sdk/attribution/attribution_service.h"
 #include "platform/ui/ui.h"
+#include "tests/app/script_play.h"
 
 using namespace runner;
+using runner_test::Outcome;
+using runner_test::ScriptCase;
 
 namespace {
 
@@ -130,37 +133,14 @@ void BuildField(Runtime& rt, bool brokenButtonShown) {
 }
 
 HostOptions FieldOptions() {
-  HostOptions o;
-  o.memoryProfile = true;
-  o.quiet = true;
-  o.forceLog = true;
-  o.seed = 1;
-  o.remoteConfig = "offline";
-  o.registerBuildList = [](Runtime& rt) {
+  return runner_test::QuietOptions([](Runtime& rt) {
     rt.buildList().Add(0, "Field", [](Runtime& r) { BuildField(r, false); });
-  };
-  return o;
+  });
 }
-
-struct Outcome {
-  int code = -1;
-  std::string out, err;
-};
 
 Outcome Play(const std::string& text, RunControls controls = {},
              HostOptions options = FieldOptions()) {
-  Outcome r;
-  Script script;
-  std::ostringstream out, err;
-  if (auto issue = ParseScript("g.script", text, script)) {
-    r.code = kBadScript;
-    r.err = "g.script:" + std::to_string(issue->line) + ": " + issue->message;
-    return r;
-  }
-  r.code = RunScript(script, std::move(options), out, err, std::move(controls));
-  r.out = out.str();
-  r.err = err.str();
-  return r;
+  return runner_test::PlayScript("g.script", text, std::move(options), std::move(controls));
 }
 
 TEST(GameplayLines, InputHeldByTheScriptReachesTheGame) {
@@ -244,10 +224,7 @@ wait-active Nobody false 0.1
 )");
   EXPECT_EQ(r.code, kPassed) << r.err;
 
-  struct Case {
-    std::string script, message;
-  };
-  const Case cases[] = {
+  const std::vector<ScriptCase> cases = {
       {"wait-active Door true 0.5",
        "g.script:1: expected object \"Door\" to be active within 0.5 s but it is inactive"},
       {"wait-field Walker.jumps 3 0.2", "expected Walker.jumps = 3 within 0.2 s but it is 0"},
@@ -256,11 +233,7 @@ wait-active Nobody false 0.1
       {"wait-static Walker.steps 6 2", "expected Walker.steps = 6 within 2 s but it is 5"},
       {"wait-field Walker.scores[7] 1 0.1", "but Walker.scores has 3 elements"},
   };
-  for (const Case& c : cases) {
-    Outcome f = Play(c.script);
-    EXPECT_EQ(f.code, kFailed) << c.script;
-    EXPECT_NE(f.err.find(c.message), std::string::npos) << c.script << "\n" << f.err;
-  }
+  ExpectEachEnds(cases, kFailed, [](const std::string& script) { return Play(script); });
 }
 
 // What QA checks beyond the basic lines: each holds on a passing case and says why on a failing
@@ -295,10 +268,7 @@ expect-log-count tracked 0
 )");
   EXPECT_EQ(r.code, kPassed) << r.err;
 
-  struct Case {
-    std::string script, message;
-  };
-  const Case cases[] = {
+  const std::vector<ScriptCase> cases = {
       {"expect-url asin", "expected a link containing \"asin\" but none was opened"},
       {"call Walker.OpenShop\nmark\nexpect-url asin", "g.script:3: expected a link"},
       {"call Walker.Track\nexpect-event level_start level=4",
@@ -330,11 +300,7 @@ expect-log-count tracked 0
        "expected an active object \"Hero\" with a TouchJoystick but it has none"},
       {"place Nobody 1 2 3", "expected an object \"Nobody\" but no object has that name"},
   };
-  for (const Case& c : cases) {
-    Outcome f = Play(c.script);
-    EXPECT_EQ(f.code, kFailed) << c.script;
-    EXPECT_NE(f.err.find(c.message), std::string::npos) << c.script << "\n" << f.err;
-  }
+  ExpectEachEnds(cases, kFailed, [](const std::string& script) { return Play(script); });
 }
 
 TEST(QaLines, TryTapAndTryTypeSkipWhatIsNotThere) {
@@ -389,10 +355,7 @@ TEST(QaLines, DumpJsonIsOneLineWithTheWholeTree) {
 
 // Outside input at the edges: a bad number or byte is a bad line, never a hang or a wrap.
 TEST(ScriptEdges, OutOfRangeInputIsABadLine) {
-  struct Case {
-    std::string script, message;
-  };
-  const Case cases[] = {
+  const std::vector<ScriptCase> cases = {
       {std::string("frames 1\0002", 10), "g.script:1: a NUL byte in the line"},
       {"frames 1000000000000", "frames: \"1000000000000\" is out of range (0 to 1000000)"},
       {"wait 1e300", "wait: \"1e300\" is out of range (0 to 86400)"},
@@ -414,11 +377,7 @@ TEST(ScriptEdges, OutOfRangeInputIsABadLine) {
       {"expect-revenue unity banner", "unknown network \"unity\""},
       {"expect-audio Radio loud", "\"loud\" is not playing or stopped"},
   };
-  for (const Case& c : cases) {
-    Outcome r = Play(c.script);
-    EXPECT_EQ(r.code, kBadScript) << c.script;
-    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.script << "\n" << r.err;
-  }
+  ExpectEachEnds(cases, kBadScript, [](const std::string& script) { return Play(script); });
   // A byte-order mark from an editor is not part of the first line.
   EXPECT_EQ(Play("\xEF\xBB\xBF"
                  "frames 1\nframes 1")

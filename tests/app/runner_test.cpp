@@ -7,41 +7,20 @@
 #include "app/runner/game_host.h"
 #include "app/runner/runner_main.h"
 #include "app/runner/script.h"
+#include "tests/app/script_play.h"
 #include "tests/app/test_scenes.h"
 
 using namespace runner;
 
 namespace {
 
-struct Outcome {
-  int code = -1;
-  std::string out, err;
-};
+using runner_test::Outcome;
+using runner_test::ScriptCase;
 
-HostOptions TestOptions() {
-  HostOptions o;
-  o.memoryProfile = true;
-  o.quiet = true;
-  o.forceLog = true;
-  o.seed = 1;
-  o.remoteConfig = "offline";
-  o.registerBuildList = runner_test::RegisterTestScenes;
-  return o;
-}
+HostOptions TestOptions() { return runner_test::QuietOptions(runner_test::RegisterTestScenes); }
 
 Outcome Play(const std::string& text, HostOptions options = TestOptions()) {
-  Outcome r;
-  Script script;
-  std::ostringstream out, err;
-  if (auto issue = ParseScript("t.script", text, script)) {
-    r.code = kBadScript;
-    r.err = "t.script:" + std::to_string(issue->line) + ": " + issue->message;
-    return r;
-  }
-  r.code = RunScript(script, std::move(options), out, err);
-  r.out = out.str();
-  r.err = err.str();
-  return r;
+  return runner_test::PlayScript("t.script", text, std::move(options));
 }
 
 TEST(ScriptParse, WordsQuotesCommentsAndLineNumbers) {
@@ -69,10 +48,7 @@ TEST(ScriptParse, UnterminatedQuoteNamesItsLine) {
 
 // Every class of bad script stops with exit 2 and FILE:LINE: the reason.
 TEST(ScriptRun, BadScriptsExitTwoWithTheirReason) {
-  struct Case {
-    std::string script, message;
-  };
-  const Case cases[] = {
+  const std::vector<ScriptCase> cases = {
       {"bogus 1", "t.script:1: unknown line \"bogus 1\""},
       {"frames", "t.script:1: wrong argument count for frames: 0 given; usage: frames N"},
       {"frames two", "t.script:1: frames: \"two\" is not a whole number"},
@@ -94,11 +70,7 @@ TEST(ScriptRun, BadScriptsExitTwoWithTheirReason) {
       {"wait-scene Menu\nset-field Probe.panel x", "cannot be set from a script"},
       {"wait-scene Menu\nset-static Probe.hits lots", "t.script:2: set-static Probe.hits:"},
   };
-  for (const Case& c : cases) {
-    Outcome r = Play(c.script);
-    EXPECT_EQ(r.code, kBadScript) << c.script;
-    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.script << "\n" << r.err;
-  }
+  ExpectEachEnds(cases, kBadScript, [](const std::string& script) { return Play(script); });
 }
 
 TEST(ScriptRun, LinesAreCheckedBeforeAnythingPlays) {

@@ -1,10 +1,9 @@
 // The lines that work the UI: tap, type, expect-text, and expect-field on Refs to widgets.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "app/runner/script.h"
 #include "platform/ui/ui.h"
+#include "tests/app/script_play.h"
 
 using namespace runner;
 
@@ -62,25 +61,14 @@ void BuildBoard(Runtime& rt) {
   board.locked = Ref(&locked);
 }
 
-int Play(const std::string& text, std::string* err = nullptr) {
-  Script script;
-  EXPECT_FALSE(ParseScript("w.script", text, script));
-  HostOptions o;
-  o.memoryProfile = true;
-  o.quiet = true;
-  o.forceLog = true;
-  o.seed = 1;
-  o.remoteConfig = "offline";
-  o.registerBuildList = [](Runtime& rt) { rt.buildList().Add(0, "Board", BuildBoard); };
-  std::ostringstream out, e;
-  int code = RunScript(script, o, out, e);
-  if (err) *err = e.str();
-  return code;
+runner_test::Outcome Play(const std::string& text) {
+  return runner_test::PlayScript(
+      "w.script", text,
+      runner_test::QuietOptions([](Runtime& rt) { rt.buildList().Add(0, "Board", BuildBoard); }));
 }
 
 TEST(Widgets, TapTypeAndReadWhatTheScreenShows) {
-  std::string err;
-  EXPECT_EQ(Play(R"(
+  runner_test::Outcome r = Play(R"(
 expect-text Title "Main Menu"
 expect-text Sign GO
 tap PlayButton
@@ -96,17 +84,12 @@ expect-field Board.bar 0.25
 expect-field Board.volume 0.70001
 expect-field Board.play true
 expect-field Board.locked false
-)",
-                 &err),
-            kPassed)
-      << err;
+)");
+  EXPECT_EQ(r.code, kPassed) << r.err;
 }
 
 TEST(Widgets, LinesThatDoNotHold) {
-  struct Case {
-    std::string script, message;
-  };
-  const Case cases[] = {
+  const std::vector<runner_test::ScriptCase> cases = {
       {"tap Locked", "expected the Button on \"Locked\" to be interactable but it is not"},
       {"tap Title", "expected an active object \"Title\" with a Button but it has none"},
       {"tap Nobody", "no active object has that name"},
@@ -118,11 +101,7 @@ TEST(Widgets, LinesThatDoNotHold) {
       {"expect-field Board.locked true", "but it is false (the Button on Locked)"},
       {"expect-field Board.title null", "but it is the Text on Title"},
   };
-  for (const Case& c : cases) {
-    std::string err;
-    EXPECT_EQ(Play(c.script, &err), kFailed) << c.script;
-    EXPECT_NE(err.find(c.message), std::string::npos) << c.script << "\n" << err;
-  }
+  runner_test::ExpectEachEnds(cases, kFailed, Play);
 }
 
 }  // namespace

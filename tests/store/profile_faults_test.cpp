@@ -13,6 +13,7 @@
 #include "platform/store/profile_store.h"
 #include "platform/store/sqlite_store.h"
 #include "store_test_util.h"
+#include "tests/support/holder.h"
 
 namespace fs = std::filesystem;
 
@@ -167,47 +168,6 @@ TEST(ProfileDamageTest, TheLastGoodCopyFollowsPlayAtItsInterval) {
   EXPECT_EQ(SqliteStore::Open(copy).store->GetInt("Coins"), 42);
   EXPECT_FALSE(fs::exists(SqliteStore::LastGoodPath(path) + ".tmp"));
 }
-
-// A child process that runs `hold` and keeps what it opened until the pipe closes.
-class Holder {
- public:
-  template <class Hold>
-  explicit Holder(Hold hold) {
-    int ready[2], release[2];
-    EXPECT_EQ(pipe(ready), 0);
-    EXPECT_EQ(pipe(release), 0);
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(ready[0]);
-      close(release[1]);
-      char ok = hold() ? 'y' : 'n';
-      if (write(ready[1], &ok, 1) != 1) _exit(2);
-      char c;
-      while (read(release[0], &c, 1) > 0) {
-      }
-      _exit(0);
-    }
-    close(ready[1]);
-    close(release[0]);
-    release_ = release[1];
-    char ok = 'n';
-    EXPECT_EQ(read(ready[0], &ok, 1), 1);
-    EXPECT_EQ(ok, 'y');
-    close(ready[0]);
-  }
-  void Release() {
-    if (release_ < 0) return;
-    close(release_);
-    release_ = -1;
-    int status = 0;
-    waitpid(pid_, &status, 0);
-  }
-  ~Holder() { Release(); }
-
- private:
-  pid_t pid_ = -1;
-  int release_ = -1;
-};
 
 TEST(ProfileOwnerTest, ASecondCopyOfTheGameIsRefusedInPlainWords) {
   TempDir dir;
