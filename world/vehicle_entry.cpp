@@ -54,6 +54,7 @@ void VehicleEntry::Bind(MethodTable<VehicleEntry>& m) {
   m.Field("seatOffset", &VehicleEntry::seatOffset);
   m.Field("heroRadius", &VehicleEntry::heroRadius);
   m.Field("heroHeight", &VehicleEntry::heroHeight);
+  m.Field("seatState", &VehicleEntry::seatState);
   m.Field("nearVehicle", &VehicleEntry::nearVehicle);
   m.Field("nearBike", &VehicleEntry::nearBike);
   m.Field("boarding", &VehicleEntry::boarding);
@@ -161,7 +162,9 @@ void VehicleEntry::HandOver(bool toVehicle) {
     if (&c->gameObject() == &gameObject()) c->set_enabled(!toVehicle);
   if (auto* walker = GetComponent<ThirdPersonController>()) walker->set_enabled(!toVehicle);
   if (auto* walker = GetComponent<CommentedThirdPersonController>()) walker->set_enabled(!toVehicle);
-  if (auto* anim = GetComponentInChildren<Animator>()) anim->SetBool("Driving", toVehicle);
+  // Seated, the hero holds still in the seat's pose.
+  if (auto* anim = GetComponentInChildren<Animator>(); anim && toVehicle && anim->HasState(0, seatState))
+    anim->Play(seatState, 0);
 }
 
 bool VehicleEntry::Free(Vector3 feet, const GameObject& vehicle) const {

@@ -29,6 +29,7 @@ class VehicleEntry : public Behaviour {
   Vector3 seatOffset{0, 0.35f, 0};  // the seat, in the vehicle's space
   float heroRadius = 0.4f;    // the space the hero needs when getting out
   float heroHeight = 1.8f;
+  std::string seatState = "Idle";  // the animator state held in the seat
 
   // ---- Working state ----
   Ref<GameObject> nearVehicle;  // the vehicle whose handle the hero is at
