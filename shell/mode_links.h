@@ -47,6 +47,8 @@ inline constexpr Controller rewardVehicles{"rewardVehicles", "hero", false};
 inline constexpr Controller rewardSuperhero{"rewardSuperhero", "hero", false};
 inline constexpr Controller BEU_PanelsManager{"BEU_PanelsManager", "fight", false};
 inline constexpr Controller CareerGamePlayManager{"CareerGamePlayManager", "career", true};
+// Boards the tank and the helicopter; the phone starts its helicopter entry.
+inline constexpr Controller TankEnter_Exit{"TankEnter_Exit", "career", true};
 
 inline constexpr Member rewardVehicles_giveReward{&rewardVehicles, "giveReward",
                                                   Member::Kind::Method};
@@ -60,6 +62,18 @@ inline constexpr Member Career_successBtns{&CareerGamePlayManager, "successBtns"
                                            Member::Kind::Field};
 inline constexpr Member Career_rewardBtns{&CareerGamePlayManager, "rewardBtns",
                                           Member::Kind::Field};
+// The phone dresses, names and moves the hero through the career manager.
+inline constexpr Member Career_PlayerMesh{&CareerGamePlayManager, "PlayerMesh",
+                                          Member::Kind::Field};
+inline constexpr Member Career_PlayerMaterial{&CareerGamePlayManager, "PlayerMaterial",
+                                              Member::Kind::Field};
+inline constexpr Member Career_player{&CareerGamePlayManager, "player", Member::Kind::Field};
+inline constexpr Member Career_playerName{&CareerGamePlayManager, "playerName",
+                                          Member::Kind::Field};
+inline constexpr Member Career_currentVehicle{&CareerGamePlayManager, "currentVehicle",
+                                              Member::Kind::Field};
+inline constexpr Member TankEnter_Exit_EnterHelicopter{&TankEnter_Exit, "EnterHelicopter",
+                                                       Member::Kind::Method};
 
 // Every run static, for the test that checks them: name, owner, whether pending, and whether
 // a run static of that name and type is part of the app.
@@ -84,6 +98,9 @@ inline constexpr const Member* kMembers[] = {
     &BEU_CongratsPanel,         &BEU_maskImages,
     &BEU_successBtns,           &BEU_rewardBtns,
     &Career_successBtns,        &Career_rewardBtns,
+    &Career_PlayerMesh,         &Career_PlayerMaterial,
+    &Career_player,             &Career_playerName,
+    &Career_currentVehicle,     &TankEnter_Exit_EnterHelicopter,
 };
 
 }  // namespace links

@@ -3,6 +3,7 @@
 #include "world/camera_controller.h"
 #include "world/camera_follow.h"
 #include "world/commented_third_person_controller.h"
+#include "world/mobile_manager.h"
 #include "world/rotate.h"
 
 void RegisterWorldTypes() {
@@ -11,4 +12,5 @@ void RegisterWorldTypes() {
   RegisterType<CameraController>();
   RegisterType<CommentedCameraController>();
   RegisterType<CommentedThirdPersonController>();
+  RegisterType<MobileManager>();
 }
