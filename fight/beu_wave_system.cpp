@@ -160,11 +160,33 @@ Routine BEU_WaveSystem::FailureSequence() {
 }
 
 void BEU_WaveSystem::OnAreaChanged(const EnemyWave& wave) {
-  CameraFollow* camera = FindObjectOfType<CameraFollow>();
+  if (!camera_) camera_ = Ref(FindObjectOfType<CameraFollow>());
+  CameraFollow* camera = camera_.get();
   if (!camera || !wave.area) return;
   if (auto* box = wave.area->GetComponent<BoxCollider>()) {
     camera->CurrentAreaCollider = Ref(box);
     camera->UseWaveAreaCollider = true;
+  }
+}
+
+void BEU_WaveSystem::OnFighterHurt(float, GameObject& fighter) {
+  shake_ = 0.12f;
+  shakeSize_ = fighter.CompareTag("Player") ? 0.12f : 0.06f;
+}
+
+void BEU_WaveSystem::Update() {
+  EnemyWaveSystem::Update();
+  CameraFollow* camera = camera_.get();
+  if (!camera || (shake_ <= 0 && shakeOffset_.sqrMagnitude() == 0)) return;
+  camera->AdditionalOffset = camera->AdditionalOffset - shakeOffset_;
+  shakeOffset_ = Vector3();
+  if (shake_ > 0) {
+    shake_ -= Time::unscaledDeltaTime();
+    float s = shakeSize_ * std::max(0.0f, shake_) / 0.12f;
+    // Alternating frames, so the nudge reads as a jolt and settles back where it was.
+    float sign = (Time::frameCount() % 2) ? 1.0f : -1.0f;
+    shakeOffset_ = {sign * s, -0.5f * s, 0};
+    camera->AdditionalOffset = camera->AdditionalOffset + shakeOffset_;
   }
 }
 

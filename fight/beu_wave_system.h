@@ -4,6 +4,7 @@
 // wave, and the level-complete, claim and failure sequences of the fight scene.
 #include "platform/engine/engine.h"
 #include "platform/kits/combat/enemy_wave_system.h"
+#include "world/camera_follow.h"
 
 class BEU_WaveSystem : public EnemyWaveSystem {
  public:
@@ -20,6 +21,7 @@ class BEU_WaveSystem : public EnemyWaveSystem {
   static void ExchangeWaves(int level, std::vector<EnemyWave>& waves);
 
   void ClaimStep() override;
+  void Update() override;
 
  protected:
   void BeginLevel() override;
@@ -29,4 +31,12 @@ class BEU_WaveSystem : public EnemyWaveSystem {
   Routine FailureSequence() override;
   // The fight camera stops at the far end of the area being fought in.
   void OnAreaChanged(const EnemyWave& wave) override;
+  // A hit nudges the fight camera for a moment: heavier for the hero's own hurt.
+  void OnFighterHurt(float fraction, GameObject& fighter) override;
+
+ private:
+  Ref<CameraFollow> camera_;  // found when the first area opens
+  float shake_ = 0;  // seconds of nudge left
+  float shakeSize_ = 0;
+  Vector3 shakeOffset_;
 };

@@ -43,6 +43,8 @@ constexpr int kSkins = keys::kSkinCount;
 // The ring's stage and where the showcase opponent of the matchmaking screen stands.
 constexpr float kRingHalfWidth = 7.0f;
 constexpr float kShowcaseX = 60.0f;
+// Draw order of the canvases: the scene's controls, the fight menus, the scene's panels.
+constexpr int kControlsOrder = 0, kMenusOrder = 1, kPanelsOrder = 2;
 // Half the width the fight camera shows at the fighters' depth.
 constexpr float kHalfView = 6.0f;
 
@@ -197,7 +199,7 @@ void BuildUi(GameObject& ui) {
   auto& manager = ui.AddComponent<UIManager>();
   auto& relay = ui.AddComponent<FightMenuButtons>();
   GameObject& canvas = Place(rt, "Canvas", &ui, UiRect(0, 0, 1, 1));
-  canvas.AddComponent<Canvas>();
+  canvas.AddComponent<Canvas>().sortingOrder = kMenusOrder;
 
   // Under the menus: a fade darkens the fight, never the result panels.
   GameObject& fade = Place(rt, "Fader", &canvas, UiRect(0, 0, 1, 1));
@@ -276,7 +278,7 @@ void BuildUi(GameObject& ui) {
   MethodButton(rt, "Reward2xButton", &complete, UiRect(0.52f, 0.19f, 0.44f, 0.1f), "2x coins (video)",
                relay, "WatchAd2xReward");
   Button& heroReward = MethodButton(rt, "HeroRewardButton", &complete, UiRect(0.04f, 0.19f, 0.44f, 0.1f),
-                                    "Hero reward (video)", relay, "WatchAdRewardClaim");
+                                    "Hero reward", relay, "WatchAdRewardClaim");
   auto& reward = heroReward.gameObject().AddComponent<rewardSuperhero>();
   reward.PlayerMat = std::make_shared<Material>("RewardPreview");
   for (int i = 0; i < kSkins; ++i) reward.PlayerTextures.push_back(SkinTexture(i));
@@ -433,8 +435,12 @@ void BuildFight(Runtime& rt, bool ringRestart) {
   GameObject& ui = FightMenus();
 
   // Panels first: the ring's round start reads them at creation.
+  // Two layers of the scene's own: the controls under the fight menus (the fade darkens
+  // them, a result covers them), the panels over them (the skin panel shows on the fade).
   GameObject& canvas = rt.CreateObject("GameCanvas");
-  canvas.AddComponent<Canvas>();
+  canvas.AddComponent<Canvas>().sortingOrder = kControlsOrder;
+  GameObject& panelsCanvas = rt.CreateObject("PanelsCanvas");
+  panelsCanvas.AddComponent<Canvas>().sortingOrder = kPanelsOrder;
   GameObject& panelsObject = rt.CreateObject("PanelsManager");
   auto& panels = panelsObject.AddComponent<BEU_PanelsManager>();
   panelsObject.AddComponent<AudioSource>();
@@ -446,15 +452,15 @@ void BuildFight(Runtime& rt, bool ringRestart) {
   panels.LevelsNo = Ref(&levels);
   panels.levelNo = Ref(&Label(rt, "LevelNoText", &levels, UiRect(0, 0, 1, 1), "", 20));
   panels.sunWheel = Ref(&Panel(rt, "SunWheel", &canvas, UiRect(0.9f, 0.75f, 0.08f, 0.1f), false, "SunWheel"));
-  SkinPanel(rt, canvas, panels, ring_);
-  ModePanel(rt, canvas, panels);
-  GameObject& loading = Panel(rt, "LoadingPanel", &canvas, UiRect(0, 0, 1, 1), false, "Loading");
+  SkinPanel(rt, panelsCanvas, panels, ring_);
+  ModePanel(rt, panelsCanvas, panels);
+  GameObject& loading = Panel(rt, "LoadingPanel", &panelsCanvas, UiRect(0, 0, 1, 1), false, "Loading");
   GameObject& fill = Panel(rt, "LoadingFill", &loading, UiRect(0.2f, 0.1f, 0.6f, 0.05f), true, "LoadingBar");
   Image* fillImage = fill.GetComponent<Image>();
   fillImage->fillAmount = 0;
   panels.loading = ring_.loading = Ref(&loading);
   panels.filling = ring_.filling = Ref(fillImage);
-  GameObject& victory = Panel(rt, "Victory", &canvas, UiRect(0.35f, 0.6f, 0.3f, 0.2f), false, "Victory");
+  GameObject& victory = Panel(rt, "Victory", &panelsCanvas, UiRect(0.35f, 0.6f, 0.3f, 0.2f), false, "Victory");
   auto& victoryAnim = victory.AddComponent<Animator>();
   victory.AddComponent<VictoryAnimEvent>();
   panels.victoryAnim = ring_.victoryAnim = Ref(&victoryAnim);
@@ -511,7 +517,7 @@ void BuildFight(Runtime& rt, bool ringRestart) {
   waves.successCamera = Ref(&successCamera);
   waves.levelPlayer = Ref(&hero);
   if (ring) {
-    MatchMaking(rt, canvas, *finder, waves, c);
+    MatchMaking(rt, panelsCanvas, *finder, waves, c);
     for (const FighterKind& k : c.opponents) {
       GameObject& o = Instantiate(FighterPrefab(k, level, true), {-3, 0, 0});
       o.name = k.name;

@@ -1,5 +1,6 @@
 #include "scenes/game_setup.h"
 
+#include "career/career_types.h"
 #include "fight/fight_types.h"
 #include "hero/hero_types.h"
 #include "monetization/monetization_types.h"
@@ -11,9 +12,12 @@
 #include "platform/input/input_types.h"
 #include "platform/kits/combat/combat_kit_types.h"
 #include "platform/kits/controllers/controllers_kit_types.h"
+#include "platform/kits/effects/effects_kit_types.h"
 #include "platform/kits/hud/hud_kit_types.h"
 #include "platform/kits/vehicles/vehicles_kit_types.h"
 #include "platform/kits/weapons/weapons_kit_types.h"
+#include "platform/kits/traffic/traffic_kit_types.h"
+#include "platform/kits/waypoints/waypoints_kit_types.h"
 #include "platform/level/level_types.h"
 #include "platform/navigation/nav_mesh.h"
 #include "platform/navigation/navigation_types.h"
@@ -52,12 +56,16 @@ void RegisterComponentTypes() {
   RegisterCombatKitTypes();
   RegisterControllersKitTypes();
   RegisterHudKitTypes();
+  RegisterEffectsKitTypes();
   RegisterVehicleKitTypes();
   RegisterWeaponsKitTypes();
+  RegisterWaypointsKitTypes();
+  RegisterTrafficKitTypes();
   RegisterMonetizationTypes();
   RegisterShellTypes();
   RegisterHeroTypes();
   RegisterWorldTypes();
+  RegisterCareerTypes();
   RegisterFightTypes();
   RegisterUtilitiesTypes();
 }

@@ -11,7 +11,5 @@ void Placeholder(Runtime& rt, const char* what) {
 }  // namespace
 
 void BuildGamePlayScene(Runtime& rt) { Placeholder(rt, "GamePlay (stand-alone missions)"); }
-void BuildCareerCityScene(Runtime& rt) { Placeholder(rt, "career city (5)"); }
-void BuildParkingGameScene(Runtime& rt) { Placeholder(rt, "ParkingGame (7)"); }
 
 }  // namespace scenes

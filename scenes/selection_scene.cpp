@@ -9,7 +9,9 @@
 #include "platform/animation/animator.h"
 #include "platform/audio/audio.h"
 #include "platform/render/render.h"
+#include "platform/render/model_library.h"
 #include "scenes/game_config.h"
+#include "scenes/parking_content.h"
 #include "scenes/menu_widgets.h"
 #include "scenes/scene_builders.h"
 #include "shell/load_scene.h"
@@ -17,6 +19,7 @@
 #include "shell/scene_ids.h"
 #include "shell/selection_script.h"
 #include "world/rotate.h"
+#include "world/vehicle_selection.h"
 
 namespace scenes {
 namespace {
@@ -252,24 +255,72 @@ void BuildHeroScreen(Runtime& rt, GameObject& half, GameObject& loading, Load_Sc
   screen.loadingPanel = Ref(&loading);
 }
 
-// Until the parking mode arrives the vehicle half says so and leads back; its turntable
-// already turns around the empty stand.
-void BuildVehicleScreen(Runtime& rt, GameObject& half, Load_Scene& loader) {
-  GameObject& stand = rt.CreateObject("VehicleRoot", &half.transform());
+// The vehicle screen: the garage's cars on a stand the camera turns around, the price or
+// "Purchased", buy with coins or unlock with a video, select and play.
+void BuildVehicleScreen(Runtime& rt, GameObject& half, GameObject& loading, Image& filling) {
+  const ParkingContent& content = ParkingContent::Get();
+  auto& screen = half.AddComponent<Vehicle_Selection>();
+  half.AddComponent<AudioSource>().playOnAwake = false;
+  screen.buttonSound = AudioClip::Get("Click");
+  GameObject& shown = rt.CreateObject("VehiclesObj", &half.transform());
+  GameObject& stand = rt.CreateObject("VehicleRoot", &shown.transform());
+  Part(rt, "Stand", stand, PrimitiveType::Cylinder, {0, -0.05f, 0}, {7, 0.1f, 7}, Textured("Stand"));
+  std::vector<int> prices;
+  for (size_t k = 0; k < content.garage.size(); ++k) {
+    GameObject& car = rt.CreateObject("Vehicle" + std::to_string(k), &stand.transform());
+    ModelLibrary::Get().BuildInto(content.garage[k].model, car);
+    car.SetActive(k == 0);
+    screen.vehiclesList.push_back(Ref(&car));
+    prices.push_back(content.garage[k].price);
+  }
+  screen.vehiclesCost = prices;
+  screen.vehiclesObj = Ref(&shown);
   GameObject& rig = rt.CreateObject("VehicleCameraRig", &half.transform());
   Turntable(GameConfig::Get(), rig, stand);
   GameObject& camera = rt.CreateObject("VehicleCamera", &rig.transform());
   camera.AddComponent<Camera>();
   auto& view = half.AddComponent<camPosition>();
   view.mCam = Ref(&camera);
-  view.pos = {{0, 2, -6}};
-  view.rot = {{10, 0, 0}};
+  view.pos = {{0, 2, -6.5f}};
+  view.rot = {{12, 0, 0}};
+  camera.transform().SetLocalPosition(view.pos[0]);
+  camera.transform().SetLocalEulerAngles(view.rot[0]);
+
   GameObject& canvas = rt.CreateObject("VehicleScreenCanvas", &half.transform());
   canvas.AddComponent<Canvas>();
-  Label(rt, "VehicleScreenNote", &canvas, UiRect(0.2f, 0.5f, 0.6f, 0.1f),
-        "Vehicle selection arrives with the parking mode", 24);
-  MethodButton(rt, "VehicleBackButton", &canvas, UiRect(0.02f, 0.05f, 0.12f, 0.09f), "Back", loader,
-               "load_screen", MethodArg{scene_id::LevelSelection});
+  GameObject& top = Place(rt, "VehicleTopBar", &canvas, UiRect(0.02f, 0.88f, 0.96f, 0.1f));
+  Label(rt, "VehicleCoinsLabel", &top, UiRect(0.55f, 0, 0.1f, 1), "Coins");
+  screen.CoinText = Ref(&Label(rt, "VehicleCoinText", &top, UiRect(0.65f, 0, 0.12f, 1), "0", 20));
+  Label(rt, "VehicleGemsLabel", &top, UiRect(0.78f, 0, 0.1f, 1), "Gems");
+  screen.GemsText = Ref(&Label(rt, "VehicleGemsText", &top, UiRect(0.88f, 0, 0.12f, 1), "0", 20));
+  MethodButton(rt, "VehicleLeftButton", &canvas, UiRect(0.05f, 0.45f, 0.08f, 0.12f), "<", screen, "ClickLeft");
+  MethodButton(rt, "VehicleRightButton", &canvas, UiRect(0.87f, 0.45f, 0.08f, 0.12f), ">", screen, "ClickRight");
+  screen.vehiclesPrize = Ref(&Label(rt, "vehiclesPrize", &canvas, UiRect(0.4f, 0.25f, 0.2f, 0.07f), "0", 26));
+
+  GameObject& owned = Place(rt, "OwnedButtons", &canvas, UiRect(0.3f, 0.05f, 0.4f, 0.12f));
+  MethodButton(rt, "VehicleSelectButton", &owned, UiRect(0, 0, 0.48f, 1), "Select", screen,
+               "VehicleSelectBtn");
+  // Play drives the car on the stand.
+  Button& play = MethodButton(rt, "VehiclePlayButton", &owned, UiRect(0.52f, 0, 0.48f, 1), "Play",
+                              screen, "VehicleSelectBtn");
+  AlsoCall(play, screen, "ButtonNexLevel");
+  GameObject& locked = Place(rt, "BuyButtons", &canvas, UiRect(0.3f, 0.05f, 0.4f, 0.12f));
+  MethodButton(rt, "VehicleBuyButton", &locked, UiRect(0, 0, 0.48f, 1), "Buy", screen, "buyButton");
+  MethodButton(rt, "VehicleVideoButton", &locked, UiRect(0.52f, 0, 0.48f, 1), "Unlock (video)", screen,
+               "ShowRewardedVideo");
+  locked.SetActive(false);
+  screen.Buttons = {Ref(&owned), Ref(&locked)};
+  Text& lock = Label(rt, "locktext", &canvas, UiRect(0.3f, 0.6f, 0.4f, 0.08f), "Not enough coins!", 26);
+  lock.gameObject().SetActive(false);
+  screen.locktext = Ref(&lock.gameObject());
+  MethodButton(rt, "VehicleBackButton", &canvas, UiRect(0.02f, 0.05f, 0.12f, 0.09f), "Back", screen,
+               "ButtonBack");
+  screen.dialogaward = Ref(&AwardDialog(rt, canvas, "The car is yours!", screen, "SkyboxSelBackBtn"));
+  GameObject& rewardLoading =
+      Panel(rt, "VehicleRewardLoading", &canvas, UiRect(0.45f, 0.45f, 0.1f, 0.1f), false, "Spinner");
+  screen.rewardLoadingImages.push_back(Ref(&rewardLoading));
+  screen.loading = Ref(&loading);
+  screen.filling = Ref(&filling);
 }
 }  // namespace
 
@@ -294,7 +345,7 @@ void BuildSelectionScene(Runtime& rt) {
   BuildHeroScreen(rt, hero, loading, loader);
   GameObject& vehicle = rt.CreateObject("VehicleSelection");
   vehicle.SetActive(false);
-  BuildVehicleScreen(rt, vehicle, loader);
+  BuildVehicleScreen(rt, vehicle, loading, filling);
 
   auto& halves = rt.CreateObject("SelectionSwitch").AddComponent<selectionScript>();
   halves.playerSelection = Ref(&hero);

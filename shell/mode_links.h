@@ -33,7 +33,7 @@ struct Member {
 
 // ---- Run statics ----
 // The parking countdown runs only while this is clear.
-inline constexpr Static<bool> isGamePaused{"TimeController.isGamePaused", "career", true};
+inline constexpr Static<bool> isGamePaused{"TimeController.isGamePaused", "world", false};
 // Set while a fight is being played; the menus clear the fight HUD when it is.
 inline constexpr Static<bool> isNotGameplay{"BEU_PanelsManager.isNotGameplay", "fight", false};
 // The hero screen's environment choice, which the parking dialogs' sky follows.
@@ -42,11 +42,26 @@ inline constexpr Static<int> skyboxIndex{"changeSkyboxes.skyboxIndex", "hero", f
 inline constexpr Static<Ref<GameObject>> confettiParticle{"CameraFollow.confettiParticle", "world",
                                                           false};
 
+// The vehicle-entry kit's flags: the hero is getting into a car / onto a bike.
+inline constexpr Static<bool> gettingInCar{"VehicleEntry.gettingInCar", "world", true};
+inline constexpr Static<bool> gettingOnBike{"VehicleEntry.gettingOnBike", "world", true};
+// The mission scene's controller reports its pause, failure and success.
+inline constexpr Static<bool> missionPaused{"Game_Controller.pauseCheck", "career", true};
+inline constexpr Static<bool> missionFailed{"Game_Controller.failCheck", "career", true};
+inline constexpr Static<bool> missionCompleted{"Game_Controller.completedCheck", "career", true};
+
 // ---- Controllers and their members ----
 inline constexpr Controller rewardVehicles{"rewardVehicles", "hero", false};
 inline constexpr Controller rewardSuperhero{"rewardSuperhero", "hero", false};
 inline constexpr Controller BEU_PanelsManager{"BEU_PanelsManager", "fight", false};
-inline constexpr Controller CareerGamePlayManager{"CareerGamePlayManager", "career", true};
+inline constexpr Controller CareerGamePlayManager{"CareerGamePlayManager", "career", false};
+// The stand-alone mission scene's controller, the twin of the career manager.
+inline constexpr Controller Game_Controller{"Game_Controller", "career", true};
+// The vehicle missions' drop-off goal, carried by a mission vehicle.
+inline constexpr Controller completed{"completed", "career", true};
+// The vehicle controls' screen and the hero's vehicle-entry component.
+inline constexpr Controller GameUI{"GameUI", "world", true};
+inline constexpr Controller VehicleEntry{"VehicleEntry", "world", true};
 // Boards the tank and the helicopter; the phone starts its helicopter entry.
 inline constexpr Controller TankEnter_Exit{"TankEnter_Exit", "career", true};
 
@@ -63,8 +78,6 @@ inline constexpr Member Career_successBtns{&CareerGamePlayManager, "successBtns"
 inline constexpr Member Career_rewardBtns{&CareerGamePlayManager, "rewardBtns",
                                           Member::Kind::Field};
 // The phone dresses, names and moves the hero through the career manager.
-inline constexpr Member Career_PlayerMesh{&CareerGamePlayManager, "PlayerMesh",
-                                          Member::Kind::Field};
 inline constexpr Member Career_PlayerMaterial{&CareerGamePlayManager, "PlayerMaterial",
                                               Member::Kind::Field};
 inline constexpr Member Career_player{&CareerGamePlayManager, "player", Member::Kind::Field};
@@ -89,8 +102,11 @@ constexpr StaticEntry Entry(const Static<T>& s) {
             return dynamic_cast<RunStatic<T>*>(RunStaticBase::Find(name)) != nullptr;
           }};
 }
-inline constexpr StaticEntry kStatics[] = {Entry(isGamePaused), Entry(isNotGameplay),
-                                           Entry(skyboxIndex), Entry(confettiParticle)};
+inline constexpr StaticEntry kStatics[] = {Entry(isGamePaused),    Entry(isNotGameplay),
+                                           Entry(skyboxIndex),     Entry(confettiParticle),
+                                           Entry(gettingInCar),    Entry(gettingOnBike),
+                                           Entry(missionPaused),   Entry(missionFailed),
+                                           Entry(missionCompleted)};
 
 // Every member, for the test that checks them.
 inline constexpr const Member* kMembers[] = {
@@ -98,9 +114,9 @@ inline constexpr const Member* kMembers[] = {
     &BEU_CongratsPanel,         &BEU_maskImages,
     &BEU_successBtns,           &BEU_rewardBtns,
     &Career_successBtns,        &Career_rewardBtns,
-    &Career_PlayerMesh,         &Career_PlayerMaterial,
-    &Career_player,             &Career_playerName,
-    &Career_currentVehicle,     &TankEnter_Exit_EnterHelicopter,
+    &Career_PlayerMaterial,     &Career_player,
+    &Career_playerName,         &Career_currentVehicle,
+    &TankEnter_Exit_EnterHelicopter,
 };
 
 }  // namespace links

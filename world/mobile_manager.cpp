@@ -1,5 +1,6 @@
 #include "world/mobile_manager.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 
@@ -345,13 +346,21 @@ void MobileManager::SuperHeroSkinList(int n) {
   Component* career = Career();
   const FieldValue materials = FieldOf(career, links::Career_PlayerMaterial.name);
   if (static_cast<size_t>(n) >= materials.list.size()) return;
-  const FieldValue& skin = materials.list[static_cast<size_t>(n)];
-  const FieldValue mesh = FieldOf(career, links::Career_PlayerMesh.name);
-  Renderer* r = dynamic_cast<Renderer*>(mesh.object);
-  if (!r) {
-    if (auto* o = dynamic_cast<GameObject*>(mesh.object)) r = o->GetComponentInChildren<Renderer>(true);
+  std::vector<std::string> skins;
+  for (const FieldValue& v : materials.list) skins.push_back(v.s);
+  // The suit is the hero's material that wears one of the skins: the career manager's
+  // PlayerMesh, shared by the hero's renderers.
+  bool dressed = false;
+  if (GameObject* hero = Hero()) {
+    for (Renderer* r : hero->GetComponentsInChildren<Renderer>(true)) {
+      for (const MaterialPtr& m : r->sharedMaterials()) {
+        if (!m || std::find(skins.begin(), skins.end(), m->mainTexture) == skins.end()) continue;
+        m->mainTexture = skins[static_cast<size_t>(n)];
+        dressed = true;
+      }
+    }
   }
-  if (r && skin.kind == FieldValue::Kind::String) r->material().mainTexture = skin.s;
+  if (!dressed) Debug::LogWarning("MobileManager: the hero wears no skin to change");
   CloseParent();
 }
 

@@ -4,13 +4,34 @@
 #include "world/camera_follow.h"
 #include "world/commented_third_person_controller.h"
 #include "world/mobile_manager.h"
+#include "world/failsuccess.h"
+#include "world/level_handler.h"
 #include "world/rotate.h"
+#include "world/time_controller.h"
+#include "world/vehicle_selection.h"
+#include "world/ai_contoller.h"
+#include "world/brake_light_emission.h"
+#include "world/create_ai.h"
+#include "world/despawn_when_far.h"
+#include "world/wps_waypoints.h"
 
 void RegisterWorldTypes() {
   RegisterType<CameraFollow>();
   RegisterType<Rotate>();
+  RegisterType<AIContoller>();
+  RegisterType<CreateAI>();
+  RegisterType<DespawnWhenFar>();
+  RegisterType<BrakeLightEmission>();
+  RegisterType<WPS_WaypointSystem>();
+  RegisterType<WPS_WaypointManager>();
+  RegisterType<WPS_Waypoint>();
+  RegisterType<WPS_WaypointRider>();
   RegisterType<CameraController>();
   RegisterType<CommentedCameraController>();
   RegisterType<CommentedThirdPersonController>();
+  RegisterType<failsuccess>();
+  RegisterType<TimeController>();
+  RegisterType<Vehicle_Selection>();
+  RegisterType<LevelHandler>();
   RegisterType<MobileManager>();
 }

@@ -1,3 +1,3 @@
 #pragma once
-// The world's component types (cameras and controls), registered up front.
+// The world's component types (cameras and controls, the parking mode), registered up front.
 void RegisterWorldTypes();

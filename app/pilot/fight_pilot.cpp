@@ -221,7 +221,7 @@ class FightPilot : public Pilot {
 }  // namespace
 
 std::unique_ptr<Pilot> ForScene(Runtime& rt) {
-  (void)rt;
+  if (auto career = CareerPilotFor(rt)) return career;
   // A fight scene: the combat kit's wave system or menus are up.
   if (PlayerCombat::instance || UIManager::instance) return std::make_unique<FightPilot>();
   return nullptr;

@@ -30,6 +30,9 @@ class Pilot {
   virtual void Release(Runtime& rt) = 0;
 };
 
+// The career city's pilot, or nullptr when the city is not loaded.
+std::unique_ptr<Pilot> CareerPilotFor(Runtime& rt);
+
 // The pilot for the scene now loaded, or nullptr when no pilot knows its kind of level.
 std::unique_ptr<Pilot> ForScene(Runtime& rt);
 

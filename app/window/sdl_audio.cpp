@@ -62,6 +62,26 @@ void SdlAudio::Open() {
     return;
   }
   subsystemUp_ = true;
+  if (!warmer_.joinable()) {
+    std::vector<std::pair<std::string, synth::Recipe>> recipes;
+    for (const std::string& name : clips_.names())
+      if (!std::filesystem::exists(DataPath("audio/" + name + ".wav")))  // a file plays instead
+        recipes.emplace_back(name, *clips_.Find(name));
+    stopWarming_ = false;
+    warmer_ = std::thread([this, recipes = std::move(recipes)] {
+      for (const auto& [name, recipe] : recipes) {
+        if (stopWarming_) return;
+        {
+          std::lock_guard lock(mu_);
+          if (cache_.count(name)) continue;
+        }
+        auto samples =
+            std::make_shared<const std::vector<float>>(synth::Synthesize(recipe, name, kRate));
+        std::lock_guard lock(mu_);
+        cache_.emplace(name, std::move(samples));  // a sound made meanwhile by a player stays
+      }
+    });
+  }
   SDL_AudioSpec want{}, have{};
   want.freq = kRate;
   want.format = AUDIO_F32SYS;
@@ -78,6 +98,8 @@ void SdlAudio::Open() {
 }
 
 void SdlAudio::Close() {
+  stopWarming_ = true;
+  if (warmer_.joinable()) warmer_.join();
   if (device_) SDL_CloseAudioDevice(device_);
   device_ = 0;
   if (subsystemUp_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -107,13 +129,16 @@ std::optional<float> SdlAudio::LengthOf(const std::string& clip) {
 }
 
 SdlAudio::Samples SdlAudio::SamplesFor(const std::string& clip, bool loop) {
-  std::string key = clip + (loop ? "#loop" : "");
+  // A file or a recipe sounds the same looped or not; only the stand-in for an unknown name
+  // differs (a looped one stays quiet rather than beep on and on).
+  const std::string standIn = clip + (loop ? "#quiet" : "#tone");
   {
     std::lock_guard lock(mu_);
-    if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+    if (auto it = cache_.find(clip); it != cache_.end()) return it->second;
+    if (auto it = cache_.find(standIn); it != cache_.end()) return it->second;
   }
-  // Made outside the lock, so the device's mixing never waits for the synthesizer. Only the
-  // frame loop makes sounds, so nobody else is making this one meanwhile.
+  // Made outside the lock, so the device's mixing never waits for the synthesizer.
+  std::string key = clip;
   Samples s = Load(DataPath("audio/" + clip + ".wav"));
   if (!s) {
     if (const synth::Recipe* r = clips_.Find(clip)) {
@@ -123,11 +148,11 @@ SdlAudio::Samples SdlAudio::SamplesFor(const std::string& clip, bool loop) {
               clip.c_str(), DataPath(kClipTableFile).c_str());
       s = std::make_shared<const std::vector<float>>(loop ? std::vector<float>{}
                                                           : Tone(clip, 0.18f));
+      key = standIn;
     }
   }
   std::lock_guard lock(mu_);
-  cache_[key] = s;
-  return s;
+  return cache_.emplace(key, s).first->second;
 }
 
 SdlAudio::Samples SdlAudio::Load(const std::string& path) {

@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <atomic>
 #include <mutex>
+#include <thread>
 #include <optional>
 #include <set>
 #include <string>
@@ -66,6 +68,10 @@ class SdlAudio {
   std::map<std::string, Samples> cache_;
   ClipTable clips_;
   bool clipsLoaded_ = false;
+  // Makes every sound of the table ahead of its first use, so nothing waits for the
+  // synthesizer when a sound first plays (a music loop takes a few milliseconds).
+  std::thread warmer_;
+  std::atomic<bool> stopWarming_{false};
   uint64_t nextClick_ = 1ull << 62;
   bool subsystemUp_ = false;
 };

@@ -347,9 +347,13 @@ const SpriteStyle& SpriteTable::Style(const std::string& objectName,
     unmapped_.insert(sprite);
   }
   // The object's own entry, else the longest pattern ("*UnlockButton") that matches its name.
+  // "object/sprite" is that object while it shows that sprite (an image that changes its
+  // sprite, as the start screen's does).
   const nlohmann::json* refine = nullptr;
-  if (auto it = objects_.find(objectName); it != objects_.end()) {
+  if (auto it = objects_.find(objectName + "/" + sprite); it != objects_.end()) {
     refine = &it->second;
+  } else if (auto it2 = objects_.find(objectName); it2 != objects_.end()) {
+    refine = &it2->second;
   } else {
     size_t best = 0;
     for (const auto& [pattern, entry] : objects_)

@@ -402,6 +402,11 @@ IconRoom DrawSprite(ImDrawList* dl, const UiTheme& theme, const SpriteStyle& sty
     float cy = b.y + b.h * (style.subtitle.empty() ? 0.5f : 0.45f);
     if (style.icon && style.iconPlace == IconPlace::Top) cy = b.y + b.h * 0.68f;
     if (style.captionY >= 0) cy = b.y + b.h * style.captionY;
+    // A caption never runs past its box.
+    if (ImFont* font = FontFor(theme, true)) {
+      float wide = font->CalcTextSizeA(size, FLT_MAX, 0, style.caption.c_str()).x;
+      if (wide > b.w * 0.9f && wide > 0) size *= b.w * 0.9f / wide;
+    }
     DrawCaption(dl, FontFor(theme, true), style.caption, b.x + b.w / 2, cy, size, cc);
     if (!style.subtitle.empty() && theme.text) {
       float ss = size * 0.3f;

@@ -71,8 +71,8 @@ void main() {
   vec3 sky = mix(uGround, uSkyTop, n.y * 0.5 + 0.5);
   vec3 light = uAmbient * 0.6 + sky * 0.45 + vec3(1.0, 0.96, 0.88) * diffuse * 0.95;
   float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.22;
-  float spec = pow(max(dot(reflect(uSun, n), toEye), 0.0), 24.0) * 0.18 * diffuse;
-  vec3 lit = uColor.rgb * light + uSkyTop * rim + vec3(spec) + uEmission;
+  float shine = pow(max(dot(reflect(uSun, n), toEye), 0.0), 24.0) * 0.18 * diffuse;
+  vec3 lit = uColor.rgb * light + uSkyTop * rim + vec3(shine) + uEmission;
   float d = distance(vWorld, uEye) * uFogDensity;
   float fog = exp(-d * d);
   fragColor = vec4(mix(uFogColor, lit, fog), uColor.a);

@@ -105,14 +105,15 @@ void Render(const Layer& l, const std::string& seed, size_t index, int rate,
 }  // namespace
 
 float LengthOf(const Recipe& recipe) {
-  if (recipe.length > 0) return recipe.length;
+  // A recipe is a sound, not an album: two minutes at most.
+  if (recipe.length > 0) return std::min(recipe.length, kMaxSeconds);
   float end = 0;
   for (const Layer& l : recipe.layers) end = std::max(end, LayerLength(l));
-  return end;
+  return std::min(end, kMaxSeconds);
 }
 
 std::vector<float> Synthesize(const Recipe& recipe, const std::string& seed, int rate) {
-  const float seconds = std::min(LengthOf(recipe), 120.0f);  // a recipe is a sound, not an album
+  const float seconds = LengthOf(recipe);
   std::vector<float> out(static_cast<size_t>(seconds * static_cast<float>(rate)), 0.0f);
   for (size_t k = 0; k < recipe.layers.size(); ++k) Render(recipe.layers[k], seed, k, rate, out);
   float peak = 0;

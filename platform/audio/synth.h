@@ -38,6 +38,7 @@ struct Recipe {
 };
 
 inline constexpr int kRate = 44100;
+inline constexpr float kMaxSeconds = 120;  // the longest sound a recipe makes
 
 // Mono samples in -1..1 at `rate`. `seed` (the clip's name) makes the noise.
 std::vector<float> Synthesize(const Recipe& recipe, const std::string& seed, int rate = kRate);

@@ -185,6 +185,7 @@ GameObject& BuildLevel(Runtime& rt, const LevelData& level) {
     go.transform().SetLocalPosition(n.position);
     auto& node = go.AddComponent<RoadNode>();
     node.width = n.width;
+    node.mode = n.mode;
     nodes.push_back(&node);
   }
   for (size_t i = 0; i < level.roadNodes.size(); ++i)

@@ -40,4 +40,5 @@ std::vector<Vector3> Route::points() const {
 void RoadNode::Bind(MethodTable<RoadNode>& m) {
   m.Field("next", &RoadNode::next);
   m.Field("width", &RoadNode::width);
+  m.Field("mode", &RoadNode::mode);
 }

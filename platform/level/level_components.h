@@ -51,6 +51,7 @@ class RoadNode : public Behaviour {
  public:
   std::vector<Ref<RoadNode>> next;
   float width = 8;
+  std::string mode = "TwoWay";
 
   static void Bind(MethodTable<RoadNode>& m);
 };

@@ -135,17 +135,20 @@ void ReadNavigation(const DataNode& n, LevelData& level, std::vector<std::string
 }
 
 void ReadRoads(const DataNode& n, LevelData& level, std::vector<std::string>& warnings) {
-  n.CheckKeys({"width", "nodes", "comment"}, warnings);
+  n.CheckKeys({"width", "mode", "nodes", "comment"}, warnings);
   const float width = n["width"].Positive(8);
+  static const char* const kModes[] = {"TwoWay", "OneWay"};
+  const int mode = n["mode"].OneOf({"TwoWay", "OneWay"}, 0);
   const DataNode nodes = n["nodes"];
   Limit(nodes);
   std::set<std::string> names;
   for (const DataNode& e : nodes.Elements()) {
-    e.CheckKeys({"name", "position", "next", "width", "comment"}, warnings);
+    e.CheckKeys({"name", "position", "next", "width", "mode", "comment"}, warnings);
     LevelRoadNode r;
     r.name = e["name"].String();
     r.position = e["position"].Vec3();
     r.width = e["width"].Positive(width);
+    r.mode = kModes[e["mode"].OneOf({"TwoWay", "OneWay"}, mode)];
     if (!names.insert(r.name).second) e["name"].Fail("a name no other road node has");
     level.roadNodes.push_back(std::move(r));
   }

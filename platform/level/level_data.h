@@ -63,6 +63,7 @@ struct LevelRoadNode {
   Vector3 position;
   std::vector<std::string> next;  // names of the nodes traffic may drive on to
   float width = 8;
+  std::string mode = "TwoWay";  // "TwoWay": lanes both ways; "OneWay": toward `next` only
 };
 
 struct LevelData {

@@ -8,6 +8,7 @@
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
 #include "shell/game_dialog.h"
+#include "world/time_controller.h"
 #include "shell/game_manager.h"
 #include "shell/global_game_settings.h"
 #include "shell/global_script.h"
@@ -180,8 +181,7 @@ TEST_F(DialogTest, SuccessWaitsEightSecondsWithTheCameraOff) {
 }
 
 TEST_F(DialogTest, ParkedCarStopsTheCountdownSoTimeUpCannotTurnTheWinIntoALoss) {
-  // Stand-in for the countdown's flag until the countdown is part of the app.
-  static RunStatic<bool> countdownPaused{"TimeController.isGamePaused", false};
+  RunStatic<bool>& countdownPaused = TimeController::isGamePaused;
   Game_Dialog& d = PlayLevel(3, 3);
   d.StartGame();
   EXPECT_FALSE(countdownPaused.get());

@@ -85,7 +85,8 @@ TEST(SpriteTableTest, ObjectsRefineTheirSpriteAndPatternsMatchByName) {
     "objects": {
       "PlayButton": {"fill": "#00ff00", "icon": "play_arrow"},
       "*BackButton": {"fill": "#808080"},
-      "*LevelPanelBackButton": {"icon": "star"}
+      "*LevelPanelBackButton": {"icon": "star"},
+      "startimage/GameLogo": {"icon": "lock"}
     },
     "labels": {"Coins": {"icon": "lock", "iconColor": "#ffcc33"}}
   })",
@@ -105,6 +106,10 @@ TEST(SpriteTableTest, ObjectsRefineTheirSpriteAndPatternsMatchByName) {
   SpriteStyle back = t.Style("CareerBackButton", "Button");
   EXPECT_EQ(back.icon, 0u);
   EXPECT_FLOAT_EQ(back.top.r, 128.0f / 255.0f);
+
+  // An object's look while it shows one sprite; its other sprites look as they do anywhere.
+  EXPECT_EQ(t.Style("startimage", "GameLogo").icon, 0xe897u);
+  EXPECT_EQ(t.Style("startimage", "Button").icon, 0u);
 
   ASSERT_NE(t.LabelFor("Coins"), nullptr);
   EXPECT_EQ(t.LabelFor("Coins")->icon, 0xe897u);

@@ -20,13 +20,12 @@ namespace {
 class CareerGamePlayManager : public Behaviour {
  public:
   Ref<GameObject> player, currentVehicle;
-  Ref<Renderer> PlayerMesh;
+  MaterialPtr PlayerMesh;  // not published: the phone finds it on the hero
   std::vector<std::string> PlayerMaterial;
   Ref<TextMesh> playerName;
   static void Bind(MethodTable<CareerGamePlayManager>& m) {
     m.Field("player", &CareerGamePlayManager::player);
     m.Field("currentVehicle", &CareerGamePlayManager::currentVehicle);
-    m.Field("PlayerMesh", &CareerGamePlayManager::PlayerMesh);
     m.Field("PlayerMaterial", &CareerGamePlayManager::PlayerMaterial);
     m.Field("playerName", &CareerGamePlayManager::playerName);
   }
@@ -108,8 +107,12 @@ class PhoneTest : public WorldTest {
     career = &careerObject.AddComponent<CareerGamePlayManager>();
     career->player = Ref(&hero);
     GameObject& body = MakeObject("HeroBody", &hero.transform());
-    career->PlayerMesh = Ref(&body.AddComponent<Renderer>());
     for (int i = 0; i < 11; ++i) career->PlayerMaterial.push_back("Suit" + std::to_string(i));
+    career->PlayerMesh = std::make_shared<Material>("HeroSuit");
+    career->PlayerMesh->mainTexture = "Suit0";
+    auto& cape = MakeObject("Cape", &body.transform()).AddComponent<Renderer>();
+    cape.SetSharedMaterial(std::make_shared<Material>("Cape"));
+    body.AddComponent<Renderer>().SetSharedMaterials({cape.sharedMaterial(), career->PlayerMesh});
     career->playerName = Ref(&MakeObject("HeroNameTag").AddComponent<TextMesh>());
     tankEntry = &MakeObject("TankEnter_Exit").AddComponent<TankEnter_Exit>();
     control = &MakeObject("GameControl").AddComponent<GameControl>();
@@ -277,9 +280,10 @@ TEST_F(PhoneTest, MasksAndSkinsDressTheHero) {
   phone->MaskList(12);  // out of range: nothing
   EXPECT_TRUE(phone->Masks[4]->activeSelf());
   phone->SuperHeroSkinList(7);
-  EXPECT_EQ(career->PlayerMesh->material().mainTexture, "Suit7");
+  EXPECT_EQ(career->PlayerMesh->mainTexture, "Suit7");
+  EXPECT_EQ(Hero().GetComponentInChildren<Renderer>()->sharedMaterials()[0]->mainTexture, "");
   phone->SuperHeroSkinList(11);
-  EXPECT_EQ(career->PlayerMesh->material().mainTexture, "Suit7");
+  EXPECT_EQ(career->PlayerMesh->mainTexture, "Suit7");
 }
 
 TEST_F(PhoneTest, GalleryStoresAnyNumberAndShowsOnlyPictures) {

@@ -103,7 +103,9 @@ void EnemyWaveSystem::StartWave(int index) {
 }
 
 void EnemyWaveSystem::OnHealthChange(float fraction, GameObject* fighter) {
-  if (fraction > 0 || !fighter) return;
+  if (!fighter) return;
+  OnFighterHurt(fraction, *fighter);
+  if (fraction > 0) return;
   if (fighter->CompareTag("Enemy")) EnemyDied(*fighter);
   else if (fighter->CompareTag("Player")) StartFailure();
 }

@@ -63,6 +63,8 @@ class EnemyWaveSystem : public Behaviour {
   virtual bool ReleasesWaveEnemies() const { return true; }
   virtual Routine LevelCompleteSequence();
   virtual Routine FailureSequence();
+  // A fighter's health changed (a hit landed, a bullet struck).
+  virtual void OnFighterHurt(float /*fraction*/, GameObject& /*fighter*/) {}
   // The fight moved into this wave's area (the camera's bounds follow).
   virtual void OnAreaChanged(const EnemyWave&) {}
   // Step 1 of the level-complete sequence: the slow motion, when the camera has it.

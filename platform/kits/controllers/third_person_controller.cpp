@@ -47,9 +47,15 @@ AnimatorControllerPtr ThirdPersonController::MakeAnimatorController() {
 
 void ThirdPersonController::Awake() {
   cc = Ref(GetComponent<CharacterController>());
+  baseWalkSpeed_ = walkSpeed;
   Animator* a = GetComponent<Animator>();
   animator = Ref(a ? a : GetComponentInChildren<Animator>());
   if (!cc) Debug::LogWarning("'" + gameObject().name + "' walks without a CharacterController");
+}
+
+void ThirdPersonController::OnEnable() {
+  // Whoever held the hero still (speed 0, controller off) lets him walk again by enabling it.
+  if (walkSpeed <= 0 && baseWalkSpeed_ > 0) walkSpeed = baseWalkSpeed_;
 }
 
 void ThirdPersonController::Jump() { sinceJumpPressed_ = 0; }

@@ -35,6 +35,7 @@ class ThirdPersonController : public Behaviour {
   static void Bind(MethodTable<ThirdPersonController>& m);
 
   void Awake() override;
+  void OnEnable() override;
   void Update() override;
   void FixedUpdate() override;
 
@@ -48,6 +49,7 @@ class ThirdPersonController : public Behaviour {
   static AnimatorControllerPtr MakeAnimatorController();
 
  private:
+  float baseWalkSpeed_ = 0;  // the scene's speed, restored when a stop (walkSpeed 0) ends
   float sinceGrounded_ = 10;
   float sinceJumpPressed_ = 10;
   Vector3 wish_;  // desired planar velocity from this frame's input

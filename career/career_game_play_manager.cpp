@@ -1,0 +1,395 @@
+#include "career/career_game_play_manager.h"
+
+#include <algorithm>
+
+#include "career/commercial_ad_delay.h"
+#include "career/player_handler.h"
+#include "career/statement.h"
+#include "hero/hero_look.h"
+#include "hero/selection_controller.h"
+#include "monetization/ad_service.h"
+#include "monetization/ads_helper.h"
+#include "platform/input/input.h"
+#include "platform/kits/controllers/third_person_controller.h"
+#include "platform/kits/effects/fire_effect.h"
+#include "platform/kits/hud/hud_marker.h"
+#include "shell/global_script.h"
+#include "shell/loading_screen.h"
+#include "shell/main_menu_script.h"
+#include "shell/profile_keys.h"
+#include "shell/reward_routines.h"
+#include "shell/scene_ids.h"
+
+namespace {
+void Show(const Ref<GameObject>& o, bool on) {
+  if (o) o->SetActive(on);
+}
+void SetText(const Ref<Text>& t, const std::string& s) {
+  if (t) t->text = s;
+}
+bool Online() { return Application::internetReachability() != NetworkReachability::NotReachable; }
+// The vehicle-entry kit's flags, when the kit is part of the game.
+bool VehicleFlag(const links::Static<bool>& link) {
+  const auto* flag = peer::Static<bool>(link);
+  return flag && flag->get();
+}
+}  // namespace
+
+void CareerGamePlayManager::Bind(MethodTable<CareerGamePlayManager>& m) {
+  m.Add("leveling", &CareerGamePlayManager::leveling);
+  m.Add("ClearUI", &CareerGamePlayManager::ClearUI);
+  m.Add("successFuntion", &CareerGamePlayManager::successFuntion);
+  m.Add("successAfter", &CareerGamePlayManager::successAfter);
+  m.Add("failFunction", &CareerGamePlayManager::failFunction);
+  m.Add("pauseButton", &CareerGamePlayManager::pauseButton);
+  m.Add("resumeButton", &CareerGamePlayManager::resumeButton);
+  m.Add("ShowAdsWithDelay", &CareerGamePlayManager::ShowAdsWithDelay);
+  m.Add("restartButton", &CareerGamePlayManager::restartButton);
+  m.Add("homeButton", &CareerGamePlayManager::homeButton);
+  m.Add("ActiveLevelPanel", &CareerGamePlayManager::ActiveLevelPanel);
+  m.Add("loadLevel", &CareerGamePlayManager::loadLevel);
+  m.Add("load_screen", &CareerGamePlayManager::load_screen);
+  m.Add("sceneNextButton", &CareerGamePlayManager::sceneNextButton);
+  m.Add("skipeModeSelectionPanel", &CareerGamePlayManager::skipeModeSelectionPanel);
+  m.Add("WatchAdRewardClaim", &CareerGamePlayManager::WatchAdRewardClaim);
+  m.Add("WatchAd2xReward", &CareerGamePlayManager::WatchAd2xReward);
+  m.Add("DoubleReward", &CareerGamePlayManager::DoubleReward);
+  m.Add("addRewardedCoins", &CareerGamePlayManager::addRewardedCoins);
+  m.Add("LevelLoad", &CareerGamePlayManager::LevelLoad);
+  m.Add("BEULevels", &CareerGamePlayManager::BEULevels);
+  m.Add("parkingLevels", &CareerGamePlayManager::parkingLevels);
+  m.Add("dailyRewardVideo", &CareerGamePlayManager::dailyRewardVideo);
+  m.Add("dailyRewardAddCoins", &CareerGamePlayManager::dailyRewardAddCoins);
+  m.Add("Hosingtrue", &CareerGamePlayManager::Hosingtrue);
+  m.Add("Hosingfalse", &CareerGamePlayManager::Hosingfalse);
+  m.Add("ClickSound", &CareerGamePlayManager::ClickSound);
+  m.Add("FireExtinguished", &CareerGamePlayManager::FireExtinguished);
+#define F(x) m.Field(#x, &CareerGamePlayManager::x)
+  F(pausePanel); F(successPanel); F(failPanel); F(modesPanel); F(loadingPanel); F(completeUI);
+  F(gameCanvas); F(dialogaward); F(panelButtons); F(rewardButtons); F(successBtns); F(rewardBtns);
+  F(successInapp); F(pauseBtn); F(TwoxrewardBtn); F(playerJoystick); F(flybutton); F(fireButton);
+  F(getOutButton); F(healthBarObject); F(player); F(mainCamera); F(waterParticles); F(FireObject);
+  F(FireParticleObject); F(damageEffect); F(missionVehicle); F(missionVehicle1); F(Missions);
+  F(CutScenes); F(levels); F(glassesList); F(gpPanels); F(PlayerMaterial); F(coinText); F(gemsText);
+  F(totalCoins); F(totalGems); F(rewardedCoins); F(rewardedGems); F(levelProgressCoins);
+  F(powerCoins); F(totalRewardedCoins); F(staminaBar); F(healthBar); F(_FireHealth); F(filling);
+  F(flyScript); F(playerName); F(modecheckConfirm); F(checkCar); F(checkBike); F(isTesting);
+  F(testLevel); F(hoseReach); F(levelindex); F(levelProgress_Coins); F(power_Coins); F(rewarded_Coins);
+  F(totalRewarded_Coins); F(successCheck); F(reward2x); F(checkSprint); F(currentVehicle);
+#undef F
+}
+
+void CareerGamePlayManager::Awake() {
+  if (Prefs::HasKey(keys::PlayerName) && playerName) playerName->text = Prefs::GetString(keys::PlayerName);
+  instance = Ref(this);
+  SetText(coinText, std::to_string(Prefs::GetInt(keys::Coins)));
+  SetText(gemsText, std::to_string(Prefs::GetInt(keys::Gems)));
+  levelindex = Prefs::GetInt(keys::CareerLevel);
+  Time::SetTimeScale(1);
+  if (isTesting) levelindex = testLevel;
+}
+
+void CareerGamePlayManager::Start() {
+  // A fight left its menus behind: they do not belong in the city.
+  if (const auto* leftover = peer::Static<bool>(links::isNotGameplay); leftover && leftover->get()) {
+    for (const char* name : {"UI(Clone)", "UI"})
+      if (GameObject* ui = GameObject::Find(name)) Destroy(ui);
+  }
+  successCheck = reward2x = false;
+  const int skin = SelectionController::checkPlayerSkinCost;
+  const int v = Prefs::GetInt(keys::Players(skin));
+  if (PlayerMesh && v >= 0 && v < static_cast<int>(PlayerMaterial.size()))
+    hero_look::PutTexture(PlayerMesh, PlayerMaterial[v]);
+  const int g = SelectionController::checkPlayerGlassesCost;
+  hero_look::Show(glassesList, Prefs::GetInt(keys::PlayersGlasses(g)) == g ? g : 0, true);
+  WireFires();
+  hero_look::Show(CutScenes, levelindex, true);
+}
+
+void CareerGamePlayManager::WireFires() {
+  for (FireEffect* fire : FindObjectsOfType<FireEffect>(true)) {
+    fire->onExtinguished = [] {
+      if (Prefs::GetInt(keys::CareerMode) == 1) {
+        if (instance) instance->FireExtinguished();
+        return;
+      }
+      // The mission scene's controller, through the same operations.
+      Component* gc = peer::FindController(links::Game_Controller);
+      peer::Call(gc, "successFuntion");
+      for (const char* f : {"fireButton", "healthBarObject"})
+        if (Ref<GameObject> o = peer::ObjectField(gc, f)) o->SetActive(false);
+      peer::Call(gc, "Hosingfalse");
+    };
+  }
+}
+
+void CareerGamePlayManager::FireExtinguished() {
+  successFuntion();
+  Show(fireButton, false);
+  Show(healthBarObject, false);
+  Hosingfalse();
+}
+
+void CareerGamePlayManager::leveling() {
+  if (levelindex < 0 || levelindex >= static_cast<int>(levels.size()) || levelindex > 5) return;
+  Show(levels[levelindex], true);
+  switch (levelindex) {
+    case 0:
+    case 4:
+      Show(fireButton, true);
+      Show(healthBarObject, true);
+      Show(waterParticles, true);
+      break;
+    case 2: Show(missionVehicle, true); break;
+    case 5: Show(missionVehicle1, true); break;
+    default: break;
+  }
+  WireFires();
+}
+
+void CareerGamePlayManager::ClearUI(bool check) {
+  if (check) {
+    Show(completeUI, false);
+    return;
+  }
+  Show(completeUI, true);
+  // The controls are back, so are the objective markers.
+  HudMarkers::ShowAll();
+  if (VehicleFlag(links::gettingInCar) || VehicleFlag(links::gettingOnBike)) return;
+  if (player)
+    if (auto* walker = player->GetComponent<ThirdPersonController>()) walker->set_enabled(true);
+}
+
+bool CareerGamePlayManager::VehicleStage(const links::Static<bool>& flag, bool& armed, int level, int mission) {
+  if (!VehicleFlag(flag) || !armed || levelindex != level) return true;
+  // Only the mission's own vehicle starts the driving stage.
+  if (!currentVehicle || !peer::FindController(links::completed)) return false;
+  Global_Script::CurrStatement = 0;
+  if (Statement::instance) Statement::instance->newMissionStatement();
+  hero_look::Show(Missions, mission, true);
+  HudMarkers::HideAll();
+  Show(getOutButton, false);
+  armed = false;
+  ClearUI(true);
+  Debug::Log("enter in mission");
+  return true;
+}
+
+void CareerGamePlayManager::Update() {
+  if (!VehicleStage(links::gettingInCar, checkCar, 2, 1)) return;
+  if (!VehicleStage(links::gettingOnBike, checkBike, 5, 3)) return;
+  // The hose button, held.
+  if (fireButton && fireButton->activeInHierarchy() && TouchInput::ButtonExists("Hose")) {
+    if (TouchInput::GetButtonDown("Hose")) Hosingtrue();
+    if (TouchInput::GetButtonUp("Hose")) Hosingfalse();
+  }
+  const float remaining = FireEffect::remainingFire;
+  if (remaining > 0) {
+    Show(FireObject, true);
+    if (_FireHealth) _FireHealth->fillAmount = remaining / 100.0f;
+  } else {
+    Show(FireObject, false);
+  }
+  // The hose reaches the fire only from near it.
+  if (FireEffect* fire = FireEffect::instance.get().get()) {
+    const bool near = player && Vector3::Distance(player->transform().position(), fire->transform().position()) <= hoseReach;
+    fire->hoseHitting = Inputgiven.get() && near && !fire->objectiveComplete;
+    if (HoseEffect* hose = player ? player->GetComponentInChildren<HoseEffect>() : nullptr) hose->hitting = fire->hoseHitting;
+  }
+}
+
+void CareerGamePlayManager::LateUpdate() {
+  ThirdPersonController* walker = player ? player->GetComponent<ThirdPersonController>() : nullptr;
+  checkSprint = (walker && walker->isSprinting) || (flyScript && flyScript->isSprintFlying);
+  if (!staminaBar) return;
+  float fill = staminaBar->fillAmount;
+  const float dt = Time::deltaTime();
+  if (checkSprint) {
+    fill -= 0.3f * dt;
+    if (fill <= 0) {
+      fill = 0;
+      if (walker) walker->isSprinting = walker->canSprint = false;
+      checkSprint = false;
+      if (flyScript) {
+        flyScript->sprintFactor = 1;
+        if (FlyingController::flying) flyScript->CheckFlight();
+      }
+    }
+  } else {
+    fill += 0.1f * dt;
+    if (fill >= 0.2f) {
+      if (walker) walker->canSprint = true;
+      if (flyScript) flyScript->sprintFactor = 2;
+    }
+    if (fill >= 1) fill = 1;
+  }
+  staminaBar->fillAmount = fill;
+}
+
+void CareerGamePlayManager::successFuntion() {
+  successCheck = true;
+  commercialAdDelay::disableTimer = true;
+  const int career = Prefs::GetInt(keys::CareerLevel);
+  if (career == Prefs::GetInt(keys::UnlockLevel) && career <= 4) Prefs::SetInt(keys::UnlockLevel, career + 1);
+  SetText(totalCoins, std::to_string(MainMenu_Script::coinsMainMenu.get()));
+  const panel_routines::LevelReward r = panel_routines::DrawLevelReward();
+  levelProgress_Coins = r.levelProgress_Coins;
+  power_Coins = r.power_Coins;
+  rewarded_Coins = r.rewarded_Coins;
+  totalRewarded_Coins = r.totalRewarded_Coins;
+  panel_routines::ShowLevelReward(r, levelProgressCoins, powerCoins, rewardedCoins, totalRewardedCoins);
+  rewardGems = Random::Range(1, 9);
+  MainMenu_Script::coinsMainMenu = Prefs::GetInt(keys::Coins);
+  SetText(coinText, std::to_string(MainMenu_Script::coinsMainMenu.get()));
+  Prefs::SetInt(keys::Gems, Prefs::GetInt(keys::Gems) + rewardGems);
+  MainMenu_Script::gemsMainMenu = Prefs::GetInt(keys::Gems);
+  SetText(gemsText, std::to_string(MainMenu_Script::gemsMainMenu.get()));
+  SetText(rewardedGems, std::to_string(rewardGems.get()));
+  SetText(totalGems, std::to_string(MainMenu_Script::gemsMainMenu.get()));
+  HudMarkers::HideAll();
+  ClearUI(true);
+  Show(waterParticles, false);
+  hero_look::PlayClip(*this, lvlComplete);
+  Show(successPanel, true);
+  Show(pauseBtn, false);
+  if (levelindex == 4) Show(FireParticleObject, false);
+  panel_routines::InterstitialBehindPanel();
+}
+
+void CareerGamePlayManager::successAfter(float time) { Invoke("successFuntion", time); }
+
+void CareerGamePlayManager::failFunction() {
+  HudMarkers::HideAll();
+  commercialAdDelay::disableTimer = true;
+  if (Ads_Manager::instance && Online()) panel_routines::InterstitialBehindPanel();
+  Time::SetTimeScale(0);
+  ClearUI(true);
+  hero_look::PlayClip(*this, lvlFail);
+  Show(failPanel, true);
+}
+
+void CareerGamePlayManager::pauseButton() {
+  HudMarkers::HideAll();
+  if (Ads_Manager::instance) panel_routines::InterstitialBehindPanel(/*useUnscaledTime=*/true);
+  commercialAdDelay::disableTimer = true;
+  Time::SetTimeScale(0);
+  Show(pausePanel, true);
+}
+
+void CareerGamePlayManager::resumeButton() {
+  HudMarkers::ShowAll();
+  ClickSound();
+  commercialAdDelay::disableTimer = false;
+  if (Ads_Manager::instance) Ads_Manager::instance->HideMediumBanner();
+  Time::SetTimeScale(1);
+  Show(pausePanel, false);
+}
+
+void CareerGamePlayManager::ShowAdsWithDelay() {
+  if (Ads_Manager::instance) panel_routines::InterstitialBehindPanel();
+}
+
+void CareerGamePlayManager::restartButton() {
+  ClickSound();
+  Time::SetTimeScale(1);
+  load_screen(scene_id::CareerCity);
+}
+
+void CareerGamePlayManager::homeButton() {
+  ClickSound();
+  Time::SetTimeScale(1);
+  load_screen(scene_id::MainMenu);
+}
+
+void CareerGamePlayManager::ActiveLevelPanel() { SceneManager::LoadScene(scene_id::LevelSelection); }
+void CareerGamePlayManager::loadLevel() { SceneManager::LoadScene(SceneManager::GetActiveScene().buildIndex); }
+void CareerGamePlayManager::load_screen(int sceneIndex) { StartCoroutine(loadingScreen(sceneIndex)); }
+Routine CareerGamePlayManager::loadingScreen(int sceneIndex) {
+  return RunLoadingScreen(sceneIndex, {loadingPanel, filling, &async});
+}
+
+void CareerGamePlayManager::NextTarget(int) {
+  if (Prefs::GetInt(keys::CareerLevel) >= 6) {
+    Prefs::SetInt(keys::ModeUnlocked, 2);
+    load_screen(scene_id::LevelSelection);
+  } else {
+    load_screen(scene_id::CareerCity);
+  }
+}
+
+void CareerGamePlayManager::sceneNextButton() {
+  if (Ads_Manager::instance) Ads_Manager::instance->HideMediumBanner();
+  modecheck += 1;
+  Time::SetTimeScale(1);
+  const int career = Prefs::GetInt(keys::CareerLevel);
+  if (career <= 5) Prefs::SetInt(keys::CareerLevel, career + 1);
+  const bool offerModes = modecheck == modecheckConfirm;
+  if (offerModes) Show(modesPanel, true);
+  Show(successPanel, false);
+  if (levelindex >= 0 && levelindex < static_cast<int>(levels.size())) Show(levels[levelindex], false);
+  Show(playerJoystick, true);
+  Show(pauseBtn, true);
+  if (offerModes) return;
+  Show(loadingPanel, true);
+  NextTarget(scene_id::CareerCity);
+}
+
+void CareerGamePlayManager::skipeModeSelectionPanel() {
+  panel_routines::skipeModeSelectionPanel({&modecheck.get(), modecheckConfirm, true, "modecheck ", true,
+                                           {}, modesPanel, loadingPanel,
+                                           [this] { NextTarget(scene_id::CareerCity); }});
+}
+
+void CareerGamePlayManager::WatchAdRewardClaim() {
+  panel_routines::WatchAdRewardClaim(*this, {panel_routines::Gate::RewardedVideo}, [this] {
+    Show(dialogaward, true);
+    Prefs::SetInt(keys::Coins, Prefs::GetInt(keys::Coins) + totalRewarded_Coins);
+    DoubleReward();
+    Show(panelButtons, true);
+    Show(rewardButtons, false);
+  });
+}
+
+void CareerGamePlayManager::WatchAd2xReward() {
+  panel_routines::WatchAdRewardClaim(*this, {panel_routines::Gate::RewardedVideo}, [this] { DoubleReward(); });
+}
+
+void CareerGamePlayManager::DoubleReward() {
+  panel_routines::DoubleReward({&totalRewarded_Coins, totalCoins, TwoxrewardBtn, ""});
+}
+
+void CareerGamePlayManager::addRewardedCoins() { ClickSound(); }
+
+void CareerGamePlayManager::LevelLoad(int i) {
+  panel_routines::LevelLoad(i, {&modecheck.get(), [this] { ClickSound(); }, {}, [this](int s) { load_screen(s); }});
+}
+void CareerGamePlayManager::BEULevels(int n) {
+  panel_routines::BEULevels(n, {&modecheck.get(), [this] { ClickSound(); }, {}, [this](int s) { load_screen(s); }});
+}
+void CareerGamePlayManager::parkingLevels(int n) {
+  panel_routines::parkingLevels(n, {&modecheck.get(), [this] { ClickSound(); }, {}, [this](int s) { load_screen(s); }});
+}
+
+void CareerGamePlayManager::dailyRewardVideo() { dailyRewardAddCoins(100); }
+
+void CareerGamePlayManager::dailyRewardAddCoins(int coins) {
+  Prefs::SetInt(keys::Coins, Prefs::GetInt(keys::Coins) + coins);
+  SetText(coinText, std::to_string(Prefs::GetInt(keys::Coins)));
+  MainMenu_Script::coinsMainMenu = Prefs::GetInt(keys::Coins);
+}
+
+void CareerGamePlayManager::Hosingtrue() {
+  if (HoseEffect* hose = player ? player->GetComponentInChildren<HoseEffect>() : nullptr) hose->spraying = true;
+  Inputgiven = true;
+  Player_Handler::fireButton = true;
+}
+
+void CareerGamePlayManager::Hosingfalse() {
+  if (HoseEffect* hose = player ? player->GetComponentInChildren<HoseEffect>() : nullptr)
+    hose->spraying = hose->hitting = false;
+  Inputgiven = false;
+  Player_Handler::fireButton = false;
+  Debug::Log("fires");
+}
+
+void CareerGamePlayManager::ClickSound() { hero_look::PlayClip(*this, Click); }

@@ -1,0 +1,24 @@
+#include "career/career_types.h"
+
+#include "career/career_game_play_manager.h"
+#include "career/commercial_ad_delay.h"
+#include "career/custam_attacks.h"
+#include "career/cut_scenes.h"
+#include "career/player_handler.h"
+#include "career/statement.h"
+
+void RegisterCareerTypes() {
+  RegisterType<CareerGamePlayManager>();
+  RegisterType<Player_Handler>();
+  RegisterType<Statement>();
+  RegisterType<CareerGM_Statement>();
+  RegisterType<CareerGM_Cut_Scene>();
+  RegisterType<CareerGamePlayCutScene1>();
+  RegisterType<HospitalScene>();
+  RegisterType<commercialAdDelay>();
+  RegisterType<panelDelay>();
+  RegisterType<ad_banner_switch>();
+  RegisterType<Custam_Attacks>();
+  RegisterType<FloatingPoint>();
+  RegisterType<FloatingText>();
+}

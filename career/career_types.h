@@ -1,0 +1,3 @@
+#pragma once
+// The career's component types, registered up front.
+void RegisterCareerTypes();

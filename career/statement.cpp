@@ -1,0 +1,151 @@
+#include "career/statement.h"
+
+#include "career/career_game_play_manager.h"
+#include "platform/animation/animator.h"
+#include "hero/hero_look.h"
+#include "shell/global_script.h"
+#include "shell/profile_keys.h"
+#include "shell/reward_routines.h"
+
+namespace {
+bool Career() { return Prefs::GetInt(keys::CareerMode) == 1; }
+void Show(const Ref<GameObject>& o, bool on) {
+  if (o) o->SetActive(on);
+}
+AudioSource* TypingSound() {
+  GameObject* o = GameObject::Find("TypingSound");
+  return o ? o->GetComponent<AudioSource>() : nullptr;
+}
+std::string At(const std::vector<std::string>& list, int i) {
+  return i >= 0 && i < static_cast<int>(list.size()) ? list[i] : std::string();
+}
+}  // namespace
+
+void Statement::Bind(MethodTable<Statement>& m) {
+  m.Add("missionStatement", &Statement::missionStatement);
+  m.Add("newMissionStatement", &Statement::newMissionStatement);
+  m.Add("startMissionBottom", &Statement::startMissionBottom);
+  m.Add("startMissionHead", &Statement::startMissionHead);
+  m.Field("statementPanel", &Statement::statementPanel);
+  m.Field("startBtnBottm", &Statement::startBtnBottm);
+  m.Field("startBtnHead", &Statement::startBtnHead);
+  m.Field("missionbottom", &Statement::missionbottom);
+  m.Field("missionhead", &Statement::missionhead);
+  m.Field("levelnumber", &Statement::levelnumber);
+  m.Field("bottomstatements", &Statement::bottomstatements);
+  m.Field("headstatements", &Statement::headstatements);
+  m.Field("level", &Statement::level);
+  m.Field("levelindex", &Statement::levelindex);
+  m.Field("n", &Statement::n);
+}
+
+void Statement::Start() {
+  instance = Ref(this);
+  if (Career()) {
+    levelindex = Prefs::GetInt(keys::CareerLevel);
+    if (levelnumber) levelnumber->text = "MISSION " + std::to_string(levelindex);
+    missionStatement();
+  } else {
+    level = Global_Script::CurrLevelIndex;
+    if (levelnumber) levelnumber->text = "MISSION " + std::to_string(level);
+  }
+}
+
+void Statement::missionStatement() {
+  if (missionhead) missionhead->gameObject().SetActive(false);
+  if (missionbottom) missionbottom->gameObject().SetActive(true);
+  Show(statementPanel, true);
+  StopCoroutine(typing_);
+  typing_ = StartCoroutine(Type(true));
+  n = Career() ? levelindex : Global_Script::CurrLevelPlay.get();
+}
+
+void Statement::newMissionStatement() {
+  if (missionhead) missionhead->gameObject().SetActive(true);
+  if (missionbottom) missionbottom->gameObject().SetActive(false);
+  Show(statementPanel, true);
+  StopCoroutine(typing_);
+  n = Career() ? levelindex : Global_Script::CurrStatement.get();
+  typing_ = StartCoroutine(Type(false));
+  Debug::Log(std::to_string(n));
+}
+
+Routine Statement::Type(bool bottom) {
+  if (bottom)
+    if (AudioSource* s = TypingSound()) s->Play();
+  Ref<Text> target = bottom ? missionbottom : missionhead;
+  if (target) target->text.clear();
+  co_await WaitForSeconds{wait_0};
+  const int index = Career() ? levelindex : n;
+  const std::string line = At(bottom ? bottomstatements : headstatements, index);
+  for (char c : line) {
+    co_await WaitForSeconds{wait_1};
+    if (target) target->text += c;
+  }
+  co_await WaitForSeconds{wait_2};
+  Show(startBtnBottm, bottom);
+  Show(startBtnHead, !bottom);
+  if (AudioSource* s = TypingSound()) s->Stop();
+}
+
+void Statement::startMissionBottom() {
+  hero_look::PlayClip(*this, buttonSound);
+  if (Career()) {
+    CareerGamePlayManager* m = CareerGamePlayManager::instance.get().get();
+    if (!m) return;
+    m->ClearUI(false);
+    m->leveling();
+    Show(m->playerJoystick, true);
+    hero_look::Show(m->CutScenes, levelindex, false);
+    Show(statementPanel, false);
+    return;
+  }
+  Component* gc = peer::FindController(links::Game_Controller);
+  peer::Call(gc, "ClearUI", MethodArg{false});
+  peer::Call(gc, "leveling");
+  peer::Call(gc, "diableStatements", MethodArg{false});
+  Show(peer::ObjectField(gc, "playerJoystick"), true);
+  std::vector<Ref<GameObject>> scenes = peer::ObjectListField(gc, "CutScenes");
+  hero_look::Show(scenes, Global_Script::CurrLevelPlay, false);
+  Show(statementPanel, false);
+  std::vector<Ref<GameObject>> givers = peer::ObjectListField(gc, "missionCollectors");
+  const int i = Global_Script::CurrLevelPlay;
+  if (i >= 0 && i < static_cast<int>(givers.size()) && givers[i])
+    if (auto* a = givers[i]->GetComponent<Animator>()) a->Play("Idle");
+}
+
+void Statement::startMissionHead() {
+  hero_look::PlayClip(*this, buttonSound);
+  Show(statementPanel, false);
+  if (Career()) {
+    CareerGamePlayManager* m = CareerGamePlayManager::instance.get().get();
+    if (!m) return;
+    Component* gameUi = peer::FindController(links::GameUI);
+    if (levelindex == 5) {
+      peer::Call(gameUi, "waitUIEnable");
+      return;
+    }
+    if (levelindex == 2) peer::Call(gameUi, "waitUIEnable");
+    m->ClearUI(false);
+    Show(m->playerJoystick, true);
+    return;
+  }
+  Component* gc = peer::FindController(links::Game_Controller);
+  peer::Call(gc, "ClearUI", MethodArg{false});
+  Show(peer::ObjectField(gc, "playerJoystick"), true);
+}
+
+void CareerGM_Statement::Bind(MethodTable<CareerGM_Statement>& m) {
+  m.Add("startMissionBottom", &CareerGM_Statement::startMissionBottom);
+  m.Field("statementPanel", &CareerGM_Statement::statementPanel);
+}
+
+void CareerGM_Statement::startMissionBottom() {
+  CareerGamePlayManager* m = CareerGamePlayManager::instance.get().get();
+  if (m) {
+    m->leveling();
+    Show(m->playerJoystick, true);
+    hero_look::Show(m->CutScenes, Prefs::GetInt(keys::CareerLevel), false);
+  }
+  Show(statementPanel, false);
+}

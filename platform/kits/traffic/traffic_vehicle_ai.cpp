@@ -1,0 +1,282 @@
+#include "platform/kits/traffic/traffic_vehicle_ai.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/facades.h"
+#include "platform/kits/traffic/traffic_service.h"
+#include "platform/kits/traffic/traffic_vehicle_controller.h"
+#include "platform/physics/collider.h"
+
+void TrafficVehicleAI::Bind(MethodTable<TrafficVehicleAI>& m) {
+  m.Field("laneSide", &TrafficVehicleAI::laneSide);
+  m.Field("status", &TrafficVehicleAI::status);
+  m.Field("currentNode", &TrafficVehicleAI::currentNode);
+  m.Field("nextNode", &TrafficVehicleAI::nextNode);
+  m.Field("vehicleStatus", &TrafficVehicleAI::vehicleStatus);
+  m.Field("desiredSpeed", &TrafficVehicleAI::desiredSpeed);
+  m.Field("timeGap", &TrafficVehicleAI::timeGap);
+  m.Field("maxAcceleration", &TrafficVehicleAI::maxAcceleration);
+  m.Field("comfortableBraking", &TrafficVehicleAI::comfortableBraking);
+  m.Field("standstillDistance", &TrafficVehicleAI::standstillDistance);
+  m.Field("lookAhead", &TrafficVehicleAI::lookAhead);
+  m.Field("sensorRange", &TrafficVehicleAI::sensorRange);
+  m.Field("recoverAfter", &TrafficVehicleAI::recoverAfter);
+  m.Field("speed", &TrafficVehicleAI::speed);
+  m.Field("targetSpeed", &TrafficVehicleAI::targetSpeed);
+  m.Field("gap", &TrafficVehicleAI::gap);
+  m.Field("braking", &TrafficVehicleAI::braking);
+  m.Field("blocked", &TrafficVehicleAI::blocked);
+  m.Field("blockedSeconds", &TrafficVehicleAI::blockedSeconds);
+  m.Field("nodesPassed", &TrafficVehicleAI::nodesPassed);
+  m.Field("forward", &TrafficVehicleAI::forward);
+  m.Field("laneOffset", &TrafficVehicleAI::laneOffset);
+}
+
+void TrafficVehicleAI::Awake() { controller_ = GetComponent<TrafficVehicleController>(); }
+void TrafficVehicleAI::OnEnable() {
+  if (!controller_) controller_ = GetComponent<TrafficVehicleController>();
+  runtime().Service<TrafficService>().Add(*this);
+}
+void TrafficVehicleAI::OnDisable() {
+  if (auto* s = runtime().FindService<TrafficService>()) s->Remove(*this);
+}
+
+void TrafficVehicleAI::OnTriggerEnter(Collider& other) {
+  // Only a car the hero drives picks up money.
+  if (vehicleStatus != VehicleStatus::Player || !other.gameObject().CompareTag("Money")) return;
+  if (onMoney) onMoney(*this, other);
+  else if (auto* s = runtime().FindService<TrafficService>(); s && s->onMoney) s->onMoney(*this, other);
+}
+
+namespace {
+// The signed distance of p to the right of the line through a along dir (flat).
+float RightOf(Vector3 p, Vector3 a, Vector3 dir) {
+  const Vector3 right{dir.z, 0, -dir.x};
+  return Vector3::Dot(p - a, right);
+}
+Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
+bool Links(const std::vector<Ref<TrafficNode>>& list, const TrafficNode* n) {
+  for (const auto& l : list)
+    if (l.get() == n) return true;
+  return false;
+}
+}  // namespace
+
+Vector3 TrafficVehicleAI::LanePoint(const TrafficNode& node, const TrafficNode* toward) const {
+  const Vector3 p = node.transform().position();
+  if (!toward) return p;
+  const Vector3 dir = Flat(toward->transform().position() - p).normalized();
+  const Vector3 right{dir.z, 0, -dir.x};
+  return p + right * laneOffset;
+}
+
+// Works out, once, which way the car travels and which lane it keeps, from what the
+// spawner (or the scene) set: the next node given is the first target; a car facing away
+// from it (the spawner faces two-way cars along their lane) turns to its lane at once,
+// unseen, instead of making a U-turn in the street.
+void TrafficVehicleAI::Begin() {
+  begun_ = true;
+  TrafficNode* cur = currentNode.get();
+  TrafficNode* next = nextNode.get();
+  if (!cur) return;
+  if (!next || next == cur) {
+    next = cur->Choose(true, nullptr);
+    nextNode = Ref(next);
+  }
+  if (!next) return;
+  forward = Links(cur->nextNodes, next) || !Links(cur->previousNodes, next);
+  from_ = cur;
+  const Vector3 a = cur->transform().position();
+  const Vector3 dir = Flat(next->transform().position() - a).normalized();
+  laneOffset = RightOf(transform().position(), a, dir);
+  const float w = std::max(cur->widthDistance, 0.0f);
+  if (cur->twoWay() && w > 0) {
+    // A two-way car keeps the middle of its lane: the side it was put on.
+    laneOffset = laneOffset >= 0 ? w : -w;
+  } else {
+    laneOffset = Mathf::Clamp(laneOffset, -w, w);
+  }
+  after_ = next->Choose(forward, cur);
+  if (Vector3::Dot(Flat(transform().forward()), dir) < 0 && dir.sqrMagnitude() > 0) {
+    // Put it on the lane, facing along it.
+    Transform& t = transform();
+    const Vector3 lane = LanePoint(*cur, next);
+    const float along = Vector3::Dot(Flat(t.position() - lane), dir);
+    Vector3 at = lane + dir * std::max(along, 0.0f);
+    at.y = t.position().y;
+    t.SetPositionAndRotation(at, Quaternion::LookRotation(dir));
+  }
+}
+
+void TrafficVehicleAI::Advance() {
+  TrafficNode* reached = nextNode.get();
+  if (!reached) return;
+  ++nodesPassed;
+  TrafficNode* came = from_;
+  TrafficNode* go = after_;
+  if (!go) go = reached->Choose(forward, came);
+  if (go) {
+    // A dead end turned round flips the direction of travel.
+    if (go == came) forward = !forward;
+    else forward = Links(reached->nextNodes, go) || !Links(reached->previousNodes, go);
+  }
+  currentNode = Ref(reached);
+  from_ = reached;
+  nextNode = Ref(go);
+  after_ = go ? go->Choose(forward, reached) : nullptr;
+}
+
+void TrafficVehicleAI::Drive(float dt, const TrafficService& traffic) {
+  if (!controller_) return;
+  if (!begun_) Begin();
+  TrafficVehicleController& car = *controller_;
+  Transform& t = transform();
+  const Vector3 pos = t.position();
+  const Vector3 fwd = Flat(t.forward()).normalized();
+  speed = car.speed;
+
+  // ---- Lane following ----
+  float steer = 0;
+  float cornerLimit = desiredSpeed;
+  TrafficNode* from = from_;
+  TrafficNode* to = nextNode.get();
+  if (from && to) {
+    // The lane's ends: LanePoint(to, from) lies on the far side of the centre line, so
+    // the end on our side is its mirror about the node.
+    Vector3 a = LanePoint(*from, to);
+    Vector3 b = to->transform().position() * 2.0f - LanePoint(*to, from);
+    Vector3 seg = Flat(b - a);
+    float len = seg.magnitude();
+    if (len < 0.01f) {
+      Advance();
+    } else {
+      Vector3 dir = seg / len;
+      float along = Vector3::Dot(Flat(pos - a), dir);
+      if (along >= len - 1.0f) {
+        Advance();
+        from = from_;
+        to = nextNode.get();
+        if (from && to) {
+          a = LanePoint(*from, to);
+          b = to->transform().position() * 2.0f - LanePoint(*to, from);
+          seg = Flat(b - a);
+          len = std::max(seg.magnitude(), 0.01f);
+          dir = seg / len;
+          along = Vector3::Dot(Flat(pos - a), dir);
+        }
+      }
+      // The steering point: lookAhead on along the lane, into the next leg past its end.
+      Vector3 aim = a + dir * std::min(along + lookAhead, len);
+      const float over = along + lookAhead - len;
+      if (over > 0 && to && after_) {
+        const Vector3 c = LanePoint(*to, after_);
+        const Vector3 next = Flat(after_->transform().position() - to->transform().position());
+        // A turn round is made from the lane's end, not cut short before it.
+        if (after_ == from) aim = b + dir * over;
+        else if (next.sqrMagnitude() > 0.01f) aim = c + next.normalized() * over;
+      }
+      // Slow before a sharp turn at the end of the leg.
+      if (to && after_) {
+        const Vector3 next = Flat(after_->transform().position() - to->transform().position()).normalized();
+        const float cosTurn = Vector3::Dot(dir, next);
+        const float turnSpeed = desiredSpeed * Mathf::Clamp(0.35f + 0.65f * (cosTurn + 1) * 0.5f, 0.3f, 1.0f);
+        const float remaining = std::max(len - along, 0.0f);
+        // Brake comfortably down to the turn speed by the node.
+        cornerLimit = std::sqrt(turnSpeed * turnSpeed + 2 * comfortableBraking * remaining);
+      }
+      // Pure pursuit on the flat aim point, in the car's frame.
+      const Vector3 d = Flat(aim - pos);
+      const float dist = std::max(d.magnitude(), 0.5f);
+      const float x = Vector3::Dot(d, {fwd.z, 0, -fwd.x});
+      const float curvature = 2 * x / (dist * dist);
+      const float angle = std::atan(curvature * car.wheelBase) * Mathf::Rad2Deg;
+      steer = Mathf::Clamp(angle / std::max(car.maxSteerAngle, 1.0f), -1.0f, 1.0f);
+    }
+  }
+
+  // ---- Desired speed: brake zones and turns ----
+  targetSpeed = std::min(desiredSpeed, cornerLimit);
+  if (const float zone = traffic.SpeedLimitAt(pos); zone >= 0) targetSpeed = std::min(targetSpeed, zone);
+  if (!to) targetSpeed = 0;  // nowhere to go
+
+  // ---- The sweep ahead: the nearest car or person in the lane's corridor ----
+  float leaderGap = -1, leaderSpeed = 0;
+  bool leaderIsPerson = false, leaderIsCar = false;
+  const Vector3 right{fwd.z, 0, -fwd.x};
+  const Vector3 center = pos + fwd * (sensorRange * 0.5f);
+  const TrafficVehicleAI* self = this;
+  traffic.ForEachNear(center, sensorRange * 0.5f + 3.0f, [&](const TrafficService::Entry& e) {
+    if (e.car >= 0 && traffic.cars()[e.car] == self) return;
+    const Vector3 d = Flat(e.position - pos);
+    const float ahead = Vector3::Dot(d, fwd);
+    if (ahead <= 0 || ahead > sensorRange + halfLength) return;
+    const float side = std::fabs(Vector3::Dot(d, right));
+    // A person steps in from the side: a little more room for them.
+    const float room = halfWidth + e.radius + (e.car >= 0 ? 0.3f : 0.6f);
+    if (side > room) return;
+    const float g = ahead - halfLength - (e.car >= 0 ? e.halfLength : e.radius);
+    if (leaderGap >= 0 && g >= leaderGap) return;
+    leaderGap = std::max(g, 0.0f);
+    leaderSpeed = e.car >= 0 ? std::max(0.0f, e.speed * Vector3::Dot(e.forward, fwd)) : 0.0f;
+    leaderIsPerson = e.car < 0;
+    leaderIsCar = e.car >= 0;
+  });
+  gap = leaderGap;
+
+  // ---- Intelligent Driver Model ----
+  const float v = std::max(speed, 0.0f);
+  const float v0 = std::max(targetSpeed, 0.01f);
+  float accel = maxAcceleration * (1 - std::pow(v / v0, 4.0f));
+  if (targetSpeed <= 0.01f) accel = v > 0.05f ? -1.5f * comfortableBraking : 0.0f;
+  if (leaderGap >= 0) {
+    const float dv = v - leaderSpeed;
+    const float sStar = standstillDistance +
+                        std::max(0.0f, v * timeGap + v * dv / (2 * std::sqrt(maxAcceleration * comfortableBraking)));
+    const float s = std::max(leaderGap, 0.05f);
+    accel -= maxAcceleration * (sStar / s) * (sStar / s);
+  }
+  accel = Mathf::Clamp(accel, -car.maxBrake, maxAcceleration);
+  // Standing and held: stay put instead of creeping into the gap.
+  const bool held = leaderGap >= 0 && leaderGap < standstillDistance + 0.5f && leaderSpeed < 0.3f;
+  blocked = held && v < 0.3f;
+  blockedByPerson = blocked && leaderIsPerson ? 1 : 0;
+
+  // ---- Recovery: backing up out of a jam of stopped cars ----
+  if (recoverSeconds > 0) {
+    recoverSeconds -= dt;
+    car.throttleInput = -0.6f;
+    car.brakeInput = 0;
+    car.steerInput = -steer;
+    braking = false;
+    car.Drive(dt);
+    speed = car.speed;
+    return;
+  }
+  if (blocked && leaderIsCar) {
+    blockedSeconds += dt;
+    if (blockedSeconds >= recoverAfter) {
+      blockedSeconds = 0;
+      recoverSeconds = 1.5f;
+    }
+  } else if (!blocked) {
+    blockedSeconds = 0;
+  }
+  if (car.speed < 0) {  // rolled back: stop first
+    car.throttleInput = 0;
+    car.brakeInput = 1;
+  } else if (held && v < 0.3f) {
+    car.throttleInput = 0;
+    car.brakeInput = 1;
+  } else if (accel >= 0) {
+    car.throttleInput = accel / std::max(car.maxAcceleration, 0.01f);
+    car.brakeInput = 0;
+  } else {
+    car.throttleInput = 0;
+    car.brakeInput = -accel / std::max(car.maxBrake, 0.01f);
+  }
+  braking = car.brakeInput > 0.01f && (v > 0.05f || held);
+  car.steerInput = steer;
+  car.Drive(dt);
+  speed = car.speed;
+}

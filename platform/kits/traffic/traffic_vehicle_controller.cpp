@@ -1,0 +1,57 @@
+#include "platform/kits/traffic/traffic_vehicle_controller.h"
+
+#include <cmath>
+
+#include "platform/engine/facades.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+
+void TrafficVehicleController::Bind(MethodTable<TrafficVehicleController>& m) {
+  m.Add("Stop", &TrafficVehicleController::Stop);
+  m.Field("maxSpeed", &TrafficVehicleController::maxSpeed);
+  m.Field("maxReverseSpeed", &TrafficVehicleController::maxReverseSpeed);
+  m.Field("maxAcceleration", &TrafficVehicleController::maxAcceleration);
+  m.Field("maxBrake", &TrafficVehicleController::maxBrake);
+  m.Field("maxSteerAngle", &TrafficVehicleController::maxSteerAngle);
+  m.Field("wheelBase", &TrafficVehicleController::wheelBase);
+  m.Field("groundOffset", &TrafficVehicleController::groundOffset);
+  m.Field("followGround", &TrafficVehicleController::followGround);
+  m.Field("throttleInput", &TrafficVehicleController::throttleInput);
+  m.Field("brakeInput", &TrafficVehicleController::brakeInput);
+  m.Field("steerInput", &TrafficVehicleController::steerInput);
+  m.Field("speed", &TrafficVehicleController::speed);
+}
+
+void TrafficVehicleController::Drive(float dt) {
+  if (dt <= 0) return;
+  const float throttle = Mathf::Clamp(throttleInput, -1.0f, 1.0f);
+  const float brake = Mathf::Clamp01(brakeInput);
+  // Brakes work against the motion, whichever way the car rolls.
+  float accel = throttle * maxAcceleration;
+  float v = speed + accel * dt;
+  const float stop = brake * maxBrake * dt;
+  if (std::fabs(v) <= stop) v = 0;
+  else v -= stop * Mathf::Sign(v);
+  speed = Mathf::Clamp(v, -maxReverseSpeed, maxSpeed);
+  if (speed == 0) return;
+
+  Transform& t = transform();
+  const float steer = Mathf::Clamp(steerInput, -1.0f, 1.0f) * maxSteerAngle * Mathf::Deg2Rad;
+  const float yawRate = speed / std::max(wheelBase, 0.1f) * std::tan(steer);  // rad/s
+  const Quaternion turn = Quaternion::AngleAxis(yawRate * dt * Mathf::Rad2Deg, Vector3::up());
+  const Quaternion rot = (turn * t.rotation()).Normalized();
+  Vector3 fwd = rot * Vector3::forward();
+  fwd.y = 0;
+  fwd = fwd.normalized();
+  Vector3 pos = t.position() + fwd * (speed * dt);
+  // The road's height, looked up every few steps (roads are mostly flat).
+  if (followGround && --groundCountdown_ <= 0) {
+    groundCountdown_ = 8;
+    RaycastHit hit;
+    if (Physics::Raycast(pos + Vector3{0, 2, 0}, Vector3::down(), hit, 6,
+                         Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore) &&
+        !hit.collider->transform().IsChildOf(t))
+      pos.y = hit.point.y + groundOffset;
+  }
+  t.SetPositionAndRotation(pos, Quaternion::LookRotation(fwd));
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The traffic kit's own vehicle controller: a simple bicycle model (throttle, brake,
+// steering, wheel base) that moves the car over the ground it drives on. Traffic cars need
+// no tyre physics; this keeps 200 of them cheap. A kinematic Rigidbody on the car carries
+// its collider along.
+#include "platform/engine/object.h"
+#include "platform/engine/type_info.h"
+
+class Rigidbody;
+
+class TrafficVehicleController : public Behaviour {
+ public:
+  // Scene data.
+  float maxSpeed = 20;         // m/s
+  float maxReverseSpeed = 4;   // m/s
+  float maxAcceleration = 3;   // m/s² at full throttle
+  float maxBrake = 9;          // m/s² at full brake
+  float maxSteerAngle = 35;    // degrees
+  float wheelBase = 2.6f;
+  float groundOffset = 0;      // the root's height above the road
+  bool followGround = true;    // keeps to the road's height (a ray down every few steps)
+
+  // Inputs, set by the AI (or a driver) every step.
+  float throttleInput = 0;  // -1 reverse .. 1
+  float brakeInput = 0;     // 0 .. 1
+  float steerInput = 0;     // -1 left .. 1 right
+
+  // Working state.
+  float speed = 0;  // m/s along the car's forward (negative reversing)
+
+  static void Bind(MethodTable<TrafficVehicleController>& m);
+  // Advances the car by one step of `seconds`.
+  void Drive(float seconds);
+  void Stop() { speed = 0; throttleInput = 0; brakeInput = 1; }
+
+ private:
+  int groundCountdown_ = 0;
+};

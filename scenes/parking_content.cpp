@@ -1,0 +1,87 @@
+#include "scenes/parking_content.h"
+
+#include <fmt/format.h>
+
+#include "platform/engine/data_files.h"
+#include "platform/render/data_node.h"
+
+namespace {
+// The built-in garage, used where data/vehicles.json is missing or bad.
+std::vector<GarageCar> BuiltInGarage() {
+  std::vector<GarageCar> cars;
+  const int prices[] = {0, 500, 1000, 1500, 2000, 3000, 4000, 5000, 6000, 8000};
+  for (int i = 0; i < 10; ++i) {
+    GarageCar c;
+    c.name = "Car" + std::to_string(i);
+    c.model = "car";
+    c.price = prices[i];
+    c.spec.power = 220 + 30.0f * i;
+    cars.push_back(c);
+  }
+  return cars;
+}
+}  // namespace
+
+ParkingContent& ParkingContent::Get() {
+  ParkingContent& c = CurrentRuntime().Service<ParkingContent>();
+  c.EnsureLoaded();
+  return c;
+}
+
+std::string ParkingContent::LevelPath(int k) {
+  return DataPath(fmt::format("levels/parking/level{:02d}.json", k));
+}
+
+std::vector<LevelSection> ParkingContent::Sections() {
+  return {{"parking", [](const DataNode& p) {
+             for (const DataNode& step : p["approach"].Elements()) {
+               std::vector<float> at;
+               for (const DataNode& v : step["at"].Elements()) at.push_back(v.Float());
+               if (at.size() != 2) step["at"].Fail("[x, z] (2 numbers)");
+               step["reverse"].Bool(false);
+             }
+           }}};
+}
+
+void ParkingContent::EnsureLoaded() {
+  if (loaded_) return;
+  loaded_ = true;
+  LoadGarage();
+  LoadLevels();
+}
+
+void ParkingContent::LoadGarage() {
+  const std::string file = DataPath("vehicles.json");
+  try {
+    nlohmann::json doc = ReadDataFile(file);
+    DataNode root(&doc, "");
+    std::vector<GarageCar> cars;
+    for (const DataNode& v : root["vehicles"].Elements()) {
+      GarageCar c;
+      c.name = v["name"].String();
+      c.model = v["model"].String("car");
+      c.price = v["price"].Int(0);
+      if (c.price < 0) v["price"].Fail("a price of 0 or more");
+      c.spec.mass = v["mass"].Positive(c.spec.mass);
+      c.spec.size = v["size"].Size(c.spec.size);
+      c.spec.wheelBase = v["wheelBase"].Positive(c.spec.wheelBase);
+      c.spec.track = v["track"].Positive(c.spec.track);
+      c.spec.power = v["power"].Positive(c.spec.power);
+      c.spec.grip = v["grip"].Positive(c.spec.grip);
+      c.spec.topSpeed = v["topSpeed"].Positive(c.spec.topSpeed);
+      c.spec.driveWheels = v["drive"].OneOf({"rear", "front", "all"}, 0);
+      cars.push_back(c);
+    }
+    if (cars.size() != 10) root["vehicles"].Fail("10 vehicles");
+    garage = std::move(cars);
+  } catch (const DataError& e) {
+    Debug::LogError(file + ": " + e.what() + "; using the built-in garage");
+    garage = BuiltInGarage();
+  }
+}
+
+void ParkingContent::LoadLevels() {
+  levels.clear();
+  for (int k = 1; k <= kLevelCount; ++k)
+    levels.push_back(std::make_shared<const LevelData>(LoadLevel(LevelPath(k), Sections())));
+}

@@ -1,0 +1,232 @@
+// Scene 7, "ParkingGame": the chosen parking level with the chosen car, the driving camera,
+// the pedals and steering buttons, the countdown and the result dialogs.
+#include <string>
+#include <vector>
+
+#include "hero/reward_vehicles.h"
+#include "platform/audio/audio.h"
+#include "platform/input/input.h"
+#include "platform/kits/vehicles/game_control.h"
+#include "platform/kits/vehicles/vehicle_camera.h"
+#include "platform/kits/vehicles/vehicle_control.h"
+#include "platform/kits/vehicles/vehicle_pedals.h"
+#include "platform/kits/vehicles/vehicle_setup.h"
+#include "platform/render/model_library.h"
+#include "platform/render/render.h"
+#include "scenes/game_config.h"
+#include "scenes/menu_widgets.h"
+#include "scenes/parking_content.h"
+#include "scenes/scene_builders.h"
+#include "shell/game_dialog.h"
+#include "shell/game_manager.h"
+#include "shell/scene_ids.h"
+#include "world/failsuccess.h"
+#include "world/level_handler.h"
+#include "world/time_controller.h"
+
+namespace scenes {
+namespace {
+using namespace widgets;
+
+// Seconds per level, by level number mod 10 (level 10 and 20 read entry 0).
+const std::vector<int> kLevelSeconds{90, 60, 60, 70, 75, 80, 80, 85, 85, 90};
+
+PrefabRef CarPrefab(const GarageCar& car, Ref<GameObject> failSound, Ref<GameObject> rotateCamera,
+                    MaterialPtr damage) {
+  return MakePrefab(car.name, [car, failSound, rotateCamera, damage](GameObject& root) {
+    root.tag = "Player";
+    ModelLibrary::Get().BuildInto(car.model, root);
+    vehicle_setup::MakeCar(root, car.spec);
+    auto& judge = root.AddComponent<failsuccess>();
+    judge.failsound = failSound;
+    judge.rotateCamera = rotateCamera;
+    judge.damagecolor = {damage};
+  });
+}
+
+GameObject& Pedal(Runtime& rt, GameObject& parent, const std::string& name, const std::string& button,
+                  UiRect rect, const std::string& label) {
+  GameObject& b = Place(rt, name, &parent, rect);
+  b.AddComponent<Image>().sprite = "TouchButton";
+  b.AddComponent<TouchButton>().buttonName = button;
+  Label(rt, name + "Label", &b, UiRect(0, 0, 1, 1), label, 22);
+  return b;
+}
+
+}  // namespace
+
+void BuildParkingGameScene(Runtime& rt) {
+  const GameConfig& config = GameConfig::Get();
+  ParkingContent& content = ParkingContent::Get();
+  RenderSettings::SetAmbientLight({0.4f, 0.42f, 0.46f, 1});
+
+  // ---- The camera ----
+  GameObject& eye = rt.CreateObject("Main Camera");
+  eye.tag = "MainCamera";
+  eye.transform().SetPosition({0, 4, -30});
+  eye.AddComponent<Camera>();
+  eye.AddComponent<AudioSource>().playOnAwake = false;
+  eye.AddComponent<VehicleCamera>();
+  GameObject& rotateCamera = rt.CreateObject("RotateCamera");
+  rotateCamera.SetActive(false);
+  GameObject& failSound = rt.CreateObject("FailSound");
+  auto& beep = failSound.AddComponent<AudioSource>();
+  beep.clip = AudioClip::Get("CarHit");
+  beep.loop = true;
+  beep.set_enabled(false);
+
+  // ---- The content ----
+  auto data = std::make_shared<ParkingLevlsData>();
+  auto damage = std::make_shared<Material>("DamageColor");
+  damage->color = {1, 0.1f, 0.1f, 1};
+  damage->EnableKeyword("_EMISSION");
+  damage->SetColor("_EmissionColor", {1, 0, 0, 1});
+  for (const GarageCar& car : content.garage)
+    data->cars.push_back(CarPrefab(car, Ref(&failSound), Ref(&rotateCamera), damage));
+  data->Levels = content.levels;
+  GameObject& starts = rt.CreateObject("StartPositions");
+  std::vector<Ref<GameObject>> startpos;
+  for (size_t k = 0; k < content.levels.size(); ++k) {
+    GameObject& pose = rt.CreateObject("StartPos" + std::to_string(k + 1), &starts.transform());
+    if (const LevelSpawn* s = content.levels[k]->FindSpawn("CarStart"))
+      pose.transform().SetPositionAndRotation(s->position, Quaternion::Euler(s->rotation));
+    startpos.push_back(Ref(&pose));
+  }
+
+  GameObject& controls = rt.CreateObject("GameControl");
+  controls.AddComponent<GameControl>();
+
+  // ---- The screen ----
+  GameObject& canvas = rt.CreateObject("ParkingCanvas");
+  canvas.AddComponent<Canvas>();
+  auto& dialogs = canvas.AddComponent<Game_Dialog>();
+  canvas.AddComponent<AudioSource>().playOnAwake = false;
+  auto& manager = canvas.AddComponent<Game_Manager>();
+  manager.buttonSound = AudioClip::Get("Click");
+  dialogs.modecheckConfirm = config.GetInt("parking.modecheckConfirm", dialogs.modecheckConfirm);
+  dialogs.buttonSound = AudioClip::Get("Click");
+  dialogs.lvlComplete = AudioClip::Get("LevelComplete");
+  dialogs.lvlFail = AudioClip::Get("LevelFail");
+  dialogs.skyboxList = {"SkyDay", "SkySunset", "SkyNight", "SkyRooftop"};
+  dialogs.mainCamera = Ref(&eye);
+
+  GameObject& top = Place(rt, "TopBar", &canvas, UiRect(0.02f, 0.9f, 0.96f, 0.08f));
+  Label(rt, "CoinsLabel", &top, UiRect(0.6f, 0, 0.1f, 1), "Coins");
+  dialogs.CoinText = Ref(&Label(rt, "CoinText", &top, UiRect(0.7f, 0, 0.1f, 1), "0", 20));
+  Label(rt, "GemsLabel", &top, UiRect(0.8f, 0, 0.1f, 1), "Gems");
+  dialogs.GemsText = Ref(&Label(rt, "GemsText", &top, UiRect(0.9f, 0, 0.1f, 1), "0", 20));
+  Text& clock = Label(rt, "timecounterText", &top, UiRect(0.4f, 0, 0.2f, 1), "00:00:00", 26);
+
+  // The countdown.
+  GameObject& timeUp = Panel(rt, "TimeUpPanel", &canvas, UiRect(0.3f, 0.6f, 0.4f, 0.12f), false);
+  Text& timeUpText = Label(rt, "TimeUptext", &timeUp, UiRect(0, 0, 1, 1), "", 28);
+  GameObject& clockObject = rt.CreateObject("TimeController");
+  auto& countdown = clockObject.AddComponent<TimeController>();
+  countdown.timeToCompleteLevels = config.GetIntList("parking.timeToCompleteLevels", kLevelSeconds);
+  countdown.timecounterText = Ref(&clock);
+  countdown.TimeUptext = Ref(&timeUpText);
+
+  // Pedals, steering and the hand brake (keys: W S A D and Space).
+  GameObject& drive = Place(rt, "GameControls", &canvas, UiRect(0, 0, 1, 0.35f));
+  drive.AddComponent<VehiclePedals>();
+  Pedal(rt, drive, "SteerLeftButton", "SteerLeft", UiRect(0.03f, 0.1f, 0.1f, 0.5f), "<");
+  Pedal(rt, drive, "SteerRightButton", "SteerRight", UiRect(0.15f, 0.1f, 0.1f, 0.5f), ">");
+  Pedal(rt, drive, "HandBrakeButton", "HandBrake", UiRect(0.62f, 0.1f, 0.1f, 0.35f), "P");
+  Pedal(rt, drive, "ReverseButton", "Reverse", UiRect(0.74f, 0.1f, 0.1f, 0.5f), "Brake");
+  Pedal(rt, drive, "AccelerateButton", "Accelerate", UiRect(0.86f, 0.1f, 0.1f, 0.6f), "Gas");
+  dialogs.GameControls = Ref(&drive);
+
+  Button& pause = MethodButton(rt, "PauseBtn", &canvas, UiRect(0.02f, 0.9f, 0.08f, 0.08f), "II",
+                               manager, "OnTapPause");
+  pause.gameObject().SetActive(false);
+  dialogs.PauseBtn = Ref(&pause.gameObject());
+
+  // The briefing.
+  GameObject& statement = Panel(rt, "StatementPanel", &canvas, UiRect(0.25f, 0.3f, 0.5f, 0.4f));
+  statement.GetComponent<UiRect>()->order = 20;
+  Label(rt, "StatementText", &statement, UiRect(0.05f, 0.45f, 0.9f, 0.45f),
+        "Park the car inside the marked spot before the time runs out. Don't touch anything!", 22);
+  MethodButton(rt, "PlayButton", &statement, UiRect(0.3f, 0.1f, 0.4f, 0.25f), "Start", dialogs,
+               "StartGame");
+  dialogs.StatementPanel = Ref(&statement);
+
+  // Pause.
+  GameObject& paused = Panel(rt, "pausedPanel", &canvas, UiRect(0.3f, 0.25f, 0.4f, 0.5f), false);
+  paused.GetComponent<UiRect>()->order = 20;
+  Label(rt, "PausedTitle", &paused, UiRect(0.1f, 0.75f, 0.8f, 0.2f), "PAUSED", 28);
+  MethodButton(rt, "ResumeButton", &paused, UiRect(0.2f, 0.5f, 0.6f, 0.18f), "Resume", manager, "OnTapResume");
+  MethodButton(rt, "PauseRestartButton", &paused, UiRect(0.2f, 0.28f, 0.6f, 0.18f), "Restart", dialogs, "Btn_Restart");
+  MethodButton(rt, "PauseHomeButton", &paused, UiRect(0.2f, 0.06f, 0.6f, 0.18f), "Home", dialogs, "Btn_Main");
+  dialogs.pausedPanel = Ref(&paused);
+
+  // Success, with the reward.
+  GameObject& success = Panel(rt, "successPanel", &canvas, UiRect(0.2f, 0.12f, 0.6f, 0.76f), false);
+  success.GetComponent<UiRect>()->order = 20;
+  Label(rt, "SuccessTitle", &success, UiRect(0.1f, 0.85f, 0.8f, 0.12f), "PARKED!", 30);
+  const char* rows[] = {"levelProgressCoins", "powerCoins", "rewardedCoins", "totalRewardedCoins", "totalCoins"};
+  const char* captions[] = {"Level", "Power", "Bonus", "Reward", "Coins"};
+  Ref<Text>* fields[] = {&dialogs.levelProgressCoins, &dialogs.powerCoins, &dialogs.rewardedCoins,
+                         &dialogs.totalRewardedCoins, &dialogs.totalCoins};
+  for (int r = 0; r < 5; ++r) {
+    float y = 0.72f - 0.09f * r;
+    Label(rt, std::string(rows[r]) + "Label", &success, UiRect(0.15f, y, 0.35f, 0.08f), captions[r]);
+    *fields[r] = Ref(&Label(rt, rows[r], &success, UiRect(0.55f, y, 0.3f, 0.08f), "0", 20));
+  }
+  GameObject& rewardBtns = Place(rt, "rewardBtns", &success, UiRect(0.05f, 0.17f, 0.9f, 0.1f));
+  MethodButton(rt, "ClaimVehicleButton", &rewardBtns, UiRect(0, 0, 0.48f, 1), "Claim the car (video)",
+               dialogs, "WatchAdRewardClaim");
+  Button& twice = MethodButton(rt, "reward2x", &rewardBtns, UiRect(0.52f, 0, 0.48f, 1), "2x coins (video)",
+                               dialogs, "WatchAd2xReward");
+  dialogs.reward2x = Ref(&twice.gameObject());
+  dialogs.rewardBtns = Ref(&rewardBtns);
+  GameObject& successBtns = Place(rt, "successBtns", &success, UiRect(0.05f, 0.03f, 0.9f, 0.11f));
+  MethodButton(rt, "NextButton", &successBtns, UiRect(0, 0, 0.32f, 1), "Next", manager, "OnTapNext");
+  MethodButton(rt, "SuccessRestartButton", &successBtns, UiRect(0.34f, 0, 0.32f, 1), "Restart", dialogs, "Btn_Restart");
+  MethodButton(rt, "SuccessHomeButton", &successBtns, UiRect(0.68f, 0, 0.32f, 1), "Home", dialogs, "Btn_Main");
+  dialogs.successBtns = Ref(&successBtns);
+  GameObject& offer = Place(rt, "VehicleReward", &success, UiRect(0.6f, 0.3f, 0.35f, 0.1f));
+  auto& reward = offer.AddComponent<rewardVehicles>();
+  for (size_t k = 0; k < content.garage.size(); ++k) {
+    Text& name = Label(rt, "RewardVehicle" + std::to_string(k), &offer, UiRect(0, 0, 1, 1),
+                       content.garage[k].name, 20);
+    name.gameObject().SetActive(false);
+    reward.vehicleList.push_back(Ref(&name.gameObject()));
+  }
+  dialogs.successPanel = Ref(&success);
+
+  // Failure.
+  GameObject& failed = Panel(rt, "failedPanel", &canvas, UiRect(0.3f, 0.25f, 0.4f, 0.5f), false);
+  failed.GetComponent<UiRect>()->order = 20;
+  Label(rt, "FailedTitle", &failed, UiRect(0.1f, 0.7f, 0.8f, 0.2f), "LEVEL FAILED", 28);
+  MethodButton(rt, "FailedRestartButton", &failed, UiRect(0.2f, 0.38f, 0.6f, 0.18f), "Restart", dialogs, "Btn_Restart");
+  MethodButton(rt, "FailedHomeButton", &failed, UiRect(0.2f, 0.12f, 0.6f, 0.18f), "Home", dialogs, "Btn_Main");
+  dialogs.failedPanel = Ref(&failed);
+
+  // The mode panel every few levels.
+  GameObject& modes = Panel(rt, "modePanel", &canvas, UiRect(0.25f, 0.2f, 0.5f, 0.6f), false);
+  modes.GetComponent<UiRect>()->order = 25;
+  Label(rt, "ModeTitle", &modes, UiRect(0.1f, 0.8f, 0.8f, 0.15f), "Try another mode?", 26);
+  MethodButton(rt, "CareerModeButton", &modes, UiRect(0.1f, 0.58f, 0.8f, 0.14f), "Career", dialogs, "LevelLoad", MethodArg{1});
+  MethodButton(rt, "FightModeButton", &modes, UiRect(0.1f, 0.4f, 0.8f, 0.14f), "Beat 'em up", dialogs, "BEULevels", MethodArg{1});
+  MethodButton(rt, "SkipModeButton", &modes, UiRect(0.1f, 0.1f, 0.8f, 0.14f), "Keep parking", dialogs, "skipeModeSelectionPanel");
+  dialogs.modePanel = Ref(&modes);
+
+  dialogs.dialogaward = Ref(&AwardDialog(rt, canvas, "A new car is yours!", dialogs, "addRewardedCoins"));
+  GameObject& loading = Panel(rt, "loadingPanel", &canvas, UiRect(0, 0, 1, 1), false, "Loading");
+  loading.GetComponent<UiRect>()->order = 40;
+  Label(rt, "LoadingText", &loading, UiRect(0.3f, 0.5f, 0.4f, 0.1f), "Loading...", 28);
+  Image& filling = *Panel(rt, "filling", &loading, UiRect(0.2f, 0.3f, 0.6f, 0.05f), true, "BarFill").GetComponent<Image>();
+  filling.fillAmount = 0;
+  dialogs.loadingPanel = Ref(&loading);
+  dialogs.filling = Ref(&filling);
+
+  // The level and the car, built last so the dialogs are in place when it wakes.
+  auto& handler = rt.CreateObject("LevelHandler").AddComponent<LevelHandler>();
+  handler.data = data;
+  handler.startpos = startpos;
+  handler.mainCamera = Ref(&eye);
+  handler.isDebug = config.GetBool("parking.isDebug", false);
+  handler.levelDebug = config.GetInt("parking.levelDebug", 1);
+}
+
+}  // namespace scenes
