@@ -1,8 +1,10 @@
 #include "career/career_types.h"
 
 #include "career/career_game_play_manager.h"
+#include "career/cash_reward_panels.h"
 #include "career/commercial_ad_delay.h"
 #include "career/custam_attacks.h"
+#include "career/mission_objects.h"
 #include "career/cut_scenes.h"
 #include "career/player_handler.h"
 #include "career/statement.h"
@@ -21,4 +23,16 @@ void RegisterCareerTypes() {
   RegisterType<Custam_Attacks>();
   RegisterType<FloatingPoint>();
   RegisterType<FloatingText>();
+  RegisterType<GiveRewardvideoAd>();
+  RegisterType<SpawnMoney>();
+  RegisterType<Checkpoint>();
+  RegisterType<CheckpointController>();
+  RegisterType<LookAtTargetController>();
+  RegisterType<PointOnWorldf>();
+  RegisterType<targetSwitching>();
+  RegisterType<DropItemTimer>();
+  RegisterType<RewardPickups>();
+  RegisterType<Billboard>();
+  RegisterType<objopener2>();
+  RegisterType<SoundTrigger>();
 }

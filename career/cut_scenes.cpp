@@ -2,6 +2,8 @@
 
 #include "career/career_game_play_manager.h"
 #include "platform/kits/controllers/player_cameras.h"
+#include "platform/kits/vehicles/bike_control.h"
+#include "platform/kits/vehicles/vehicle_control.h"
 #include "shell/profile_keys.h"
 #include "shell/reward_routines.h"
 
@@ -39,10 +41,9 @@ void CareerCutSceneBase::disableScene() {
   const int level = Prefs::GetInt(keys::CareerLevel);
   const Ref<GameObject>& vehicle = level == 2 ? m->missionVehicle : level == 5 ? m->missionVehicle1 : Ref<GameObject>();
   if (!vehicle) return;
-  for (const char* type : {level == 2 ? "RCC_CarControllerV3" : "BikeControl"})
-    for (const auto& c : vehicle->components())
-      if (c && c->type().name == type)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->set_enabled(true);
+  // The car's controller on level 2, the bike's on level 5.
+  VehicleControl* control = level == 5 ? vehicle->GetComponent<BikeControl>() : vehicle->GetComponent<VehicleControl>();
+  if (control) control->set_enabled(true);
 }
 
 void CareerGM_Cut_Scene::Bind(MethodTable<CareerGM_Cut_Scene>& m) {

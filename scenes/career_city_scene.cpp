@@ -248,6 +248,24 @@ void BuildCareerCityScene(Runtime& rt) {
     }
   }
 
+  // The cash rush's pick-ups, out only during a rush.
+  GameObject& money = rt.CreateObject("Money");
+  if (Transform* zones = root.transform().Find("Zones")) {
+    std::vector<Transform*> rush;
+    for (int i = 0; i < zones->childCount(); ++i)
+      if (zones->GetChild(i)->gameObject().name.rfind("Rush", 0) == 0) rush.push_back(zones->GetChild(i));
+    for (Transform* z : rush) z->SetParent(&money.transform(), true);
+  }
+  // Cash is seen: a gold coin in every cash zone.
+  std::vector<GameObject*> cash;
+  for (GameObject* o : rt.AllObjects())
+    if (o->tag == "Money" && o->GetComponent<Collider>()) cash.push_back(o);
+  for (GameObject* o : cash) {
+    GameObject& coin = rt.CreateObject("Coin", &o->transform());
+    coin.transform().SetLocalRotation(Quaternion::Euler(90, 0, 0));
+    Shape(coin, PrimitiveType::Cylinder, {0.8f, 0.1f, 0.8f}, Color(1, 0.8f, 0.1f, 1), true);
+  }
+
   // Each level's own things, and its opening cut scene.
   for (int i = 0; i < kLevels; ++i) {
     const CareerLevelContent& c = content.levels[i];

@@ -1,5 +1,7 @@
 // The career city's screen.
 #include "career/career_game_play_manager.h"
+#include "career/cash_reward_panels.h"
+#include "platform/animation/animator.h"
 #include "career/commercial_ad_delay.h"
 #include "career/custam_attacks.h"
 #include "career/player_handler.h"
@@ -208,6 +210,31 @@ void BuildCareerUi(Runtime& rt, CareerGamePlayManager& manager, Player_Handler& 
   Button& close = MethodButton(rt, "CloseAdBreakButton", &adBreak, UiRect(0.6f, 0.1f, 0.3f, 0.25f), "Close", delay, "cross");
   ShowOnClick(close, adBreak, false);
   (void)careerLevel;
+
+  // ---- The cash rush ----
+  GameObject& rushObject = rt.CreateObject("CashRush");
+  GameObject* money = nullptr;
+  for (GameObject* o : rt.AllObjects())
+    if (o->name == "Money" && !o->transform().parent()) money = o;
+  if (money) money->SetActive(false);
+  Button& cashReward = MethodButton(rt, "CashRewardButton", &controls, UiRect(0.02f, 0.7f, 0.12f, 0.08f), "Cash rush",
+                                    rushObject.AddComponent<SpawnMoney>(), "watchVideoRewardCash");
+  auto& rush = *rushObject.GetComponent<SpawnMoney>();
+  Button& cash = MethodButton(rt, "CashButton", &controls, UiRect(0.02f, 0.7f, 0.12f, 0.08f), "Cash", rush, "onClickMoney");
+  GameObject& back = Place(rt, "CashTimerBackground", &canvas, UiRect(0.42f, 0.82f, 0.16f, 0.07f));
+  back.AddComponent<Image>().sprite = "TimerBackground";
+  back.SetActive(false);
+  GameObject& handHint = Place(rt, "CashHand", &controls, UiRect(0.14f, 0.7f, 0.05f, 0.08f));
+  handHint.AddComponent<Image>().sprite = "Hand";
+  Text& timeText = Label(rt, "CashTimeText", &canvas, UiRect(0.42f, 0.82f, 0.16f, 0.07f), "", 24);
+  timeText.gameObject().AddComponent<Animator>().set_enabled(false);
+  timeText.gameObject().SetActive(false);
+  rush.Money = money ? Ref(money) : Ref<GameObject>();
+  rush.CashButton = Ref(&cash);
+  rush.cashRewardButton = Ref(&cashReward);
+  rush.backGround = Ref(back.GetComponent<Image>());
+  rush.hand = Ref(handHint.GetComponent<Image>());
+  rush.TimeText = Ref(&timeText);
 }
 
 }  // namespace scenes

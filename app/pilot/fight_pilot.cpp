@@ -221,6 +221,8 @@ class FightPilot : public Pilot {
 }  // namespace
 
 std::unique_ptr<Pilot> ForScene(Runtime& rt) {
+  // A parking level or the city first: the fight menus survive every scene load.
+  if (auto parking = ParkingPilotFor(rt)) return parking;
   if (auto career = CareerPilotFor(rt)) return career;
   // A fight scene: the combat kit's wave system or menus are up.
   if (PlayerCombat::instance || UIManager::instance) return std::make_unique<FightPilot>();

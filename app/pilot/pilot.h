@@ -35,6 +35,8 @@ std::unique_ptr<Pilot> CareerPilotFor(Runtime& rt);
 
 // The pilot for the scene now loaded, or nullptr when no pilot knows its kind of level.
 std::unique_ptr<Pilot> ForScene(Runtime& rt);
+// The parking pilot when a parking level is loaded, else nullptr (parking_pilot.cpp).
+std::unique_ptr<Pilot> ParkingPilotFor(Runtime& rt);
 
 // Plays with `frame` (one frame of the host, with the runner's per-frame work) until the level
 // ends or `timeout` seconds of game time have passed.

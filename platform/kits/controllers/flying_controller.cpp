@@ -5,6 +5,7 @@
 
 #include "platform/animation/animator.h"
 #include "platform/input/input.h"
+#include "platform/kits/controllers/control_input.h"
 #include "platform/physics/physics.h"
 #include "platform/render/render.h"
 
@@ -90,7 +91,7 @@ float FlyingController::heightAboveGround() const {
 }
 
 void FlyingController::Update() {
-  if (TouchInput::GetButtonDown("Fly")) ToggleFlight();
+  if (control_input::Pressed("Fly")) ToggleFlight();
   if (!inFlight_) return;
   Vector3 forward = Vector3::forward(), right = Vector3::right();
   if (Camera* cam = Camera::main()) {
@@ -100,15 +101,15 @@ void FlyingController::Update() {
   forward.y = right.y = 0;
   forward = forward.sqrMagnitude() > 1e-6f ? forward.normalized() : Vector3::forward();
   right = right.sqrMagnitude() > 1e-6f ? right.normalized() : Vector3::right();
-  Vector3 stick = right * TouchInput::GetAxis("Horizontal") + forward * TouchInput::GetAxis("Vertical");
+  Vector3 stick = right * control_input::Axis("Horizontal") + forward * control_input::Axis("Vertical");
   if (stick.magnitude() > 1) stick = stick.normalized();
-  const bool sprintHeld = TouchInput::GetButton("Sprint") || Input::GetAxis("Fire3") == 1.0f;
+  const bool sprintHeld = control_input::Held("Sprint") || Input::GetAxis("Fire3") == 1.0f;
   isSprintFlying = sprintHeld && sprintFactor > 1 && stick.magnitude() > 0.3f;
   const float speed = isSprintFlying ? std::min(flySpeed * sprintFactor, maxSprintSpeed) : flySpeed;
   wish_ = stick * speed;
   vertical_ = 0;
-  if (TouchInput::GetButton("Jump")) vertical_ += climbSpeed;
-  if (TouchInput::GetButton("Dive")) vertical_ -= diveSpeed;
+  if (control_input::Held("Jump")) vertical_ += climbSpeed;
+  if (control_input::Held("Dive")) vertical_ -= diveSpeed;
 }
 
 void FlyingController::FixedUpdate() {

@@ -21,9 +21,13 @@ Vector3 SmoothDamp(Vector3 from, Vector3 to, Vector3& velocity, float smoothTime
   return to + (change + temp) * e;
 }
 
-float LookAxis(const char* engine, const char* touch) {
+// The touch look pad, else the mouse while the look button is held (so moving the pointer to
+// tap a button does not swing the view).
+float LookAxis(const char* engine, const char* touch, const std::string& lookButton) {
   const float t = TouchInput::AxisExists(touch) ? TouchInput::GetAxis(touch) : 0.0f;
-  return t != 0 ? t : Input::GetAxis(engine);
+  if (t != 0) return t;
+  const LatchedButton* held = lookButton.empty() ? nullptr : Input::service().FindButton(lookButton);
+  return lookButton.empty() || (held && held->held()) ? Input::GetAxis(engine) : 0.0f;
 }
 }  // namespace
 
@@ -34,6 +38,7 @@ void PlayerOrbitCamera::Bind(MethodTable<PlayerOrbitCamera>& m) {
   m.Field("flyingDistance", &PlayerOrbitCamera::flyingDistance);
   m.Field("height", &PlayerOrbitCamera::height);
   m.Field("sensitivity", &PlayerOrbitCamera::sensitivity);
+  m.Field("lookButton", &PlayerOrbitCamera::lookButton);
   m.Field("smoothTime", &PlayerOrbitCamera::smoothTime);
   m.Field("yaw", &PlayerOrbitCamera::yaw);
   m.Field("pitch", &PlayerOrbitCamera::pitch);
@@ -51,8 +56,8 @@ Vector3 PlayerOrbitCamera::Desired(float dt) {
   const Vector3 at = target->transform().position();
   const Vector3 moved = dt > 0 && placed_ ? (at - lastTarget_) / dt : Vector3::zero();
   lastTarget_ = at;
-  yaw += LookAxis("Mouse X", "LookX") * sensitivity;
-  pitch = std::clamp(pitch - LookAxis("Mouse Y", "LookY") * sensitivity, minPitch, maxPitch);
+  yaw += LookAxis("Mouse X", "LookX", lookButton) * sensitivity;
+  pitch = std::clamp(pitch - LookAxis("Mouse Y", "LookY", lookButton) * sensitivity, minPitch, maxPitch);
   // Swing back behind a hero that moves, the faster he goes.
   Vector3 planar{moved.x, 0, moved.z};
   if (planar.magnitude() > 1) {

@@ -4,6 +4,8 @@
 // touch kit's "LookX"/"LookY"), drifting back behind him as he moves, with a smooth-damped
 // position, a little look-ahead, and a boom that shortens when a wall is between.
 // FollowTargetCamera: the cut scenes' camera, smoothly following whatever target it is given.
+#include <string>
+
 #include "platform/engine/engine.h"
 
 class PlayerOrbitCamera : public Behaviour {
@@ -14,6 +16,7 @@ class PlayerOrbitCamera : public Behaviour {
   float flyingDistance = 10;  // further out in flight, to see where he goes
   float height = 1.6f;        // the point looked at, above the target's feet
   float sensitivity = 3;      // degrees per unit of look axis
+  std::string lookButton = "Fire2";  // the mouse looks while this is held ("": always)
   float minPitch = -30, maxPitch = 60;
   float smoothTime = 0.12f;  // seconds to close most of the gap
   float autoTurn = 1.5f;     // how fast it swings back behind a moving hero

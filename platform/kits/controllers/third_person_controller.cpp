@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/input/input.h"
+#include "platform/kits/controllers/control_input.h"
 #include "platform/kits/controllers/flying_controller.h"
 #include "platform/render/render.h"
 
@@ -63,7 +64,7 @@ void ThirdPersonController::Jump() { sinceJumpPressed_ = 0; }
 void ThirdPersonController::Update() {
   const float dt = Time::deltaTime();
   sinceJumpPressed_ += dt;
-  if (TouchInput::GetButtonDown("Jump")) Jump();
+  if (control_input::Pressed("Jump")) Jump();
 
   const FlyingController* fly = GetComponent<FlyingController>();
   const bool flying = fly && fly->isActiveAndEnabled() && fly->inFlight();
@@ -76,10 +77,10 @@ void ThirdPersonController::Update() {
   forward.y = right.y = 0;
   forward = forward.sqrMagnitude() > 1e-6f ? forward.normalized() : Vector3::forward();
   right = right.sqrMagnitude() > 1e-6f ? right.normalized() : Vector3::right();
-  Vector3 stick = right * TouchInput::GetAxis("Horizontal") + forward * TouchInput::GetAxis("Vertical");
+  Vector3 stick = right * control_input::Axis("Horizontal") + forward * control_input::Axis("Vertical");
   if (stick.magnitude() > 1) stick = stick.normalized();
 
-  const bool sprintHeld = TouchInput::GetButton("Sprint") || Input::GetAxis("Fire3") == 1.0f;
+  const bool sprintHeld = control_input::Held("Sprint") || Input::GetAxis("Fire3") == 1.0f;
   isSprinting = !flying && canSprint && sprintHeld && stick.magnitude() > 0.3f;
   wish_ = stick * (isSprinting ? sprintSpeed : walkSpeed);
 

@@ -1,0 +1,216 @@
+// The parking pilot: starts the level, then drives the car through its pedals, steering and
+// hand brake along the level's approach path (the designer's, stored with the level; without
+// one, straight for the spot and in), following it with pure pursuit and a speed that falls
+// off toward each stop, stopping where the path changes between forward and reverse.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "app/pilot/pilot.h"
+#include "platform/kits/vehicles/game_control.h"
+#include "platform/kits/vehicles/vehicle_control.h"
+#include "platform/level/level_components.h"
+#include "platform/physics/collider.h"
+#include "platform/ui/ui.h"
+#include "scenes/parking_content.h"
+#include "world/level_handler.h"
+
+namespace pilot {
+namespace {
+
+constexpr float kSample = 0.25f;  // m between points of the followed path
+constexpr float kForwardSpeed = 4.0f, kReverseSpeed = 2.2f;  // m/s
+constexpr float kStopAccel = 1.4f;  // m/s² the speed profile plans to brake with
+
+struct Run {
+  std::vector<Vector3> points;  // sampled, the last one the stop
+  bool reverse = false;
+};
+
+Button* ActiveButton(const std::string& name) {
+  GameObject* o = GameObject::Find(name);
+  Button* b = o ? o->GetComponent<Button>() : nullptr;
+  return b && b->IsInteractable() ? b : nullptr;
+}
+bool Shown(const std::string& name) {
+  GameObject* o = GameObject::Find(name);
+  return o && o->activeInHierarchy();
+}
+
+class ParkingPilot : public Pilot {
+ public:
+  explicit ParkingPilot(const LevelData* level) : level_(level) {}
+
+  bool Step(Runtime&) override {
+    if (Shown("successPanel")) return Finish(true);
+    if (Shown("failedPanel")) return Finish(false);
+    if (Button* start = ActiveButton("PlayButton")) {
+      start->Click();
+      return true;
+    }
+    GameControl* controls = GameControl::manager.get().get();
+    VehicleControl* car = Car();
+    if (!controls || !car) return true;
+    if (car->frozen()) {  // decided: wait for the dialog
+      controls->ReleaseAll();
+      return true;
+    }
+    if (runs_.empty()) Plan(*car);
+    Drive(*controls, *car);
+    return true;
+  }
+  bool won() const override { return won_; }
+  void Release(Runtime&) override {
+    if (GameControl* c = GameControl::manager.get().get()) c->ReleaseAll();
+  }
+
+ private:
+  bool Finish(bool won) {
+    won_ = won;
+    return false;
+  }
+
+  static VehicleControl* Car() {
+    LevelHandler* h = CurrentRuntime().FindObjectOfType<LevelHandler>();
+    GameObject* car = h ? h->selectedcar.get() : nullptr;
+    return car ? car->GetComponent<VehicleControl>() : nullptr;
+  }
+
+  void Plan(VehicleControl& car) {
+    std::vector<std::pair<Vector3, bool>> steps;
+    DataNode approach = level_ ? level_->Section("parking")["approach"] : DataNode(nullptr, "");
+    try {
+      for (const DataNode& s : approach.Elements()) {
+        auto at = s["at"].Elements();
+        steps.push_back({{at[0].Float(), 0, at[1].Float()}, s["reverse"].Bool(false)});
+      }
+    } catch (const DataError&) {
+      steps.clear();
+    }
+    if (steps.empty()) {
+      // No designer's path: line up behind the spot and drive in.
+      for (GameObject* zone : CurrentRuntime().FindObjectsWithTag("success")) {
+        Vector3 c = zone->transform().position(), f = zone->transform().forward();
+        c.y = f.y = 0;
+        steps = {{c - f * 8.0f, false}, {c - f * 3.0f, false}, {c, false}};
+        break;
+      }
+    }
+    Vector3 from = car.transform().position();
+    from.y = 0;
+    for (auto& [at, reverse] : steps) {
+      if (runs_.empty() || runs_.back().reverse != reverse) {
+        runs_.push_back({{from}, reverse});
+      }
+      Run& run = runs_.back();
+      Vector3 last = run.points.back();
+      float d = Vector3::Distance(last, at);
+      int n = std::max(1, static_cast<int>(d / kSample));
+      for (int k = 1; k <= n; ++k) run.points.push_back(last + (at - last) * (static_cast<float>(k) / n));
+      from = at;
+    }
+    run_ = 0;
+    progress_ = 0;
+  }
+
+  void Drive(GameControl& controls, VehicleControl& car) {
+    if (run_ >= runs_.size()) {
+      Hold(controls);
+      return;
+    }
+    const Run& run = runs_[run_];
+    Vector3 me = car.transform().position();
+    me.y = 0;
+    // Progress: the nearest sample ahead of the last one.
+    size_t best = progress_;
+    float bestD = 1e9f;
+    for (size_t k = progress_; k < run.points.size() && k < progress_ + 40; ++k) {
+      float d = Vector3::Distance(me, run.points[k]);
+      if (d < bestD) bestD = d, best = k;
+    }
+    progress_ = best;
+    const Vector3 end = run.points.back();
+    float remaining = static_cast<float>(run.points.size() - 1 - progress_) * kSample;
+    float speed = car.forwardSpeed();
+    if (remaining < 0.3f || (progress_ + 1 >= run.points.size() && Vector3::Distance(me, end) < 0.8f)) {
+      // At the stop: brake to a standstill, then take the next run.
+      Hold(controls);
+      if (std::abs(speed) < 0.15f) {
+        ++run_;
+        progress_ = 0;
+        if (run_ < runs_.size()) controls.VehicleHandBrake(false);
+      }
+      return;
+    }
+    controls.VehicleHandBrake(false);
+    // Pure pursuit toward a point a look-ahead along the path (past the stop, straight on).
+    const float lookAhead = run.reverse ? 2.4f : 3.0f;
+    Vector3 target = end;
+    bool found = false;
+    for (size_t k = progress_; k < run.points.size(); ++k)
+      if (Vector3::Distance(me, run.points[k]) >= lookAhead) {
+        target = run.points[k];
+        found = true;
+        break;
+      }
+    if (!found && run.points.size() >= 2) {
+      Vector3 dir = (end - run.points[run.points.size() - 2]).normalized();
+      target = end + dir * std::max(0.5f, lookAhead - Vector3::Distance(me, end));
+    }
+    Vector3 local = car.transform().InverseTransformDirection(target - me);
+    float ahead = run.reverse ? -local.z : local.z;
+    float alpha = std::atan2(local.x, ahead);
+    float ld = std::max(0.5f, std::sqrt(local.x * local.x + local.z * local.z));
+    float wheelBase = 2.7f;
+    if (car.wheels.size() >= 4 && car.wheels[0] && car.wheels[2])
+      wheelBase = std::abs(car.wheels[0]->transform().localPosition().z -
+                           car.wheels[2]->transform().localPosition().z);
+    float delta = std::atan(2.0f * wheelBase * std::sin(alpha) / ld) * Mathf::Rad2Deg;
+    controls.VehicleSteer(std::clamp(delta / std::max(car.maxSteerAngle, 1.0f), -1.0f, 1.0f));
+
+    // Speed: slow toward the stop and while the wheels are turned hard.
+    float top = run.reverse ? kReverseSpeed : kForwardSpeed;
+    float want = std::min(top, std::sqrt(2.0f * kStopAccel * remaining) + 0.35f);
+    want *= 1.0f - 0.4f * std::min(1.0f, std::abs(delta) / 30.0f);
+    float along = run.reverse ? -speed : speed;
+    float err = want - along;
+    float pedal = 0, brake = 0;
+    if (along < -0.3f) brake = 1;  // rolling the wrong way
+    else if (err > 0) pedal = std::clamp(0.15f + err * 0.6f, 0.0f, 1.0f);
+    else if (err < -0.4f) brake = std::clamp(-err * 0.5f, 0.0f, 1.0f);
+    if (run.reverse) {
+      controls.VehicleAccelBack(pedal);
+      controls.VehicleAccelForward(brake > 0 && along > 0.5f ? brake : 0);
+    } else {
+      controls.VehicleAccelForward(pedal);
+      controls.VehicleAccelBack(brake > 0 && along > 0.5f ? brake : 0);
+    }
+    if (brake > 0 && along <= 0.5f) controls.VehicleHandBrake(true);
+  }
+
+  static void Hold(GameControl& controls) {
+    controls.VehicleAccelForward(0);
+    controls.VehicleAccelBack(0);
+    controls.VehicleSteer(0);
+    controls.VehicleHandBrake(true);
+  }
+
+  const LevelData* level_;
+  std::vector<Run> runs_;
+  size_t run_ = 0, progress_ = 0;
+  bool won_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Pilot> ParkingPilotFor(Runtime& rt) {
+  LevelHandler* handler = rt.FindObjectOfType<LevelHandler>();
+  if (!handler) return nullptr;
+  const LevelData* level = nullptr;
+  if (handler->data && handler->remainder >= 1 &&
+      handler->remainder <= static_cast<int>(handler->data->Levels.size()))
+    level = handler->data->Levels[static_cast<size_t>(handler->remainder - 1)].get();
+  return std::make_unique<ParkingPilot>(level);
+}
+
+}  // namespace pilot
