@@ -13,6 +13,8 @@
 #include "platform/level/level_builder.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/particle_system.h"
+#include "platform/audio/audio.h"
 #include "platform/render/model_library.h"
 #include "platform/render/render.h"
 #include "platform/tween/tween.h"
@@ -21,6 +23,8 @@
 #include "platform/ui/layout.h"
 #include "scenes/menu_widgets.h"
 #include "scenes/scene_builders.h"
+#include "world/mobile_manager.h"
+#include "world/phone_screen.h"
 
 namespace scenes {
 namespace {
@@ -187,6 +191,52 @@ void BuildArsenalScene(Runtime& rt) {
         if (tankGun && tankGun->AutoFire) tankGun->Shoot();
         if (heliGun && heliGun->AutoFire) heliGun->Shoot();
       });
+  // The phone: vehicles put on the pad ahead of the view, the weather, music.
+  GameObject& phoneObject = rt.CreateObject("Mobile");
+  phoneObject.AddComponent<AudioSource>();
+  auto& phone = phoneObject.AddComponent<MobileManager>();
+  phone_screen::Build(rt, canvas, phone);
+  phone.music = Ref(phoneObject.GetComponent<AudioSource>());
+  GameObject& pad = rt.CreateObject("spawnPosition");
+  pad.transform().SetPosition({0, 0.1f, -30});
+  phone.spawnPosition = Ref(&pad);
+  for (int i = 0; i < 5; ++i) {
+    phone.cars.push_back(MakePrefab("Car" + std::to_string(i), [](GameObject& car) {
+      ModelLibrary::Get().BuildInto("car", car);
+      auto& body = car.AddComponent<Rigidbody>();
+      body.mass = 1200;
+      auto& box = car.AddComponent<BoxCollider>();
+      box.center = {0, 0.75f, 0};
+      box.size = {1.9f, 1.4f, 4.4f};
+    }));
+  }
+  phone.Tank = Ref(&tank);
+  phone.Helicopter = Ref(&heli);
+  phone.weathers = {"Day", "Night", "Rain", "Snow"};
+  phone.Weathercolor = {Color(0.4f, 0.42f, 0.46f, 1), Color(0.08f, 0.1f, 0.2f, 1),
+                        Color(0.3f, 0.32f, 0.35f, 1), Color(0.55f, 0.58f, 0.65f, 1)};
+  const Color skies[] = {Color(0.45f, 0.68f, 0.95f, 1), Color(0.03f, 0.04f, 0.12f, 1),
+                         Color(0.42f, 0.45f, 0.5f, 1), Color(0.8f, 0.84f, 0.9f, 1)};
+  for (int i = 0; i < 4; ++i) RenderSettings::RegisterSky(phone.weathers[i], skies[i]);
+  for (const char* kind : {"rainParticles", "snowParticles"}) {
+    GameObject& weather = rt.CreateObject(kind, &overview.transform());
+    weather.transform().SetLocalPositionAndRotation({0, 12, 30}, Quaternion::Euler(90, 0, 0));
+    auto& fall = weather.AddComponent<ParticleSystem>();
+    fall.emissionRate = 200;
+    fall.startSpeed = 12;
+    fall.startSize = kind[0] == 'r' ? 0.08f : 0.2f;
+    fall.startColor = kind[0] == 'r' ? Color(0.6f, 0.7f, 0.9f, 0.8f) : Color(1, 1, 1, 0.9f);
+    fall.shapeRadius = 30;
+    weather.SetActive(false);
+    (kind[0] == 'r' ? phone.rainParticles : phone.snowParticles) = Ref(&weather);
+  }
+  phone.TankMaterial = std::make_shared<Material>("TankPaint");
+  phone.HelicopterMaterial = std::make_shared<Material>("HeliPaint");
+  phone.TankTextures = {"Army", "Desert", "Snow", "Urban"};
+  phone.HelicopterTextures = {"Police", "Rescue", "Army", "News"};
+  for (int i = 0; i < 10; ++i)
+    phone.clip.push_back(std::make_shared<AudioClip>("Song" + std::to_string(i), 120.0f));
+
   widgets::Label(rt, "ArsenalHelp", &canvas, UiRect(0.38f, 0.9f, 0.6f, 0.08f),
                  "W/S drive or tilt, A/D turn, mouse aims the turret, Space/Shift climb and "
                  "descend, Ctrl fires",
