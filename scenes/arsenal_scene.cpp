@@ -181,9 +181,9 @@ void BuildArsenalScene(Runtime& rt) {
     if (tankGun) tankGun->AutoFire = inTank;
     if (heliGun) heliGun->AutoFire = !inTank;
   };
-  widgets::MakeButton(rt, "DriveTank", &canvas, UiRect(0.02f, 0.88f, 0.16f, 0.09f), "Drive Tank")
+  widgets::MakeButton(rt, "DriveTank", &canvas, UiRect(0.02f, 0.76f, 0.16f, 0.09f), "Drive Tank")
       .onClick.AddListener([drive] { drive(true); });
-  widgets::MakeButton(rt, "FlyHelicopter", &canvas, UiRect(0.2f, 0.88f, 0.16f, 0.09f),
+  widgets::MakeButton(rt, "FlyHelicopter", &canvas, UiRect(0.2f, 0.76f, 0.16f, 0.09f),
                       "Fly Helicopter")
       .onClick.AddListener([drive] { drive(false); });
   widgets::MakeButton(rt, "FireBtn", &canvas, UiRect(0.86f, 0.1f, 0.12f, 0.16f), "Fire")
@@ -237,7 +237,7 @@ void BuildArsenalScene(Runtime& rt) {
   for (int i = 0; i < 10; ++i)
     phone.clip.push_back(std::make_shared<AudioClip>("Song" + std::to_string(i), 120.0f));
 
-  widgets::Label(rt, "ArsenalHelp", &canvas, UiRect(0.38f, 0.9f, 0.6f, 0.08f),
+  widgets::Label(rt, "ArsenalHelp", &canvas, UiRect(0.02f, 0.01f, 0.6f, 0.06f),
                  "W/S drive or tilt, A/D turn, mouse aims the turret, Space/Shift climb and "
                  "descend, Ctrl fires",
                  14);
