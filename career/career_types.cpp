@@ -6,11 +6,13 @@
 #include "career/custam_attacks.h"
 #include "career/mission_objects.h"
 #include "career/cut_scenes.h"
+#include "career/game_controller.h"
 #include "career/player_handler.h"
 #include "career/statement.h"
 
 void RegisterCareerTypes() {
   RegisterType<CareerGamePlayManager>();
+  RegisterType<Game_Controller>();
   RegisterType<Player_Handler>();
   RegisterType<Statement>();
   RegisterType<CareerGM_Statement>();

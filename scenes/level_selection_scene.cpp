@@ -12,6 +12,7 @@
 #include "shell/load_scene.h"
 #include "shell/menu_effects.h"
 #include "shell/mission_selection.h"
+#include "shell/scene_ids.h"
 #include "shell/profile_keys.h"
 
 namespace scenes {
@@ -138,6 +139,9 @@ void BuildLevelSelectionScene(Runtime& rt) {
   AlsoCall(back, loader, "ModesBackBtn");
   MethodButton(rt, "MissionButton", &modes, UiRect(0.8f, 0.12f, 0.17f, 0.1f), "Missions", manager,
                "MissionBtn");
+  // The way into the stand-alone missions: the loading screen to their scene.
+  MethodButton(rt, "PlayMissionsButton", &modes, UiRect(0.8f, 0.22f, 0.17f, 0.1f), "Free roam", manager,
+               "load_screen", MethodArg{scene_id::GamePlay});
   MethodButton(rt, "ShopOpenButton", &modes, UiRect(0.8f, 0.03f, 0.17f, 0.08f), "Shop", manager,
                "ShopOpen");
 

@@ -46,9 +46,9 @@ inline constexpr Static<Ref<GameObject>> confettiParticle{"CameraFollow.confetti
 inline constexpr Static<bool> gettingInCar{"VehicleEntry.gettingInCar", "world", true};
 inline constexpr Static<bool> gettingOnBike{"VehicleEntry.gettingOnBike", "world", true};
 // The mission scene's controller reports its pause, failure and success.
-inline constexpr Static<bool> missionPaused{"Game_Controller.pauseCheck", "career", true};
-inline constexpr Static<bool> missionFailed{"Game_Controller.failCheck", "career", true};
-inline constexpr Static<bool> missionCompleted{"Game_Controller.completedCheck", "career", true};
+inline constexpr Static<bool> missionPaused{"Game_Controller.pauseCheck", "career", false};
+inline constexpr Static<bool> missionFailed{"Game_Controller.failCheck", "career", false};
+inline constexpr Static<bool> missionCompleted{"Game_Controller.completedCheck", "career", false};
 
 // ---- Controllers and their members ----
 inline constexpr Controller rewardVehicles{"rewardVehicles", "hero", false};
@@ -56,7 +56,7 @@ inline constexpr Controller rewardSuperhero{"rewardSuperhero", "hero", false};
 inline constexpr Controller BEU_PanelsManager{"BEU_PanelsManager", "fight", false};
 inline constexpr Controller CareerGamePlayManager{"CareerGamePlayManager", "career", false};
 // The stand-alone mission scene's controller, the twin of the career manager.
-inline constexpr Controller Game_Controller{"Game_Controller", "career", true};
+inline constexpr Controller Game_Controller{"Game_Controller", "career", false};
 // The vehicle missions' drop-off goal, carried by a mission vehicle.
 inline constexpr Controller completed{"completed", "career", true};
 // The vehicle controls' screen and the hero's vehicle-entry component.
@@ -77,6 +77,25 @@ inline constexpr Member Career_successBtns{&CareerGamePlayManager, "successBtns"
                                            Member::Kind::Field};
 inline constexpr Member Career_rewardBtns{&CareerGamePlayManager, "rewardBtns",
                                           Member::Kind::Field};
+// What the shared career components call and read on the mission scene's controller.
+inline constexpr Member GC_ClearUI{&Game_Controller, "ClearUI", Member::Kind::Method};
+inline constexpr Member GC_successFuntion{&Game_Controller, "successFuntion", Member::Kind::Method};
+inline constexpr Member GC_failFunction{&Game_Controller, "failFunction", Member::Kind::Method};
+inline constexpr Member GC_successAfter{&Game_Controller, "successAfter", Member::Kind::Method};
+inline constexpr Member GC_leveling{&Game_Controller, "leveling", Member::Kind::Method};
+inline constexpr Member GC_diableStatements{&Game_Controller, "diableStatements",
+                                            Member::Kind::Method};
+inline constexpr Member GC_Hosingfalse{&Game_Controller, "Hosingfalse", Member::Kind::Method};
+inline constexpr Member GC_playerJoystick{&Game_Controller, "playerJoystick", Member::Kind::Field};
+inline constexpr Member GC_damageEffect{&Game_Controller, "damageEffect", Member::Kind::Field};
+inline constexpr Member GC_gameCanvas{&Game_Controller, "gameCanvas", Member::Kind::Field};
+inline constexpr Member GC_healthBar{&Game_Controller, "healthBar", Member::Kind::Field};
+inline constexpr Member GC_fireButton{&Game_Controller, "fireButton", Member::Kind::Field};
+inline constexpr Member GC_healthBarObject{&Game_Controller, "healthBarObject", Member::Kind::Field};
+inline constexpr Member GC_Missions{&Game_Controller, "Missions", Member::Kind::Field};
+inline constexpr Member GC_CutScenes{&Game_Controller, "CutScenes", Member::Kind::Field};
+inline constexpr Member GC_missionCollectors{&Game_Controller, "missionCollectors",
+                                             Member::Kind::Field};
 // The phone dresses, names and moves the hero through the career manager.
 inline constexpr Member Career_PlayerMaterial{&CareerGamePlayManager, "PlayerMaterial",
                                               Member::Kind::Field};
@@ -114,6 +133,14 @@ inline constexpr const Member* kMembers[] = {
     &BEU_CongratsPanel,         &BEU_maskImages,
     &BEU_successBtns,           &BEU_rewardBtns,
     &Career_successBtns,        &Career_rewardBtns,
+    &GC_ClearUI,                &GC_successFuntion,
+    &GC_failFunction,           &GC_successAfter,
+    &GC_leveling,               &GC_diableStatements,
+    &GC_Hosingfalse,            &GC_playerJoystick,
+    &GC_damageEffect,           &GC_gameCanvas,
+    &GC_healthBar,              &GC_fireButton,
+    &GC_healthBarObject,        &GC_Missions,
+    &GC_CutScenes,              &GC_missionCollectors,
     &Career_PlayerMaterial,     &Career_player,
     &Career_playerName,         &Career_currentVehicle,
     &TankEnter_Exit_EnterHelicopter,

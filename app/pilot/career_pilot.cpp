@@ -8,6 +8,7 @@
 
 #include "app/pilot/pilot.h"
 #include "career/career_game_play_manager.h"
+#include "career/game_controller.h"
 #include "platform/input/input.h"
 #include "platform/kits/controllers/flying_controller.h"
 #include "platform/kits/hud/hud_marker.h"
@@ -182,8 +183,8 @@ class CareerPilot : public Pilot {
 }  // namespace
 
 std::unique_ptr<Pilot> CareerPilotFor(Runtime&) {
-  // The career city: its manager is up.
-  if (CareerGamePlayManager::instance) return std::make_unique<CareerPilot>();
+  // The career city or the mission scene: its controller is up.
+  if (CareerGamePlayManager::instance || Game_Controller::instance) return std::make_unique<CareerPilot>();
   return nullptr;
 }
 
