@@ -10,6 +10,7 @@
 #include "shell/reward_routines.h"
 #include "world/ai_contoller.h"
 #include "world/create_ai.h"
+#include "world/mobile_manager.h"
 
 namespace {
 void Show(const Ref<GameObject>& o, bool on) {
@@ -53,17 +54,8 @@ void FirstUse(const char* key) {
   Prefs::SetInt(key, 1);
   Interstitial();
 }
-Component* Phone() { return peer::FindController(links::MobileManager); }
-bool OnRamp() {
-  Component* phone = Phone();
-  if (!phone) return false;
-  const FieldInfo* f = phone->type().FindField("isOnRamp");
-  return f && f->get(*phone).b;
-}
-void SetPhoneField(const std::string& field, const std::string& text) {
-  if (Component* phone = Phone())
-    if (const FieldInfo* f = phone->type().FindField(field)) f->set(*phone, text);
-}
+MobileManager* Phone() { return MobileManager::instance.get().get(); }
+bool OnRamp() { return Phone() && Phone()->isOnRamp; }
 void Pressed(const char* button, bool& out) {
   out = TouchInput::ButtonExists(button) && TouchInput::GetButtonDown(button);
 }
@@ -74,6 +66,7 @@ void TankEnter_Exit::Bind(MethodTable<TankEnter_Exit>& m) {
   m.Add("TankExit", &TankEnter_Exit::TankExit);
   m.Add("HeliEnter", &TankEnter_Exit::HeliEnter);
   m.Add("HeliExit", &TankEnter_Exit::HeliExit_);
+  m.Add("EnterHelicopter", &TankEnter_Exit::EnterHelicopter);
   m.Add("adDelayTank", &TankEnter_Exit::adDelayTank);
   m.Add("adDelayHeli", &TankEnter_Exit::adDelayHeli);
   m.Add("gotoRamp", &TankEnter_Exit::gotoRamp);
@@ -195,7 +188,7 @@ void TankEnter_Exit::HeliEnter() {
 
 void TankEnter_Exit::HeliExit_() {
   // The phone's helicopter goes with the ride.
-  Show(peer::ObjectField(Phone(), "Helicopter"), false);
+  if (Phone()) Show(Phone()->Helicopter, false);
   Show(paricles, 1, true);
   Follow(nullptr);
   Cameras(HelicopterStuff, false);
@@ -207,14 +200,22 @@ void TankEnter_Exit::HeliExit_() {
   Show(peer::ObjectField(peer::FindController(links::Player_Handler), "EnterHeliBtn"), false);
 }
 
+void TankEnter_Exit::EnterHelicopter() {
+  // Not a button press: the phone's call boards even while a toggle cools down.
+  if (ifPlayerinHelicopter) return;
+  StartCoroutine(Toggle(&TankEnter_Exit::HeliEnter));
+}
+
 void TankEnter_Exit::adDelayTank() { FirstUse(keys::FirstTimeinTank); }
 void TankEnter_Exit::adDelayHeli() { FirstUse(keys::FirstTimeinHeli); }
 
 void TankEnter_Exit::gotoRamp() {
-  SetPhoneField("isOnRamp", "true");
-  Component* phone = Phone();
-  Show(peer::ObjectField(phone, "MegaRamp"), true);
-  if (Ref<GameObject> spawn = peer::ObjectField(phone, "PlayerMegaRampSpawnPosition"); spawn && Tank) {
+  MobileManager* phone = Phone();
+  if (phone) {
+    phone->isOnRamp = true;
+    Show(phone->MegaRamp, true);
+  }
+  if (Ref<GameObject> spawn = phone ? phone->PlayerMegaRampSpawnPosition : Ref<GameObject>(); spawn && Tank) {
     Tank->transform().SetPositionAndRotation(spawn->transform().position(), spawn->transform().rotation());
     if (auto* rb = Tank->GetComponent<Rigidbody>()) rb->SetVelocity({});
   }
@@ -223,10 +224,12 @@ void TankEnter_Exit::gotoRamp() {
 }
 
 void TankEnter_Exit::goBacktoEnv() {
-  SetPhoneField("isOnRamp", "false");
-  Component* phone = Phone();
-  Show(peer::ObjectField(phone, "MegaRamp"), false);
-  if (Ref<GameObject> spawn = peer::ObjectField(phone, "PlayerEnvSpawnPosition"); spawn && Tank) {
+  MobileManager* phone = Phone();
+  if (phone) {
+    phone->isOnRamp = false;
+    Show(phone->MegaRamp, false);
+  }
+  if (Ref<GameObject> spawn = phone ? phone->PlayerEnvSpawnPosition : Ref<GameObject>(); spawn && Tank) {
     Tank->transform().SetPosition(spawn->transform().position());
     if (auto* rb = Tank->GetComponent<Rigidbody>()) rb->SetVelocity({});
   }
@@ -238,5 +241,5 @@ void TankEnter_Exit::watchVideoTankToMegaRamp() {
   const auto net = Application::internetReachability();
   if (net != NetworkReachability::NotReachable) Interstitial();
   gotoRamp();
-  Show(peer::ObjectField(Phone(), "dialogaward"), true);
+  if (Phone()) Show(Phone()->dialogaward, true);
 }

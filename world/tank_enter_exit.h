@@ -33,6 +33,8 @@ class TankEnter_Exit : public Behaviour {
   void TankExit();
   void HeliEnter();
   void HeliExit_();
+  // The phone's helicopter: the hero boards it at once.
+  void EnterHelicopter();
   void adDelayTank();
   void adDelayHeli();
   void gotoRamp();

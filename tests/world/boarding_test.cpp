@@ -18,6 +18,7 @@
 #include "tests/world/world_fixture.h"
 #include "world/completed.h"
 #include "world/game_ui.h"
+#include "world/mobile_manager.h"
 #include "world/switch_mode_in_game.h"
 #include "world/tank_enter_exit.h"
 #include "world/vehicle_entry.h"
@@ -356,6 +357,30 @@ TEST_F(ModeZoneTest, TheFightButtonStoresTheModeAndOnlyAnOpenLevelNumber) {
     EXPECT_EQ(LogContains("Beat'em Up Level"), c.expected != 0) << c.asked;
     ClearLog();
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TankTest, OnTheRampTheTankOffersTheWayBackAndLeavingTheHelicopterRemovesThePhonesOne) {
+  GameObject& phoneObject = MakeObject("MobileManager");
+  auto& phone = phoneObject.AddComponent<MobileManager>();
+  phone.Helicopter = Ref(&MakeObject("PhoneHelicopter"));
+  phone.isOnRamp = true;
+  PressFire3();
+  EXPECT_FALSE(exits->GotoRampBtn->activeSelf());
+  EXPECT_TRUE(exits->GoBacktoEnvBtn->activeSelf());
+
+  exits->HelicopterStuff = Ref(&MakeObject("HelicopterStuff"));
+  exits->HeliExit = Ref(&MakeObject("HeliExit"));
+  exits->EnterHelicopter();
+  EXPECT_TRUE(exits->ifPlayerinHelicopter);
+  StepSeconds(0.6);
+  exits->HeliExit_();
+  EXPECT_FALSE(exits->ifPlayerinHelicopter);
+  EXPECT_FALSE(phone.Helicopter->activeSelf());
+  EXPECT_FALSE(exits->HelicopterStuff->activeSelf());
 }
 
 }  // namespace
