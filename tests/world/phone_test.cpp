@@ -13,7 +13,6 @@
 #include "tests/world/world_fixture.h"
 #include "world/tank_enter_exit.h"
 #include "world/mobile_manager.h"
-#include "world/tank_enter_exit.h"
 #include "world/phone_screen.h"
 
 namespace {
