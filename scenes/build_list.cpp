@@ -27,6 +27,7 @@ void RegisterBuildList(Runtime& rt) {
   add(FightScene, BuildFightScene, 12);
   add(RingRestart, BuildRingRestartScene, 12);
   add(Sandbox, BuildSandboxScene, 6);
+  add(TrafficTest, BuildTrafficTestScene, 8);
 }
 
 }  // namespace scenes

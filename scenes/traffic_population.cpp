@@ -78,6 +78,8 @@ PrefabRef PedestrianTemplate(bool drawn) {
     auto& agent = root.AddComponent<NavMeshAgent>();
     agent.radius = 0.35f;
     agent.speed = 1.4f;
+    // Street crowds need no finest avoidance; it is most of a crowd's cost.
+    agent.obstacleAvoidanceType = ObstacleAvoidanceType::MedQualityObstacleAvoidance;
     root.AddComponent<TrafficObstacle>().radius = 0.35f;
     root.AddComponent<Pedestrian>();
     auto& despawn = root.AddComponent<DespawnWhenFar>();

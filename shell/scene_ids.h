@@ -15,6 +15,7 @@ constexpr int ParkingGame = 7;
 constexpr int FightScene = 8;   // beat 'em up and ring fight
 constexpr int RingRestart = 9;  // the beat 'em up restart while the ring mode is chosen
 constexpr int Sandbox = 10;     // a test yard built from data/levels/sandbox.json
+constexpr int TrafficTest = 11;  // a road network with traffic and people (traffic_test.json)
 
 constexpr const char* StartName = "Start";
 constexpr const char* SplashName = "Splash";
@@ -27,6 +28,7 @@ constexpr const char* ParkingGameName = "ParkingGame";
 constexpr const char* FightSceneName = "01_Game";
 constexpr const char* RingRestartName = "RingRestart";
 constexpr const char* SandboxName = "Sandbox";
+constexpr const char* TrafficTestName = "TrafficTest";
 
 struct Entry {
   int index;
@@ -39,7 +41,7 @@ inline constexpr Entry kBuildList[] = {
     {GamePlay, GamePlayName},     {CareerCity, CareerCityName},
     {Selection, SelectionName},   {ParkingGame, ParkingGameName},
     {FightScene, FightSceneName}, {RingRestart, RingRestartName},
-    {Sandbox, SandboxName},
+    {Sandbox, SandboxName},       {TrafficTest, TrafficTestName},
 };
 
 // The name of the scene at `index`, or nullptr.

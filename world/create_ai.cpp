@@ -3,12 +3,14 @@
 #include <fmt/format.h>
 
 #include "platform/kits/traffic/traffic_node.h"
+#include "platform/kits/waypoints/waypoint_walker.h"
 #include "platform/kits/traffic/traffic_vehicle_ai.h"
 #include "platform/navigation/nav_mesh.h"
 #include "platform/physics/collider.h"
 #include "platform/render/render.h"
 #include "world/ai_contoller.h"
 #include "world/despawn_when_far.h"
+#include "world/wps_waypoints.h"
 
 void CreateAI::Bind(MethodTable<CreateAI>& m) {
   m.Add("CreateEnemyVehicles", &CreateAI::CreateEnemyVehiclesAt);
@@ -171,6 +173,24 @@ void CreateAI::CeateAIHuman(const PrefabRef& human) {
                                    Human_Holder ? &Human_Holder->transform() : nullptr);
   person.name = "Pesdestrian" + std::to_string(numm);
   Humann = Ref(&person);
+  WalkNearestPath(person);
+}
+
+// A person made near one of the scene's registered paths walks it; elsewhere they wander.
+void CreateAI::WalkNearestPath(GameObject& person) {
+  constexpr float kNear = 40;
+  WaypointPath* best = nullptr;
+  float bestDistance = kNear;
+  const Vector3 at = person.transform().position();
+  for (const auto& [name, path] : WPS_WaypointSystem::Paths.get()) {
+    if (!path || path->count() == 0) continue;
+    const float d = Vector3::Distance(path->point(path->Nearest(at)), at);
+    if (d < bestDistance) bestDistance = d, best = path.get();
+  }
+  if (!best) return;
+  WaypointWalker* walker = person.GetComponent<WaypointWalker>();
+  if (!walker) walker = &person.AddComponent<WaypointWalker>();
+  walker->path = Ref(best);
 }
 
 void CreateAI::CreateEnemyVehicles_OnSide(Transform& place) {

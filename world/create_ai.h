@@ -52,5 +52,6 @@ class CreateAI : public Behaviour {
  private:
   // Puts a new car on the node's lane (the spawner's half of the traffic rules).
   void PlaceOnRoad(GameObject& car, TrafficNode& node);
+  void WalkNearestPath(GameObject& person);
   std::vector<Collider*> found_;  // reused by the node search
 };

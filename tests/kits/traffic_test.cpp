@@ -208,6 +208,21 @@ TEST_F(TrafficTest, ACarRecoversBackToItsLaneAndBacksOutOfAJam) {
   EXPECT_TRUE(reversed);
 }
 
+TEST_F(TrafficTest, ACarWhoseRoadIsTakenAwayStopsWhereItIs) {
+  TrafficNode& a = Node("A", {0, 0, 0});
+  TrafficNode& b = Node("B", {0, 0, 60});
+  TrafficNode& c = Node("C", {0, 0, 120});
+  a.LinkTo(b);
+  b.LinkTo(c);
+  TrafficVehicleAI& car = Car(a, b, 2, 0, 10);
+  StepSeconds(1);
+  Destroy(&b.gameObject());
+  Destroy(&c.gameObject());
+  StepSeconds(6);
+  EXPECT_NEAR(car.speed, 0.0f, 0.05f);
+  EXPECT_FALSE(car.nextNode);
+}
+
 TEST_F(TrafficTest, TheNetworkComesFromTheLevelsRoadNodesWithTheirModes) {
   LevelData level = ParseLevelText(R"({
     "name": "roads",

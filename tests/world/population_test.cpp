@@ -7,6 +7,7 @@
 #include "platform/kits/traffic/traffic_vehicle_ai.h"
 #include "platform/kits/traffic/traffic_vehicle_controller.h"
 #include "platform/kits/waypoints/waypoint_path.h"
+#include "platform/kits/waypoints/waypoint_walker.h"
 #include "platform/navigation/nav_mesh.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/graphic.h"
@@ -430,6 +431,31 @@ TEST_F(PopulationTest, TheWaypointSystemRegistersPathsAndARiderWalksTheChainThen
   EXPECT_GT(rider.transform().forward().x, 0.5f);
   StepSeconds(2.5);  // 1 + 4 units at 3 a second
   EXPECT_FALSE(riding);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PopulationTest, APersonMadeNearARegisteredPathWalksIt) {
+  AIContoller& ai = City(true);
+  Walkable({0, 0, 0}, 60);
+  GameObject& system = MakeObject("Paths");
+  system.SetActive(false);
+  GameObject& pavement = MakeObject("Pavement", &system.transform());
+  auto& path = pavement.AddComponent<WaypointPath>();
+  for (int i = 0; i < 3; ++i)
+    MakeObject("P" + std::to_string(i), &pavement.transform()).transform().SetPosition({-20.0f + 20 * i, 0, 5});
+  system.AddComponent<WPS_WaypointSystem>();
+  system.SetActive(true);
+  CreateAI& rig = Rig(false);
+  rig.CeateAIHuman(ai.humanTemplates[0]);
+  ASSERT_TRUE(rig.Humann);
+  auto* walker = rig.Humann->GetComponent<WaypointWalker>();
+  ASSERT_NE(walker, nullptr);
+  EXPECT_TRUE(walker->path == &path);
+  StepSeconds(20);
+  EXPECT_GE(walker->reached, 1);
 }
 
 }  // namespace

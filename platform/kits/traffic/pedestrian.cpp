@@ -1,5 +1,7 @@
 #include "platform/kits/traffic/pedestrian.h"
 
+#include <cmath>
+
 #include "platform/engine/facades.h"
 #include "platform/kits/traffic/traffic_service.h"
 #include "platform/kits/waypoints/waypoint_walker.h"
@@ -51,8 +53,12 @@ bool Pedestrian::SenseDanger(Vector3& from) const {
     d.y = 0;
     const float dist = d.magnitude();
     if (e.car >= 0) {
-      // A car coming at it, near and moving.
-      if (dist < dangerRadius && e.speed > 2 && Vector3::Dot(e.forward, d) > 0.5f * dist) found = true;
+      // A car coming at it: moving, near, and with it in (or at the edge of) its path. A car
+      // passing by in its lane is no danger to someone on the pavement.
+      const float ahead = Vector3::Dot(e.forward, d);
+      const Vector3 right{e.forward.z, 0, -e.forward.x};
+      const float side = std::fabs(Vector3::Dot(right, d));
+      if (e.speed > 2 && ahead > 0 && ahead < dangerRadius && side < e.radius + 1.8f) found = true;
     } else if (e.scary && dist < personalSpace) {
       found = true;  // the hero, too close (people keep apart on the crowd by themselves)
     }

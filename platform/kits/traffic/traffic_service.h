@@ -28,7 +28,7 @@ class TrafficService : public FrameService {
     bool scary = false;  // people step away from it
   };
   static constexpr float kCell = 16.0f;
-  static constexpr int kBuckets = 1024;
+  static constexpr int kBuckets = 4096;  // a 1 km square of cells without sharing
 
   static TrafficService& Get();
 

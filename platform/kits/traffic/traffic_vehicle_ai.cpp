@@ -86,7 +86,7 @@ void TrafficVehicleAI::Begin() {
   }
   if (!next) return;
   forward = Links(cur->nextNodes, next) || !Links(cur->previousNodes, next);
-  from_ = cur;
+  from_ = Ref(cur);
   const Vector3 a = cur->transform().position();
   const Vector3 dir = Flat(next->transform().position() - a).normalized();
   laneOffset = RightOf(transform().position(), a, dir);
@@ -97,7 +97,7 @@ void TrafficVehicleAI::Begin() {
   } else {
     laneOffset = Mathf::Clamp(laneOffset, -w, w);
   }
-  after_ = next->Choose(forward, cur);
+  after_ = Ref(next->Choose(forward, cur));
   if (Vector3::Dot(Flat(transform().forward()), dir) < 0 && dir.sqrMagnitude() > 0) {
     // Put it on the lane, facing along it.
     Transform& t = transform();
@@ -113,8 +113,8 @@ void TrafficVehicleAI::Advance() {
   TrafficNode* reached = nextNode.get();
   if (!reached) return;
   ++nodesPassed;
-  TrafficNode* came = from_;
-  TrafficNode* go = after_;
+  TrafficNode* came = from_.get();
+  TrafficNode* go = after_.get();
   if (!go) go = reached->Choose(forward, came);
   if (go) {
     // A dead end turned round flips the direction of travel.
@@ -122,9 +122,9 @@ void TrafficVehicleAI::Advance() {
     else forward = Links(reached->nextNodes, go) || !Links(reached->previousNodes, go);
   }
   currentNode = Ref(reached);
-  from_ = reached;
+  from_ = Ref(reached);
   nextNode = Ref(go);
-  after_ = go ? go->Choose(forward, reached) : nullptr;
+  after_ = Ref(go ? go->Choose(forward, reached) : nullptr);
 }
 
 void TrafficVehicleAI::Drive(float dt, const TrafficService& traffic) {
@@ -139,7 +139,7 @@ void TrafficVehicleAI::Drive(float dt, const TrafficService& traffic) {
   // ---- Lane following ----
   float steer = 0;
   float cornerLimit = desiredSpeed;
-  TrafficNode* from = from_;
+  TrafficNode* from = from_.get();
   TrafficNode* to = nextNode.get();
   if (from && to) {
     // The lane's ends: LanePoint(to, from) lies on the far side of the centre line, so
@@ -155,7 +155,7 @@ void TrafficVehicleAI::Drive(float dt, const TrafficService& traffic) {
       float along = Vector3::Dot(Flat(pos - a), dir);
       if (along >= len - 1.0f) {
         Advance();
-        from = from_;
+        from = from_.get();
         to = nextNode.get();
         if (from && to) {
           a = LanePoint(*from, to);
@@ -170,7 +170,7 @@ void TrafficVehicleAI::Drive(float dt, const TrafficService& traffic) {
       Vector3 aim = a + dir * std::min(along + lookAhead, len);
       const float over = along + lookAhead - len;
       if (over > 0 && to && after_) {
-        const Vector3 c = LanePoint(*to, after_);
+        const Vector3 c = LanePoint(*to, after_.get());
         const Vector3 next = Flat(after_->transform().position() - to->transform().position());
         // A turn round is made from the lane's end, not cut short before it.
         if (after_ == from) aim = b + dir * over;

@@ -68,8 +68,8 @@ class TrafficVehicleAI : public Behaviour {
   void Advance();
   Vector3 LanePoint(const TrafficNode& node, const TrafficNode* toward) const;
   TrafficVehicleController* controller_ = nullptr;
-  TrafficNode* from_ = nullptr;  // the node the lane leg starts at
-  TrafficNode* after_ = nullptr;  // the node after nextNode, chosen ahead (for the turn)
+  Ref<TrafficNode> from_;   // the node the lane leg starts at
+  Ref<TrafficNode> after_;  // the node after nextNode, chosen ahead (for the turn)
   bool begun_ = false;
   int slot_ = -1;
 };
