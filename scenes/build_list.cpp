@@ -28,6 +28,7 @@ void RegisterBuildList(Runtime& rt) {
   add(RingRestart, BuildRingRestartScene, 12);
   add(Sandbox, BuildSandboxScene, 6);
   add(TrafficTest, BuildTrafficTestScene, 8);
+  add(Arsenal, BuildArsenalScene, 6);
 }
 
 }  // namespace scenes

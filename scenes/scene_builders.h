@@ -17,6 +17,7 @@ void BuildFightScene(Runtime& rt);
 void BuildRingRestartScene(Runtime& rt);
 void BuildSandboxScene(Runtime& rt);
 void BuildTrafficTestScene(Runtime& rt);
+void BuildArsenalScene(Runtime& rt);
 
 // The objects of the start screen that survive every scene load (ad service, remote
 // configuration); called by BuildStartScene before its own objects.

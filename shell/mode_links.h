@@ -69,7 +69,9 @@ inline constexpr Controller VehicleEntry{"VehicleEntry", "world", false};
 // The hero's mission contacts in the career city.
 inline constexpr Controller Player_Handler{"Player_Handler", "career", false};
 // The in-game phone: the stunt ramp, its spawned helicopter, the award dialog.
-inline constexpr Controller MobileManager{"MobileManager", "world", true};
+inline constexpr Controller MobileManager{"MobileManager", "world", false};
+// Boards the tank and the helicopter; the phone starts its helicopter entry.
+inline constexpr Controller TankEnter_Exit{"TankEnter_Exit", "world", false};
 
 inline constexpr Member rewardVehicles_giveReward{&rewardVehicles, "giveReward",
                                                   Member::Kind::Method};
@@ -102,6 +104,16 @@ inline constexpr Member GC_Missions{&Game_Controller, "Missions", Member::Kind::
 inline constexpr Member GC_CutScenes{&Game_Controller, "CutScenes", Member::Kind::Field};
 inline constexpr Member GC_missionCollectors{&Game_Controller, "missionCollectors",
                                              Member::Kind::Field};
+// The phone dresses, names and moves the hero through the career manager.
+inline constexpr Member Career_PlayerMaterial{&CareerGamePlayManager, "PlayerMaterial",
+                                              Member::Kind::Field};
+inline constexpr Member Career_player{&CareerGamePlayManager, "player", Member::Kind::Field};
+inline constexpr Member Career_playerName{&CareerGamePlayManager, "playerName",
+                                          Member::Kind::Field};
+inline constexpr Member Career_currentVehicle{&CareerGamePlayManager, "currentVehicle",
+                                              Member::Kind::Field};
+inline constexpr Member TankEnter_Exit_EnterHelicopter{&TankEnter_Exit, "EnterHelicopter",
+                                                       Member::Kind::Method};
 
 // Every run static, for the test that checks them: name, owner, whether pending, and whether
 // a run static of that name and type is part of the app.
@@ -138,6 +150,9 @@ inline constexpr const Member* kMembers[] = {
     &GC_healthBar,              &GC_fireButton,
     &GC_healthBarObject,        &GC_Missions,
     &GC_CutScenes,              &GC_missionCollectors,
+    &Career_PlayerMaterial,     &Career_player,
+    &Career_playerName,         &Career_currentVehicle,
+    &TankEnter_Exit_EnterHelicopter,
 };
 
 }  // namespace links

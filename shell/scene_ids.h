@@ -16,6 +16,7 @@ constexpr int FightScene = 8;   // beat 'em up and ring fight
 constexpr int RingRestart = 9;  // the beat 'em up restart while the ring mode is chosen
 constexpr int Sandbox = 10;     // a test yard built from data/levels/sandbox.json
 constexpr int TrafficTest = 11;  // a road network with traffic and people (traffic_test.json)
+constexpr int Arsenal = 12;      // the tank and helicopter range of data/levels/arsenal_test.json
 
 constexpr const char* StartName = "Start";
 constexpr const char* SplashName = "Splash";
@@ -29,6 +30,7 @@ constexpr const char* FightSceneName = "01_Game";
 constexpr const char* RingRestartName = "RingRestart";
 constexpr const char* SandboxName = "Sandbox";
 constexpr const char* TrafficTestName = "TrafficTest";
+constexpr const char* ArsenalName = "Arsenal";
 
 struct Entry {
   int index;
@@ -42,6 +44,7 @@ inline constexpr Entry kBuildList[] = {
     {Selection, SelectionName},   {ParkingGame, ParkingGameName},
     {FightScene, FightSceneName}, {RingRestart, RingRestartName},
     {Sandbox, SandboxName},       {TrafficTest, TrafficTestName},
+    {Arsenal, ArsenalName},
 };
 
 // The name of the scene at `index`, or nullptr.

@@ -8,6 +8,7 @@
 #include "world/switch_mode_in_game.h"
 #include "world/tank_enter_exit.h"
 #include "world/vehicle_entry.h"
+#include "world/mobile_manager.h"
 #include "world/failsuccess.h"
 #include "world/level_handler.h"
 #include "world/rotate.h"
@@ -42,4 +43,5 @@ void RegisterWorldTypes() {
   RegisterType<completed>();
   RegisterType<TankEnter_Exit>();
   RegisterType<SwitchModeInGame>();
+  RegisterType<MobileManager>();
 }

@@ -18,6 +18,7 @@ void WeaponLauncher::Bind(MethodTable<WeaponLauncher>& m) {
   m.Field("AimRange", &WeaponLauncher::AimRange);
   m.Field("AimAngle", &WeaponLauncher::AimAngle);
   m.Field("fireButton", &WeaponLauncher::fireButton);
+  m.Field("SightCheckInterval", &WeaponLauncher::SightCheckInterval);
   m.Field("shotsFired", &WeaponLauncher::shotsFired);
 }
 
@@ -30,7 +31,14 @@ Transform& WeaponLauncher::Muzzle(int index) {
 void WeaponLauncher::Update() {
   if (!AutoFire || Time::time() < nextFireTime) return;
   const bool held = !fireButton.empty() && TouchInput::GetButton(fireButton);
-  if (held || TargetInSights()) Shoot();
+  if (held) {
+    Shoot();
+    return;
+  }
+  // Looking for a target is a query over a large sphere: a few times a second is enough.
+  if (Time::time() < nextSightCheck) return;
+  nextSightCheck = Time::time() + SightCheckInterval;
+  if (TargetInSights()) Shoot();
 }
 
 bool WeaponLauncher::TargetInSights() {

@@ -23,12 +23,14 @@ class WeaponLauncher : public Behaviour {
   float AimAngle = 8;                   // degrees either side of the muzzle's forward
   std::string fireButton = "Fire1";     // held: fires while on auto-fire; empty: none
   int TargetLayers = ~0;
+  float SightCheckInterval = 0.1f;      // seconds between looks for a target (a sphere query)
   PrefabRef MuzzleEffect;
 
   // Working state.
   int shotsFired = 0;
   float nextFireTime = 0;
   int nextMuzzle = 0;
+  float nextSightCheck = 0;
 
   static void Bind(MethodTable<WeaponLauncher>& m);
   void Update() override;

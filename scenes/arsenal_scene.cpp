@@ -1,0 +1,246 @@
+// The firing range: the tank and the helicopter from data/levels/arsenal_test.json's pads,
+// each with its own camera and guns, and crates to shoot. "Drive Tank" and "Fly Helicopter"
+// hand the controls (and the view) to one or the other; the fire button shoots its gun.
+#include <string>
+#include <vector>
+
+#include "platform/kits/weapons/damage_manager.h"
+#include "platform/kits/weapons/helicopter_controller.h"
+#include "platform/kits/weapons/look_around.h"
+#include "platform/kits/weapons/tank_controller.h"
+#include "platform/kits/weapons/weapon_launcher.h"
+#include "platform/kits/weapons/weapon_shell.h"
+#include "platform/level/level_builder.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/particle_system.h"
+#include "platform/audio/audio.h"
+#include "platform/render/model_library.h"
+#include "platform/render/render.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/layout.h"
+#include "scenes/menu_widgets.h"
+#include "scenes/scene_builders.h"
+#include "world/mobile_manager.h"
+#include "world/phone_screen.h"
+
+namespace scenes {
+namespace {
+
+PrefabRef ShellPrefab() {
+  return MakePrefab("Shell", [](GameObject& o) {
+    auto& look = o.AddComponent<Renderer>();
+    look.shape = PrimitiveType::Sphere;
+    look.material().color = {0.25f, 0.25f, 0.2f, 1};
+    o.transform().SetLocalScale({0.35f, 0.35f, 0.35f});
+    auto& shell = o.AddComponent<WeaponShell>();
+    shell.GravityScale = 0.25f;
+    shell.Damage = 60;
+    shell.ExplosionForce = 1500;  // an impulse: a crate flies a few metres
+    shell.ExplosionRadius = 7;
+    shell.LifeTime = 5;
+  });
+}
+
+PrefabRef BulletPrefab() {
+  return MakePrefab("Bullet", [](GameObject& o) {
+    auto& look = o.AddComponent<Renderer>();
+    look.shape = PrimitiveType::Sphere;
+    look.material().color = {1, 0.85f, 0.3f, 1};
+    look.material().EnableKeyword("_EMISSION");
+    o.transform().SetLocalScale({0.12f, 0.12f, 0.12f});
+    auto& shell = o.AddComponent<WeaponShell>();
+    shell.Damage = 8;
+    shell.ExplosionForce = 150;
+    shell.LifeTime = 2.5f;
+  });
+}
+
+Camera& ChaseCamera(Runtime& rt, const std::string& name, Transform& parent, Vector3 at,
+                    float pitch) {
+  GameObject& eye = rt.CreateObject(name, &parent);
+  eye.tag = "MainCamera";
+  eye.transform().SetLocalPositionAndRotation(at, Quaternion::Euler(pitch, 0, 0));
+  return eye.AddComponent<Camera>();
+}
+
+void Place(GameObject& o, const LevelData& level, const char* spawn) {
+  if (const LevelSpawn* s = level.FindSpawn(spawn))
+    o.transform().SetPositionAndRotation(s->position, Quaternion::Euler(s->rotation));
+}
+
+}  // namespace
+
+void BuildArsenalScene(Runtime& rt) {
+  const LevelData level = LoadLevel(LevelFile("arsenal_test"));
+  GameObject& root = BuildLevel(rt, level);
+  RenderSettings::SetAmbientLight({0.4f, 0.42f, 0.46f, 1});
+  // The crates are targets: shot to pieces after enough hits.
+  Transform* geometry = root.transform().Find("Geometry");
+  for (Transform* child : geometry ? geometry->children() : std::vector<Transform*>{}) {
+    if (child->gameObject().name.rfind("Target", 0) != 0) continue;
+    auto& dm = child->gameObject().AddComponent<DamageManager>();
+    dm.HP = dm.HPmax = 120;
+    dm.deadDelay = 0.4f;
+  }
+
+  // The tank: tracks on road-wheel springs, a turret that turns with the look input, a
+  // cannon on it.
+  GameObject& tank = rt.CreateObject("Tank");
+  Place(tank, level, "TankSpawn");
+  tank.transform().SetPosition(tank.transform().position() + Vector3{0, 0.1f, 0});
+  ModelLibrary::Get().BuildInto("tank", tank);
+  auto& tankBody = tank.AddComponent<Rigidbody>();
+  tankBody.mass = 20000;
+  tankBody.centerOfMass = {0, 0.6f, 0};
+  auto& hull = tank.AddComponent<BoxCollider>();
+  hull.center = {0, 0.8f, 0};
+  hull.size = {3.6f, 1.0f, 6.2f};
+  auto& tracks = tank.AddComponent<TankController>();
+  tracks.HullBottom = -0.3f;  // the hull's box starts 0.3 m above the track soles
+  tracks.TrackWidth = 3.5f;
+  tracks.TrackLength = 6;
+  Transform* turret = tank.transform().Find("Turret");
+  Transform* barrel = tank.transform().Find("Barrel");
+  GameObject* turretObject = turret ? &turret->gameObject() : &rt.CreateObject("Turret", &tank.transform());
+  if (barrel) barrel->SetParent(&turretObject->transform(), true);
+  auto& turn = turretObject->AddComponent<LookAround>();
+  turn.SensitivityY = 0;
+  turn.set_enabled(false);
+  GameObject& muzzle = rt.CreateObject("TankMuzzle", &turretObject->transform());
+  muzzle.transform().SetLocalPosition({0, 0.05f, 4.5f});
+  auto& cannon = turretObject->AddComponent<WeaponLauncher>();
+  cannon.Missile = ShellPrefab();
+  cannon.MissileOuter = {Ref(&muzzle)};
+  cannon.MissileSpeed = 70;
+  cannon.FireRate = 1.2f;
+  cannon.AimAngle = 4;
+  Camera& tankCamera = ChaseCamera(rt, "TankCamera", turretObject->transform(), {0, 4, -11}, 12);
+  tankCamera.set_enabled(false);
+  tracks.driverCamera = Ref(&tankCamera);
+
+  // The helicopter: rotor lift, two guns under the nose.
+  GameObject& heli = rt.CreateObject("Helicopter");
+  Place(heli, level, "HeliSpawn");
+  ModelLibrary::Get().BuildInto("helicopter", heli);
+  auto& heliBody = heli.AddComponent<Rigidbody>();
+  heliBody.mass = 1500;
+  heliBody.angularDrag = 2;
+  auto& cabin = heli.AddComponent<BoxCollider>();
+  cabin.center = {0, 1.3f, 0};
+  cabin.size = {2.0f, 2.6f, 4.4f};
+  auto& pilot = heli.AddComponent<HelicopterController>();
+  pilot.SkidOffset = 0;
+  if (Transform* rotor = heli.transform().Find("MainRotor")) {
+    GameObject& hub = rt.CreateObject("RotorHub", &heli.transform());
+    hub.transform().SetLocalPosition({0, 3.05f, 0});
+    rotor->SetParent(&hub.transform(), true);
+    if (Transform* cross = heli.transform().Find("MainRotorCross"))
+      cross->SetParent(&hub.transform(), true);
+    Tween::BlendableLocalRotateBy(hub.transform(), {0, 360, 0}, 0.4f)
+        .SetEase(Ease::Linear)
+        .SetLoops(-1);
+  }
+  std::vector<Ref<GameObject>> guns;
+  for (float side : {-1.1f, 1.1f}) {
+    GameObject& gun = rt.CreateObject(side < 0 ? "GunLeft" : "GunRight", &heli.transform());
+    gun.transform().SetLocalPositionAndRotation({side, 1.0f, 2.4f}, Quaternion::Euler(4, 0, 0));
+    guns.push_back(Ref(&gun));
+  }
+  auto& heliGuns = heli.AddComponent<WeaponLauncher>();
+  heliGuns.Missile = BulletPrefab();
+  heliGuns.MissileOuter = guns;
+  heliGuns.MissileSpeed = 140;
+  heliGuns.FireRate = 0.12f;
+  heliGuns.Spread = 0.6f;
+  Camera& heliCamera = ChaseCamera(rt, "HelicopterCamera", heli.transform(), {0, 5, -16}, 12);
+  heliCamera.set_enabled(false);
+  pilot.pilotCamera = Ref(&heliCamera);
+
+  // An overview until the player picks a vehicle.
+  GameObject& overview = rt.CreateObject("Main Camera");
+  overview.tag = "MainCamera";
+  overview.transform().SetPositionAndRotation({0, 18, -70}, Quaternion::Euler(18, 0, 0));
+  Camera& overviewCamera = overview.AddComponent<Camera>();
+
+  // The controls: which vehicle listens, and its gun.
+  GameObject& canvas = rt.CreateObject("Canvas");
+  canvas.AddComponent<Canvas>();
+  Ref<Camera> tankEye(&tankCamera), heliEye(&heliCamera), overviewEye(&overviewCamera);
+  Ref<WeaponLauncher> tankGun(&cannon), heliGun(&heliGuns);
+  Ref<LookAround> turretLook(&turn);
+  auto drive = [=](bool inTank) {
+    if (tankEye) tankEye->set_enabled(inTank);
+    if (heliEye) heliEye->set_enabled(!inTank);
+    if (overviewEye) overviewEye->set_enabled(false);
+    if (turretLook) turretLook->set_enabled(inTank);
+    // Auto-fire on the vehicle the player is in: it shoots what is in its sights and
+    // while the fire button is held.
+    if (tankGun) tankGun->AutoFire = inTank;
+    if (heliGun) heliGun->AutoFire = !inTank;
+  };
+  widgets::MakeButton(rt, "DriveTank", &canvas, UiRect(0.02f, 0.76f, 0.16f, 0.09f), "Drive Tank")
+      .onClick.AddListener([drive] { drive(true); });
+  widgets::MakeButton(rt, "FlyHelicopter", &canvas, UiRect(0.2f, 0.76f, 0.16f, 0.09f),
+                      "Fly Helicopter")
+      .onClick.AddListener([drive] { drive(false); });
+  widgets::MakeButton(rt, "FireBtn", &canvas, UiRect(0.86f, 0.1f, 0.12f, 0.16f), "Fire")
+      .onClick.AddListener([tankGun, heliGun] {
+        if (tankGun && tankGun->AutoFire) tankGun->Shoot();
+        if (heliGun && heliGun->AutoFire) heliGun->Shoot();
+      });
+  // The phone: vehicles put on the pad ahead of the view, the weather, music.
+  GameObject& phoneObject = rt.CreateObject("Mobile");
+  phoneObject.AddComponent<AudioSource>();
+  auto& phone = phoneObject.AddComponent<MobileManager>();
+  phone_screen::Build(rt, canvas, phone);
+  phone.music = Ref(phoneObject.GetComponent<AudioSource>());
+  GameObject& pad = rt.CreateObject("spawnPosition");
+  pad.transform().SetPosition({0, 0.1f, -30});
+  phone.spawnPosition = Ref(&pad);
+  for (int i = 0; i < 5; ++i) {
+    phone.cars.push_back(MakePrefab("Car" + std::to_string(i), [](GameObject& car) {
+      ModelLibrary::Get().BuildInto("car", car);
+      auto& body = car.AddComponent<Rigidbody>();
+      body.mass = 1200;
+      auto& box = car.AddComponent<BoxCollider>();
+      box.center = {0, 0.75f, 0};
+      box.size = {1.9f, 1.4f, 4.4f};
+    }));
+  }
+  phone.Tank = Ref(&tank);
+  phone.Helicopter = Ref(&heli);
+  phone.weathers = {"Day", "Night", "Rain", "Snow"};
+  phone.Weathercolor = {Color(0.4f, 0.42f, 0.46f, 1), Color(0.08f, 0.1f, 0.2f, 1),
+                        Color(0.3f, 0.32f, 0.35f, 1), Color(0.55f, 0.58f, 0.65f, 1)};
+  const Color skies[] = {Color(0.45f, 0.68f, 0.95f, 1), Color(0.03f, 0.04f, 0.12f, 1),
+                         Color(0.42f, 0.45f, 0.5f, 1), Color(0.8f, 0.84f, 0.9f, 1)};
+  for (int i = 0; i < 4; ++i) RenderSettings::RegisterSky(phone.weathers[i], skies[i]);
+  for (const char* kind : {"rainParticles", "snowParticles"}) {
+    GameObject& weather = rt.CreateObject(kind, &overview.transform());
+    weather.transform().SetLocalPositionAndRotation({0, 12, 30}, Quaternion::Euler(90, 0, 0));
+    auto& fall = weather.AddComponent<ParticleSystem>();
+    fall.emissionRate = 200;
+    fall.startSpeed = 12;
+    fall.startSize = kind[0] == 'r' ? 0.08f : 0.2f;
+    fall.startColor = kind[0] == 'r' ? Color(0.6f, 0.7f, 0.9f, 0.8f) : Color(1, 1, 1, 0.9f);
+    fall.shapeRadius = 30;
+    weather.SetActive(false);
+    (kind[0] == 'r' ? phone.rainParticles : phone.snowParticles) = Ref(&weather);
+  }
+  phone.TankMaterial = std::make_shared<Material>("TankPaint");
+  phone.HelicopterMaterial = std::make_shared<Material>("HeliPaint");
+  phone.TankTextures = {"Army", "Desert", "Snow", "Urban"};
+  phone.HelicopterTextures = {"Police", "Rescue", "Army", "News"};
+  for (int i = 0; i < 10; ++i)
+    phone.clip.push_back(std::make_shared<AudioClip>("Song" + std::to_string(i), 120.0f));
+
+  widgets::Label(rt, "ArsenalHelp", &canvas, UiRect(0.02f, 0.01f, 0.6f, 0.06f),
+                 "W/S drive or tilt, A/D turn, mouse aims the turret, Space/Shift climb and "
+                 "descend, Ctrl fires",
+                 14);
+}
+
+}  // namespace scenes

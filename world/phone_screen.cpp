@@ -1,0 +1,252 @@
+#include "world/phone_screen.h"
+
+#include <string>
+
+#include "platform/ui/controls.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/layout.h"
+#include "world/mobile_manager.h"
+
+namespace phone_screen {
+namespace {
+
+struct Builder {
+  Runtime& rt;
+  MobileManager& phone;
+
+  GameObject& Place(const std::string& name, GameObject* parent, UiRect rect,
+                    const std::string& sprite = "") {
+    GameObject& go = rt.CreateObject(name, parent ? &parent->transform() : nullptr);
+    go.AddComponent<UiRect>() = rect;
+    if (!sprite.empty()) go.AddComponent<Image>().sprite = sprite;
+    return go;
+  }
+  Text& Label(const std::string& name, GameObject* parent, UiRect rect, const std::string& text,
+              int size = 16) {
+    Text& t = Place(name, parent, rect).AddComponent<Text>();
+    t.text = text;
+    t.fontSize = size;
+    t.alignment = TextAnchor::MiddleCenter;
+    return t;
+  }
+  Button& Press(const std::string& name, GameObject* parent, UiRect rect, const std::string& label,
+                const std::string& method, MethodArg arg = {}) {
+    GameObject& go = Place(name, parent, rect, "Button");
+    Button& b = go.AddComponent<Button>();
+    b.onClick.AddPersistentListener(Ref<Component>(&phone), method, std::move(arg));
+    if (!label.empty()) Label(name + "Label", &go, UiRect(0, 0, 1, 1), label, 14);
+    return b;
+  }
+  // Cell k of a grid filling the area above the panel's bottom bar.
+  static UiRect Cell(int k, int columns, int rows) {
+    const float gap = 0.025f, top = 0.86f, bottom = 0.14f;
+    const float w = (1 - gap * (columns + 1)) / columns;
+    const float h = (top - bottom - gap * (rows + 1)) / rows;
+    const int c = k % columns, r = k / columns;
+    return UiRect(gap + c * (w + gap), top - (gap + h) * (r + 1), w, h);
+  }
+  // An app's panel: a title, a grid of choices and their twins, back and close below.
+  GameObject& App(const std::string& name, GameObject& screen, const std::string& title) {
+    GameObject& panel = Place(name, &screen, UiRect(0, 0, 1, 1), "Panel");
+    Label(name + "Title", &panel, UiRect(0.05f, 0.88f, 0.9f, 0.1f), title, 18);
+    Press(name + "Back", &panel, UiRect(0.05f, 0.02f, 0.42f, 0.1f), "Back", "onClickMobileBtn");
+    Press(name + "Close", &panel, UiRect(0.53f, 0.02f, 0.42f, 0.1f), "Close", "onClickMobileBtn_2");
+    panel.SetActive(false);
+    return panel;
+  }
+  // `count` choices, each a plain button and a "watch a video" twin beside it.
+  void Choices(GameObject& panel, const std::string& prefix, int count, const std::string& label,
+               const std::string& method, const std::string& twin) {
+    const int columns = twin.empty() ? 3 : 2;
+    const int rows = (count + columns - 1) / columns;
+    for (int i = 0; i < count; ++i) {
+      UiRect cell = Cell(i, columns, rows);
+      const std::string n = std::to_string(i);
+      if (twin.empty()) {
+        Press(prefix + n, &panel, cell, label + " " + std::to_string(i + 1), method, i);
+      } else {
+        UiRect left = cell, right = cell;
+        left.w = right.w = cell.w * 0.7f;
+        right.w = cell.w * 0.28f;
+        right.x = cell.x + cell.w * 0.72f;
+        Press(prefix + n, &panel, left, label + " " + std::to_string(i + 1), method, i);
+        Press(prefix + n + "Video", &panel, right, "Ad", twin, i);
+      }
+    }
+  }
+};
+
+}  // namespace
+
+void Build(Runtime& rt, GameObject& canvas, MobileManager& phone, Counts counts,
+           GameObject* modesPanel) {
+  Builder b{rt, phone};
+  const float x = 0.64f, y = 0.08f, w = 0.33f, h = 0.84f;
+
+  phone.MobileBtn = Ref(&b.Press("MobileBtn", &canvas, UiRect(0.9f, 0.8f, 0.08f, 0.12f), "Phone",
+                                 "onClickMobileBtn").gameObject());
+  phone.MobileBtn_2 = Ref(&b.Press("MobileBtn_2", &canvas, UiRect(0.9f, 0.8f, 0.08f, 0.12f), "X",
+                                   "onClickMobileBtn_2").gameObject());
+  phone.MobileBtn_2->SetActive(false);
+  phone.ExitMegaRampBtn = Ref(&b.Press("ExitMegaRampBtn", &canvas, UiRect(0.02f, 0.8f, 0.14f, 0.1f),
+                                       "Exit Ramp", "GoBacktoEnvironment").gameObject());
+  phone.ExitMegaRampBtn->SetActive(false);
+
+  GameObject& body = b.Place("P_MobilePanel", &canvas, UiRect(x, y, w, h), "Panel");
+  body.GetComponent<UiRect>()->order = 20;
+  phone.P_MobilePanel = Ref(&body);
+  GameObject& screen = b.Place("MobileScreen", &body, UiRect(0.04f, 0.03f, 0.92f, 0.94f));
+
+  // The main menu: fourteen apps.
+  GameObject& menu = b.Place("C_MainMenu", &screen, UiRect(0, 0, 1, 1));
+  phone.C_MainMenu = Ref(&menu);
+  struct AppButton {
+    const char* name;
+    const char* label;
+    const char* method;
+  };
+  static constexpr AppButton kApps[] = {
+      {"CarsBtn", "Cars", "onClickCarsBtn"},         {"WeatherBtn", "Weather", "onClickWeatherBtn"},
+      {"CheatsBtn", "Cheats", "onClickCheats"},       {"MusicBtn", "Music", "onClickMusic"},
+      {"GalleryBtn", "Gallery", "onClickGallery"},    {"CallBtn", "Call", "onClickCallBtn"},
+      {"ContactsBtn", "Contacts", "onClickContactsBtn"}, {"TankBtn", "Tank", "onClickTank"},
+      {"HelicopterBtn", "Helicopter", "onClickHelicopter"}, {"MaskBtn", "Masks", "onClickMask"},
+      {"BikeBtn", "Bike", "onClickBike"},             {"SkinBtn", "Skins", "onClickSuperHeroSkin"},
+      {"SettingBtn", "Settings", "onClickSetting"},   {"ModesBtn", "Modes", "onClickModesBtn"},
+  };
+  int k = 0;
+  for (const AppButton& a : kApps) b.Press(a.name, &menu, Builder::Cell(k++, 3, 5), a.label, a.method);
+  b.Press("HomeBtn", &menu, UiRect(0.05f, 0.02f, 0.42f, 0.1f), "Home", "oNclickHome");
+  b.Press("RampBtn", &menu, UiRect(0.53f, 0.02f, 0.42f, 0.1f), "Stunt Ramp",
+          "watchVideoMegaRampSpawn");
+
+  GameObject& cars = b.App("C_carsPanel", screen, "Cars");
+  b.Choices(cars, "Car", counts.cars, "Car", "onClickCars", "watchVideoSpawnCar");
+  phone.C_carsPanel = Ref(&cars);
+
+  GameObject& weather = b.App("C_weatherPanel", screen, "Weather");
+  static constexpr const char* kSkies[] = {"Day", "Night", "Rain", "Snow"};
+  for (int i = 0; i < 4; ++i) {
+    UiRect cell = Builder::Cell(i, 2, 2);
+    UiRect plain = cell, twin = cell;
+    plain.h = cell.h * 0.6f;
+    plain.y = cell.y + cell.h * 0.4f;
+    twin.h = cell.h * 0.35f;
+    b.Press(std::string("Weather") + kSkies[i], &weather, plain, kSkies[i], "onClickWeather", i);
+    b.Press(std::string("Weather") + kSkies[i] + "Video", &weather, twin, "Ad", "watchVideoWeather",
+            i);
+  }
+  phone.C_weatherPanel = Ref(&weather);
+
+  GameObject& cheats = b.App("C_cheatsPanel", screen, "Cheats");
+  GameObject& code = b.Place("cheatCode", &cheats, UiRect(0.1f, 0.55f, 0.8f, 0.12f), "InputField");
+  auto& codeField = code.AddComponent<InputField>();
+  codeField.placeholder = "Cheat code";
+  codeField.characterLimit = 16;
+  phone.cheatCode = Ref(&codeField);
+  GameObject& wrong = b.Label("inCorrectCode", &cheats, UiRect(0.1f, 0.4f, 0.8f, 0.1f),
+                              "Incorrect code").gameObject();
+  wrong.SetActive(false);
+  phone.inCorrectCode = Ref(&wrong);
+  phone.C_cheatsPanel = Ref(&cheats);
+
+  GameObject& music = b.App("C_MusicPanel", screen, "Music");
+  b.Choices(music, "Song", counts.music, "Song", "musicList", "watchVideoMusic");
+  phone.C_MusicPanel = Ref(&music);
+
+  GameObject& gallery = b.App("C_GalleryPanel", screen, "Gallery");
+  b.Choices(gallery, "Picture", counts.pictures, "Picture", "galleryImages",
+            "watchVideoGalleryImages");
+  phone.C_GalleryPanel = Ref(&gallery);
+
+  GameObject& masks = b.App("C_MaskPanel", screen, "Masks");
+  b.Choices(masks, "Mask", counts.masks, "Mask", "MaskList", "watchVideoMasks");
+  phone.C_MaskPanel = Ref(&masks);
+
+  GameObject& skins = b.App("C_SkinPanel", screen, "Skins");
+  b.Choices(skins, "Skin", counts.skins, "Skin", "SuperHeroSkinList", "watchVideoSuperHeroSkin");
+  phone.C_SkinPanel = Ref(&skins);
+
+  GameObject& tank = b.App("C_TankPanel", screen, "Tank");
+  b.Choices(tank, "TankSkin", 4, "Tank", "TankList", "watchVideoTankSkin");
+  phone.C_TankPanel = Ref(&tank);
+
+  GameObject& heli = b.App("C_HeliCopterPanel", screen, "Helicopter");
+  b.Choices(heli, "HeliSkin", 4, "Helicopter", "HelicopterList", "watchVideoHelicopterSkin");
+  phone.C_HeliCopterPanel = Ref(&heli);
+
+  GameObject& bike = b.App("C_BikePanel", screen, "Bike");
+  b.Choices(bike, "BikeSkin", 3, "Bike", "BikeList", "watchVideoBikeSkin");
+  phone.C_BikePanel = Ref(&bike);
+
+  // The dialler: the number, twelve keys, back and the contacts.
+  GameObject& call = b.App("C_CallPanel", screen, "Call");
+  phone.callText = Ref(&b.Label("callText", &call, UiRect(0.05f, 0.74f, 0.9f, 0.1f), "", 20));
+  static constexpr const char* kKeys[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "*", "0", "#"};
+  for (int i = 0; i < 12; ++i) {
+    UiRect cell = Builder::Cell(i, 3, 5);
+    cell.y -= 0.12f;
+    b.Press(std::string("Key") + kKeys[i], &call, cell, kKeys[i], "AddText", std::string(kKeys[i]));
+  }
+  b.Press("CallBack", &call, Builder::Cell(12, 3, 5), "<", "OnBackButtonPressed");
+  b.Press("AddContacts", &call, Builder::Cell(14, 3, 5), "Contacts", "onClickAddContacts");
+  phone.C_CallPanel = Ref(&call);
+
+  GameObject& contacts = b.App("C_ContactsPanel", screen, "Contacts");
+  b.Label("ContactsText", &contacts, UiRect(0.05f, 0.5f, 0.9f, 0.2f), "Mom\nBoss\nSidekick");
+  phone.C_ContactsPanel = Ref(&contacts);
+
+  // Settings sit outside the phone: the sound and the hero's name.
+  GameObject& settings = b.Place("C_SettingPanel", &canvas, UiRect(0.3f, 0.25f, 0.4f, 0.5f), "Panel");
+  settings.GetComponent<UiRect>()->order = 25;
+  b.Label("SettingTitle", &settings, UiRect(0.05f, 0.82f, 0.9f, 0.15f), "Settings", 20);
+  GameObject& slider = b.Place("soundSlider", &settings, UiRect(0.1f, 0.6f, 0.8f, 0.12f), "Slider");
+  auto& sound = slider.AddComponent<Slider>();
+  sound.value = 1;
+  sound.onValueChanged.AddPersistentListener(Ref<Component>(&phone), "SetSoundVol");
+  phone.soundSlider = Ref(&sound);
+  GameObject& name = b.Place("playerName", &settings, UiRect(0.1f, 0.38f, 0.8f, 0.12f), "InputField");
+  auto& nameField = name.AddComponent<InputField>();
+  nameField.placeholder = "Hero name";
+  nameField.characterLimit = 16;
+  nameField.onEndEdit.AddPersistentListener(Ref<Component>(&phone), "SuperHeroName");
+  phone.playerName = Ref(&nameField);
+  GameObject& closeSettings = b.Place("SettingClose", &settings, UiRect(0.3f, 0.08f, 0.4f, 0.16f), "Button");
+  Button& closeButton = closeSettings.AddComponent<Button>();
+  b.Label("SettingCloseLabel", &closeSettings, UiRect(0, 0, 1, 1), "OK", 14);
+  Ref<GameObject> settingsRef(&settings);
+  closeButton.onClick.AddListener([settingsRef] {
+    if (settingsRef) settingsRef->SetActive(false);
+  });
+  settings.SetActive(false);
+  phone.C_SettingPanel = Ref(&settings);
+
+  if (!modesPanel) {
+    modesPanel = &b.Place("C_ModesPanel", &canvas, UiRect(0.3f, 0.25f, 0.4f, 0.5f), "Panel");
+    b.Label("ModesTitle", modesPanel, UiRect(0.05f, 0.6f, 0.9f, 0.2f), "Modes", 20);
+    modesPanel->SetActive(false);
+  }
+  phone.C_ModesPanel = Ref(modesPanel);
+
+  GameObject& award = b.Place("dialogaward", &canvas, UiRect(0.3f, 0.3f, 0.4f, 0.4f), "Panel");
+  award.GetComponent<UiRect>()->order = 30;
+  b.Label("AwardText", &award, UiRect(0.1f, 0.5f, 0.8f, 0.35f), "Reward granted!", 22);
+  GameObject& ok = b.Place("AwardOkButton", &award, UiRect(0.3f, 0.1f, 0.4f, 0.25f), "Button");
+  Button& okButton = ok.AddComponent<Button>();
+  b.Label("AwardOkLabel", &ok, UiRect(0, 0, 1, 1), "OK", 14);
+  Ref<GameObject> awardRef(&award);
+  okButton.onClick.AddListener([awardRef] {
+    if (awardRef) awardRef->SetActive(false);
+  });
+  award.SetActive(false);
+  phone.dialogaward = Ref(&award);
+
+  // The hero's card on the phone's main menu: picture and name.
+  GameObject& picture = b.Place("PlayerImage", &menu, UiRect(0.05f, 0.88f, 0.15f, 0.1f), "Avatar0");
+  phone.PlayerImage = Ref(picture.GetComponent<Image>());
+  phone.NameText = Ref(&b.Label("NameText", &menu, UiRect(0.22f, 0.88f, 0.7f, 0.1f), "Hero", 16));
+
+  body.SetActive(false);
+}
+
+}  // namespace phone_screen
