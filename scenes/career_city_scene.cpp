@@ -256,6 +256,14 @@ void BuildCareerCityScene(Runtime& rt) {
       if (zones->GetChild(i)->gameObject().name.rfind("Rush", 0) == 0) rush.push_back(zones->GetChild(i));
     for (Transform* z : rush) z->SetParent(&money.transform(), true);
   }
+  // A reward pick-up shows as a glowing purple gem.
+  std::vector<GameObject*> offers;
+  for (GameObject* o : rt.AllObjects())
+    if (o->tag == "pickdrop" && o->GetComponent<Collider>()) offers.push_back(o);
+  for (GameObject* o : offers) {
+    GameObject& gem = rt.CreateObject("RewardGem", &o->transform());
+    Shape(gem, PrimitiveType::Sphere, {0.7f, 0.7f, 0.7f}, Color(0.7f, 0.2f, 1, 1), true);
+  }
   // Cash is seen: a gold coin in every cash zone.
   std::vector<GameObject*> cash;
   for (GameObject* o : rt.AllObjects())

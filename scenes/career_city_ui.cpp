@@ -4,6 +4,7 @@
 #include "platform/animation/animator.h"
 #include "career/commercial_ad_delay.h"
 #include "career/custam_attacks.h"
+#include "career/mission_objects.h"
 #include "career/player_handler.h"
 #include "career/statement.h"
 #include "platform/input/input.h"
@@ -212,6 +213,33 @@ void BuildCareerUi(Runtime& rt, CareerGamePlayManager& manager, Player_Handler& 
   Button& close = MethodButton(rt, "CloseAdBreakButton", &adBreak, UiRect(0.6f, 0.1f, 0.3f, 0.25f), "Close", delay, "cross");
   ShowOnClick(close, adBreak, false);
   (void)careerLevel;
+
+  // ---- Reward pick-ups: the offer, its preview, the congratulations and the HUD icons ----
+  GameObject& offer = Panel(rt, "PickupPanel", &canvas, UiRect(0.3f, 0.25f, 0.4f, 0.5f), false);
+  Label(rt, "PickupTitle", &offer, UiRect(0.1f, 0.75f, 0.8f, 0.2f), "FREE REWARD! Watch a video to wear it", 20);
+  auto& preview = offer.AddComponent<RewardPickups>();
+  preview.playerMat = std::make_shared<Material>("PickupPreview");
+  for (int i = 0; i < 12; ++i) {
+    GameObject& m = Panel(rt, "PickupMask" + std::to_string(i), &offer, UiRect(0.35f, 0.4f, 0.3f, 0.3f), false,
+                          "MaskIcon" + std::to_string(i));
+    preview.masks.push_back(Ref(&m));
+  }
+  for (int i = 0; i < keys::kSkinCount; ++i) preview.playerTexture.push_back("HeroSkin" + std::to_string(i));
+  MethodButton(rt, "WatchPickupButton", &offer, UiRect(0.1f, 0.08f, 0.45f, 0.2f), "Watch", handler, "WatchVideoPickup");
+  Button& noThanks = MethodButton(rt, "NoThanksPickupButton", &offer, UiRect(0.6f, 0.08f, 0.3f, 0.2f), "No thanks",
+                                  handler, "NoThanks");
+  AlsoCall(noThanks, preview, "NoThanks");
+  handler.panelWatchVideoPickup = Ref(&offer);
+  GameObject& congrats = Panel(rt, "CongratsPanel", &canvas, UiRect(0.35f, 0.35f, 0.3f, 0.3f), false);
+  Label(rt, "CongratsText", &congrats, UiRect(0.1f, 0.5f, 0.8f, 0.3f), "Congratulations!", 24);
+  Button& congratsOk = MakeButton(rt, "CongratsOkButton", &congrats, UiRect(0.3f, 0.1f, 0.4f, 0.25f), "OK");
+  ShowOnClick(congratsOk, congrats, false);
+  handler.CongratsPanel = Ref(&congrats);
+  for (int i = 0; i < 23; ++i) {
+    GameObject& icon = Panel(rt, "RewardIcon" + std::to_string(i), &canvas, UiRect(0.9f, 0.7f, 0.06f, 0.08f), false,
+                             i < 12 ? "MaskIcon" + std::to_string(i) : "SkinIcon" + std::to_string(i - 12));
+    handler.maskImages.push_back(Ref(&icon));
+  }
 
   // ---- The cash rush ----
   GameObject& rushObject = rt.CreateObject("CashRush");

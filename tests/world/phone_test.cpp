@@ -11,6 +11,7 @@
 #include "platform/ui/layout.h"
 #include "shell/profile_keys.h"
 #include "tests/world/world_fixture.h"
+#include "world/tank_enter_exit.h"
 #include "world/mobile_manager.h"
 #include "world/phone_screen.h"
 
@@ -29,15 +30,6 @@ class CareerGamePlayManager : public Behaviour {
     m.Field("PlayerMaterial", &CareerGamePlayManager::PlayerMaterial);
     m.Field("playerName", &CareerGamePlayManager::playerName);
   }
-};
-
-class TankEnter_Exit : public Behaviour {
- public:
-  int heliEntries = 0;
-  static void Bind(MethodTable<TankEnter_Exit>& m) {
-    m.Add("EnterHelicopter", &TankEnter_Exit::EnterHelicopter);
-  }
-  void EnterHelicopter() { ++heliEntries; }
 };
 
 class PhoneTest : public WorldTest {
@@ -260,7 +252,7 @@ TEST_F(PhoneTest, VehiclesFromThePhoneMarkTheirFirstUseAndTheHeroBoardsTheHelico
   EXPECT_FALSE(rb->isKinematic);
   EXPECT_TRUE(pilot->IsOnGround);
   EXPECT_FLOAT_EQ(pilot->EngineForce, 0);
-  EXPECT_EQ(tankEntry->heliEntries, 1);
+  EXPECT_TRUE(tankEntry->ifPlayerinHelicopter);  // the phone started the helicopter entry
   EXPECT_EQ(phone->HelicopterMaterial->mainTexture, "HeliD");
   StepFrames(2);
   EXPECT_LT(Vector3::Distance(phone->Helicopter->transform().position(), {3, 0, 2}), 0.05f);
