@@ -98,6 +98,11 @@ class RunStatic : public RunStaticBase {
     value_ = v;
     return *this;
   }
+  // Another static's value, never its name or start value (a = b = false chains through here).
+  RunStatic& operator=(const RunStatic& other) {
+    value_ = other.value_;
+    return *this;
+  }
   template <class U>
     requires(std::is_assignable_v<T&, U &&> && !std::is_same_v<std::decay_t<U>, RunStatic>)
   RunStatic& operator=(U&& v) {

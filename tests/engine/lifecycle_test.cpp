@@ -347,7 +347,20 @@ TEST_F(EngineTest, RoutineOnInactiveObjectIsRefused) {
 struct Holder : Behaviour {
   static inline RunStatic<int> counter{"Holder.counter", 7};
   static inline RunStatic<Ref<Holder>> instance{"Holder.instance"};
+  static inline RunStatic<bool> paused{"Holder.paused"};
+  static inline RunStatic<bool> failed{"Holder.failed", true};
 };
+
+// A chained assignment hands over the value only: each static keeps its own name and start.
+TEST_F(EngineTest, ChainedRunStaticAssignmentKeepsEachName) {
+  Holder::paused = Holder::failed = true;
+  EXPECT_EQ(Holder::paused.name(), "Holder.paused");
+  EXPECT_EQ(RunStaticBase::Find("Holder.paused"), &Holder::paused);
+  EXPECT_TRUE(Holder::paused);
+  RestartRuntime();
+  EXPECT_FALSE(Holder::paused);
+  EXPECT_TRUE(Holder::failed);
+}
 
 TEST_F(EngineTest, RunStaticsResetWithEveryRuntimeAndResolveByName) {
   Holder::counter = 42;
