@@ -78,8 +78,10 @@ void BuildCareerUi(Runtime& rt, CareerGamePlayManager& manager, Player_Handler& 
   handler.rescueButton = Ref(&rescue.gameObject());
 
   // ---- The HUD ----
-  manager.coinText = Ref(&Label(rt, "CoinsText", &canvas, UiRect(0.02f, 0.92f, 0.14f, 0.06f), "0", 20));
-  manager.gemsText = Ref(&Label(rt, "GemsText", &canvas, UiRect(0.17f, 0.92f, 0.1f, 0.06f), "0", 20));
+  manager.coinText = Ref(&Label(rt, "CoinsText", &canvas, UiRect(0.34f, 0.84f, 0.1f, 0.05f), "0", 20));
+  manager.gemsText = Ref(&Label(rt, "GemsText", &canvas, UiRect(0.34f, 0.78f, 0.1f, 0.05f), "0", 20));
+  Label(rt, "CoinsLabel", &canvas, UiRect(0.28f, 0.84f, 0.06f, 0.05f), "Coins", 12);
+  Label(rt, "GemsLabel", &canvas, UiRect(0.28f, 0.78f, 0.06f, 0.05f), "Gems", 12);
   Label(rt, "StaminaLabel", &canvas, UiRect(0.02f, 0.86f, 0.1f, 0.04f), "Stamina", 12);
   manager.staminaBar = Ref(&Fill(rt, "StaminaBar", canvas, UiRect(0.12f, 0.86f, 0.2f, 0.04f), Color(0.2f, 0.8f, 1, 1)));
   GameObject& health = Place(rt, "HealthBarObject", &canvas, UiRect(0.02f, 0.8f, 0.3f, 0.04f));
@@ -87,7 +89,7 @@ void BuildCareerUi(Runtime& rt, CareerGamePlayManager& manager, Player_Handler& 
   manager.healthBar = Ref(&Fill(rt, "HealthBar", health, UiRect(0.33f, 0, 0.67f, 1), Color(0.9f, 0.15f, 0.15f, 1)));
   health.SetActive(false);
   manager.healthBarObject = Ref(&health);
-  GameObject& gauge = Place(rt, "FireGauge", &canvas, UiRect(0.68f, 0.92f, 0.3f, 0.05f));
+  GameObject& gauge = Place(rt, "FireGauge", &canvas, UiRect(0.68f, 0.84f, 0.3f, 0.05f));
   Label(rt, "FireGaugeLabel", &gauge, UiRect(0, 0, 0.3f, 1), "Fire", 14);
   manager._FireHealth = Ref(&Fill(rt, "FireFill", gauge, UiRect(0.3f, 0, 0.7f, 1), Color(1, 0.45f, 0.05f, 1)));
   gauge.SetActive(false);

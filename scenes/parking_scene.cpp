@@ -22,6 +22,7 @@
 #include "shell/scene_ids.h"
 #include "world/failsuccess.h"
 #include "world/level_handler.h"
+#include "world/rotate.h"
 #include "world/time_controller.h"
 
 namespace scenes {
@@ -31,15 +32,22 @@ using namespace widgets;
 // Seconds per level, by level number mod 10 (level 10 and 20 read entry 0).
 const std::vector<int> kLevelSeconds{90, 60, 60, 70, 75, 80, 80, 85, 85, 90};
 
-PrefabRef CarPrefab(const GarageCar& car, Ref<GameObject> failSound, Ref<GameObject> rotateCamera,
-                    MaterialPtr damage) {
-  return MakePrefab(car.name, [car, failSound, rotateCamera, damage](GameObject& root) {
+// A garage car with its judge and the camera that circles it once the level is decided (the
+// driving camera is switched off then).
+PrefabRef CarPrefab(const GarageCar& car, Ref<GameObject> failSound, MaterialPtr damage) {
+  return MakePrefab(car.name, [car, failSound, damage](GameObject& root) {
     root.tag = "Player";
     ModelLibrary::Get().BuildInto(car.model, root);
     vehicle_setup::MakeCar(root, car.spec);
+    GameObject& rig = root.runtime().CreateObject("RotateCamera", &root.transform());
+    rig.SetActive(false);
+    rig.AddComponent<Rotate>().vehicleRoot = Ref(&root);
+    GameObject& eye = root.runtime().CreateObject("RotateCameraEye", &rig.transform());
+    eye.transform().SetLocalPositionAndRotation({0, 3.2f, -8.5f}, Quaternion::Euler(16, 0, 0));
+    eye.AddComponent<Camera>();
     auto& judge = root.AddComponent<failsuccess>();
     judge.failsound = failSound;
-    judge.rotateCamera = rotateCamera;
+    judge.rotateCamera = Ref(&rig);
     judge.damagecolor = {damage};
   });
 }
@@ -67,8 +75,6 @@ void BuildParkingGameScene(Runtime& rt) {
   eye.AddComponent<Camera>();
   eye.AddComponent<AudioSource>().playOnAwake = false;
   eye.AddComponent<VehicleCamera>();
-  GameObject& rotateCamera = rt.CreateObject("RotateCamera");
-  rotateCamera.SetActive(false);
   GameObject& failSound = rt.CreateObject("FailSound");
   auto& beep = failSound.AddComponent<AudioSource>();
   beep.clip = AudioClip::Get("CarHit");
@@ -82,7 +88,7 @@ void BuildParkingGameScene(Runtime& rt) {
   damage->EnableKeyword("_EMISSION");
   damage->SetColor("_EmissionColor", {1, 0, 0, 1});
   for (const GarageCar& car : content.garage)
-    data->cars.push_back(CarPrefab(car, Ref(&failSound), Ref(&rotateCamera), damage));
+    data->cars.push_back(CarPrefab(car, Ref(&failSound), damage));
   data->Levels = content.levels;
   GameObject& starts = rt.CreateObject("StartPositions");
   std::vector<Ref<GameObject>> startpos;
@@ -136,7 +142,7 @@ void BuildParkingGameScene(Runtime& rt) {
   Pedal(rt, drive, "AccelerateButton", "Accelerate", UiRect(0.86f, 0.1f, 0.1f, 0.6f), "Gas");
   dialogs.GameControls = Ref(&drive);
 
-  Button& pause = MethodButton(rt, "PauseBtn", &canvas, UiRect(0.02f, 0.9f, 0.08f, 0.08f), "II",
+  Button& pause = MethodButton(rt, "PauseBtn", &canvas, UiRect(0.02f, 0.76f, 0.07f, 0.09f), "II",
                                manager, "OnTapPause");
   pause.gameObject().SetActive(false);
   dialogs.PauseBtn = Ref(&pause.gameObject());

@@ -44,9 +44,13 @@ void TimeController::Update() {
     if (Game_Dialog* d = Game_Dialog::instance.get().get()) d->OnFailAfter(5);
     isTimeOver = true;
   }
-  if (Text* counter = timecounterText.get())
+  // The text changes once a second; it is not rebuilt every frame.
+  Text* counter = timecounterText.get();
+  if (counter && (minutes != shownMinutes_ || seconds != shownSeconds_ || counter != shownOn_)) {
     counter->text = "00:0" + std::to_string(minutes) + ":" + (seconds < 10 ? "0" : "") +
                     std::to_string(seconds);
+    shownMinutes_ = minutes, shownSeconds_ = seconds, shownOn_ = counter;
+  }
 }
 
 void TimeController::starton_failtime() {

@@ -27,4 +27,8 @@ class TimeController : public Behaviour {
   void Start() override;
   void Update() override;
   void starton_failtime();
+
+ private:
+  int shownMinutes_ = -1, shownSeconds_ = -1;
+  const Text* shownOn_ = nullptr;
 };

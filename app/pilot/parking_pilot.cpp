@@ -41,9 +41,12 @@ class ParkingPilot : public Pilot {
  public:
   explicit ParkingPilot(const LevelData* level) : level_(level) {}
 
-  bool Step(Runtime&) override {
+  bool Step(Runtime& rt) override {
     if (Shown("successPanel")) return Finish(true);
     if (Shown("failedPanel")) return Finish(false);
+    // A player sees the briefing before tapping it: the level has run its first frame (the
+    // countdown sets itself up there).
+    if (rt.frameCount() <= rt.sceneLoadedFrame() + 1) return true;
     if (Button* start = ActiveButton("PlayButton")) {
       start->Click();
       return true;

@@ -3,6 +3,9 @@
 #include "career/cash_reward_panels.h"
 #include "career/custam_attacks.h"
 #include "career/player_handler.h"
+#include "career/statement.h"
+#include "platform/kits/effects/fire_effect.h"
+#include "shell/reward_routines.h"
 #include "platform/kits/controllers/flying_controller.h"
 #include "tests/career/career_fixture.h"
 
@@ -155,6 +158,32 @@ TEST_F(CashPanelTest, TheRewardPanelBooksTheCashEachOpeningAndTriplesItOnce) {
   EXPECT_EQ(Prefs::GetInt(keys::TotalCash), 250);
   EXPECT_EQ(LogCount("Coungratulation   reward is given"), 1);
   EXPECT_EQ(LogCount("Coungratulation"), 3);
+}
+
+}  // namespace
+
+namespace {
+
+// Outside the career the shared components talk to the mission scene's controller, which is
+// not part of the game yet: every step that needs it is skipped, nothing else breaks.
+TEST_F(CareerTest, WithoutTheMissionControllerTheSharedComponentsSkipItsSteps) {
+  Start(0);
+  Prefs::SetInt(keys::CareerMode, 0);
+  ASSERT_EQ(peer::FindController(links::Game_Controller), nullptr);
+  FireEffect& fire = *FireEffect::instance.get();
+  Place(fire.transform().position() + Vector3{12, 6, 0});
+  Hero().GetComponent<FlyingController>()->TakeOff();
+  Manager().Hosingtrue();
+  StepSeconds(3.2);
+  EXPECT_TRUE(LogContains("Fire extinguished"));
+  EXPECT_FALSE(Active("SuccessPanel"));  // the career manager was not asked
+  EXPECT_EQ(Prefs::GetInt(keys::UnlockLevel), 0);
+  Place({-30, 0.05f, 28});
+  Obj("Level4").SetActive(true);  // a damage zone, with no controller to fail
+  StepSeconds(6);
+  EXPECT_FALSE(Active("FailPanel"));
+  Statement::instance->startMissionBottom();
+  Statement::instance->startMissionHead();
 }
 
 }  // namespace
