@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "career/commercial_ad_delay.h"
+#include "career/hero_gauges.h"
 #include "career/player_handler.h"
 #include "career/statement.h"
 #include "hero/hero_look.h"
@@ -186,47 +187,12 @@ void CareerGamePlayManager::Update() {
     if (TouchInput::GetButtonDown("Hose")) Hosingtrue();
     if (TouchInput::GetButtonUp("Hose")) Hosingfalse();
   }
-  const float remaining = FireEffect::remainingFire;
-  if (remaining > 0) {
-    Show(FireObject, true);
-    if (_FireHealth) _FireHealth->fillAmount = remaining / 100.0f;
-  } else {
-    Show(FireObject, false);
-  }
-  // The hose reaches the fire only from near it.
-  if (FireEffect* fire = FireEffect::instance.get().get()) {
-    const bool near = player && Vector3::Distance(player->transform().position(), fire->transform().position()) <= hoseReach;
-    fire->hoseHitting = Inputgiven.get() && near && !fire->objectiveComplete;
-    if (HoseEffect* hose = player ? player->GetComponentInChildren<HoseEffect>() : nullptr) hose->hitting = fire->hoseHitting;
-  }
+  hero_gauges::RunFireGauge(player.get(), FireObject.get(), _FireHealth.get(), hoseReach,
+                            Inputgiven.get());
 }
 
 void CareerGamePlayManager::LateUpdate() {
-  ThirdPersonController* walker = player ? player->GetComponent<ThirdPersonController>() : nullptr;
-  checkSprint = (walker && walker->isSprinting) || (flyScript && flyScript->isSprintFlying);
-  if (!staminaBar) return;
-  float fill = staminaBar->fillAmount;
-  const float dt = Time::deltaTime();
-  if (checkSprint) {
-    fill -= 0.3f * dt;
-    if (fill <= 0) {
-      fill = 0;
-      if (walker) walker->isSprinting = walker->canSprint = false;
-      checkSprint = false;
-      if (flyScript) {
-        flyScript->sprintFactor = 1;
-        if (FlyingController::flying) flyScript->CheckFlight();
-      }
-    }
-  } else {
-    fill += 0.1f * dt;
-    if (fill >= 0.2f) {
-      if (walker) walker->canSprint = true;
-      if (flyScript) flyScript->sprintFactor = 2;
-    }
-    if (fill >= 1) fill = 1;
-  }
-  staminaBar->fillAmount = fill;
+  checkSprint = hero_gauges::RunStamina(player.get(), flyScript.get(), staminaBar.get());
 }
 
 void CareerGamePlayManager::successFuntion() {
