@@ -77,6 +77,13 @@ GameObject* FindObject(Runtime& rt, const std::string& name, bool activeOnly) {
   return activeOnly ? nullptr : inactive;
 }
 
+GameObject& ObjectFor(LineContext& c) {
+  GameObject* o = FindObject(c.rt(), c.arg(1), false);
+  if (!o)
+    throw LineFailed{"expected an object " + Quote(c.arg(1)) + " but no object has that name"};
+  return *o;
+}
+
 bool LineContext::PlayUntil(const std::function<bool()>& done, double timeout) {
   double played = 0;
   while (!done()) {

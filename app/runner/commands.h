@@ -125,6 +125,9 @@ bool ParseNumberText(const std::string& t, double& out);
 bool ParseFlagText(const std::string& t, bool& out);
 // The first object of that name, active ones first (active scene, then persistent).
 GameObject* FindObject(Runtime& rt, const std::string& name, bool activeOnly);
+// The object the line's first argument names, as FindObject finds it; fails the line when no
+// object has that name.
+GameObject& ObjectFor(LineContext& c);
 // The value held as the compare text of expect-field, and whether it equals `want`; throws
 // LineBad when `want` cannot be compared with that kind of field.
 bool FieldMatches(Runtime& rt, const std::string& path, const std::string& want,

@@ -162,20 +162,25 @@ void Joystick(LineContext& c) {
 
 // ---- place, expect-near, expect-count
 
+namespace {
+// X Y Z from the line's arguments `first` to `first` + 2.
+Vector3 PointAt(LineContext& c, size_t first) {
+  return {static_cast<float>(c.Number(first)), static_cast<float>(c.Number(first + 1)),
+          static_cast<float>(c.Number(first + 2))};
+}
+}  // namespace
+
 void CheckPlace(LineContext& c) { CheckFloats(c, 2, 5); }
 
 void Place(LineContext& c) {
-  GameObject* o = FindObject(c.rt(), c.arg(1), false);
-  if (!o)
-    throw LineFailed{"expected an object " + Quote(c.arg(1)) + " but no object has that name"};
-  Vector3 p{static_cast<float>(c.Number(2)), static_cast<float>(c.Number(3)),
-            static_cast<float>(c.Number(4))};
+  GameObject& o = ObjectFor(c);
+  Vector3 p = PointAt(c, 2);
   if (c.count() == 5)
-    o->transform().SetPositionAndRotation(p,
-                                          Quaternion::Euler(0, static_cast<float>(c.Number(5)), 0));
+    o.transform().SetPositionAndRotation(p,
+                                         Quaternion::Euler(0, static_cast<float>(c.Number(5)), 0));
   else
-    o->transform().SetPosition(p);
-  ResetBodyAtRest(*o);
+    o.transform().SetPosition(p);
+  ResetBodyAtRest(o);
 }
 
 void CheckNear(LineContext& c) {
@@ -184,12 +189,9 @@ void CheckNear(LineContext& c) {
 }
 
 void ExpectNear(LineContext& c) {
-  GameObject* o = FindObject(c.rt(), c.arg(1), false);
-  if (!o)
-    throw LineFailed{"expected an object " + Quote(c.arg(1)) + " but no object has that name"};
-  Vector3 want{static_cast<float>(c.Number(2)), static_cast<float>(c.Number(3)),
-               static_cast<float>(c.Number(4))};
-  Vector3 at = o->transform().position();
+  GameObject& o = ObjectFor(c);
+  Vector3 want = PointAt(c, 2);
+  Vector3 at = o.transform().position();
   double d = Vector3::Distance(at, want), r = c.Number(5);
   if (!(d <= r))
     throw LineFailed{"expected " + Quote(c.arg(1)) + " within " + c.arg(5) + " of " +

@@ -55,13 +55,6 @@ bool FormatMatches(const std::string& recorded, const std::string& wanted) {
   return canon(recorded) == canon(wanted);
 }
 
-GameObject& ObjectFor(LineContext& c) {
-  GameObject* o = FindObject(c.rt(), c.arg(1), false);
-  if (!o)
-    throw LineFailed{"expected an object " + Quote(c.arg(1)) + " but no object has that name"};
-  return *o;
-}
-
 }  // namespace
 
 // ---- what happened since the mark: links, analytics events, revenue records

@@ -34,6 +34,29 @@ Vector3 FiniteOr(Vector3 v, Vector3 fallback) {
   return {FiniteOr(v.x, fallback.x), FiniteOr(v.y, fallback.y), FiniteOr(v.z, fallback.z)};
 }
 float MaxAbs(Vector3 v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
+
+// Empties a slot for its next occupant; the generation moves on so that stale handles miss.
+template <class Slot>
+void ClearSlot(Slot& s) {
+  uint32_t gen = s.generation + 1;
+  s = Slot{};
+  s.generation = gen;
+}
+
+// A slot off the free list, or a new one at the end, cleared for its occupant.
+template <class Slot>
+int TakeSlot(std::vector<Slot>& slots, std::vector<int>& free) {
+  int slot;
+  if (!free.empty()) {
+    slot = free.back();
+    free.pop_back();
+  } else {
+    slot = static_cast<int>(slots.size());
+    slots.emplace_back();
+  }
+  ClearSlot(slots[static_cast<size_t>(slot)]);
+  return slot;
+}
 }  // namespace
 
 // Which pairs Bullet looks at: the layer matrix (group and mask bits), never two colliders
@@ -111,18 +134,8 @@ PhysicsWorld& PhysicsWorld::Get() {
 
 void PhysicsWorld::AddCollider(Collider& c) {
   if (c.slot_ >= 0) return;
-  int slot;
-  if (!freeColliders_.empty()) {
-    slot = freeColliders_.back();
-    freeColliders_.pop_back();
-  } else {
-    slot = static_cast<int>(colliders_.size());
-    colliders_.emplace_back();
-  }
+  const int slot = TakeSlot(colliders_, freeColliders_);
   ColliderSlot& s = colliders_[static_cast<size_t>(slot)];
-  uint32_t gen = s.generation + 1;
-  s = ColliderSlot{};
-  s.generation = gen;
   s.collider = &c;
   s.controller = dynamic_cast<CharacterController*>(&c) != nullptr;
   c.slot_ = slot;
@@ -142,28 +155,15 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool quietly) {
   }
   if (c.slot_ != slot) return;  // a callback already took it out
   Detach(slot);
-  ColliderSlot& s = colliders_[static_cast<size_t>(slot)];
-  uint32_t gen = s.generation + 1;
-  s = ColliderSlot{};
-  s.generation = gen;
+  ClearSlot(colliders_[static_cast<size_t>(slot)]);
   c.slot_ = -1;
   freeColliders_.push_back(slot);
 }
 
 void PhysicsWorld::AddBody(Rigidbody& rb) {
   if (rb.slot_ >= 0) return;
-  int slot;
-  if (!freeBodies_.empty()) {
-    slot = freeBodies_.back();
-    freeBodies_.pop_back();
-  } else {
-    slot = static_cast<int>(bodies_.size());
-    bodies_.emplace_back();
-  }
+  const int slot = TakeSlot(bodies_, freeBodies_);
   BodySlot& b = bodies_[static_cast<size_t>(slot)];
-  uint32_t gen = b.generation + 1;
-  b = BodySlot{};
-  b.generation = gen;
   b.rb = &rb;
   rb.slot_ = slot;
   pendingBodies_.push_back(slot);
@@ -192,9 +192,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     s.pending = true;
     pendingColliders_.push_back(k);
   }
-  uint32_t gen = b.generation + 1;
-  b = BodySlot{};
-  b.generation = gen;
+  ClearSlot(b);
   rb.slot_ = -1;
   freeBodies_.push_back(slot);
   structureDirty_ = true;
