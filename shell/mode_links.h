@@ -112,7 +112,7 @@ inline constexpr Member Career_playerName{&CareerGamePlayManager, "playerName",
                                           Member::Kind::Field};
 inline constexpr Member Career_currentVehicle{&CareerGamePlayManager, "currentVehicle",
                                               Member::Kind::Field};
-inline constexpr Member TankEnter_Exit_EnterHelicopter{&TankEnter_Exit, "HeliEnter",
+inline constexpr Member TankEnter_Exit_EnterHelicopter{&TankEnter_Exit, "EnterHelicopter",
                                                        Member::Kind::Method};
 
 // Every run static, for the test that checks them: name, owner, whether pending, and whether
