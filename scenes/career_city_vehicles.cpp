@@ -14,7 +14,6 @@
 #include "world/game_ui.h"
 #include "world/switch_mode_in_game.h"
 #include "world/vehicle_entry.h"
-#include "platform/kits/hud/hud_marker.h"
 
 namespace scenes {
 namespace {
@@ -79,7 +78,6 @@ void BuildModeZones(Runtime& rt, CareerGamePlayManager& manager, GameObject& her
     for (GameObject* o : rt.FindObjectsWithTag(tags[i])) zone = o;
     (i == 0 ? zones.fightTrigger : zones.ParkingTrigger) = Ref(zone);
     if (zone) {
-      zone->AddComponent<HudMarker>();
       GameObject& sign = rt.CreateObject(i == 0 ? "FightTimer" : "ParkingTimer", &zone->transform());
       sign.transform().SetLocalPosition({0, 2.5f, 0});
       (i == 0 ? zones.timerText_1 : zones.timerText_2) = Ref(&sign.AddComponent<TextMesh>());
