@@ -12,6 +12,7 @@
 #include "scenes/menu_widgets.h"
 #include "world/completed.h"
 #include "world/game_ui.h"
+#include "world/switch_mode_in_game.h"
 #include "world/vehicle_entry.h"
 
 namespace scenes {
@@ -63,6 +64,41 @@ void Drivable(Runtime& rt, const Ref<GameObject>& vehicle, bool bike) {
   }
   v.AddComponent<completed>();
 }
+// The zones that offer the other modes, with their offers, the mode panel and the lock-out signs.
+void BuildModeZones(Runtime& rt, CareerGamePlayManager& manager, GameObject& hero, GameObject& canvas) {
+  auto& zones = hero.AddComponent<SwitchModeInGame>();
+  zones.CareerCanvas = manager.completeUI;
+  zones.loadingPanel = manager.loadingPanel;
+  zones.filling = manager.filling;
+  if (manager.playerJoystick) zones.joystick = Ref(manager.playerJoystick->GetComponent<TouchJoystick>());
+  const char* tags[] = {"FightingMode", "ParkingMode"};
+  const char* offers[] = {"Play a street fight?", "Try the parking challenge?"};
+  for (int i = 0; i < 2; ++i) {
+    GameObject* zone = nullptr;
+    for (GameObject* o : rt.FindObjectsWithTag(tags[i])) zone = o;
+    (i == 0 ? zones.fightTrigger : zones.ParkingTrigger) = Ref(zone);
+    if (zone) {
+      GameObject& sign = rt.CreateObject(i == 0 ? "FightTimer" : "ParkingTimer", &zone->transform());
+      sign.transform().SetLocalPosition({0, 2.5f, 0});
+      (i == 0 ? zones.timerText_1 : zones.timerText_2) = Ref(&sign.AddComponent<TextMesh>());
+      sign.SetActive(false);
+    }
+    GameObject& offer = Panel(rt, i == 0 ? "AgreePanelFight" : "AgreePanelParking", &canvas, UiRect(0.3f, 0.35f, 0.4f, 0.3f), false);
+    Label(rt, offer.name + "Text", &offer, UiRect(0.05f, 0.5f, 0.9f, 0.4f), offers[i], 22);
+    MethodButton(rt, offer.name + "Yes", &offer, UiRect(0.1f, 0.1f, 0.35f, 0.3f), "Yes", zones, i == 0 ? "onClickYes" : "onClickYesP");
+    MethodButton(rt, offer.name + "No", &offer, UiRect(0.55f, 0.1f, 0.35f, 0.3f), "No", zones, "onClickNo");
+    (i == 0 ? zones.agreePanel_1 : zones.agreePanel_2) = Ref(&offer);
+  }
+  GameObject& modes = Panel(rt, "ZoneModesPanel", &canvas, UiRect(0.25f, 0.3f, 0.5f, 0.4f), false);
+  zones.carrerButton = Ref(&MethodButton(rt, "ZoneCareerButton", &modes, UiRect(0.05f, 0.3f, 0.28f, 0.4f), "Career", zones, "onClickNo"));
+  zones.parkingButton = Ref(&MethodButton(rt, "ZoneParkingButton", &modes, UiRect(0.36f, 0.3f, 0.28f, 0.4f), "Parking", zones, "parkingLevels", MethodArg{1}));
+  zones.FightingButton = Ref(&MethodButton(rt, "ZoneFightingButton", &modes, UiRect(0.67f, 0.3f, 0.28f, 0.4f), "Fight", zones, "BEULevels", MethodArg{1}));
+  zones.modesPanel = Ref(&modes);
+  zones.CutScene1 = Ref(&rt.CreateObject("FightCutScene"));
+  zones.CutScene2 = Ref(&rt.CreateObject("ParkingCutScene"));
+  zones.CutScene1->SetActive(false);
+  zones.CutScene2->SetActive(false);
+}
 }  // namespace
 
 void BuildCityVehicles(Runtime& rt, CareerGamePlayManager& manager, GameObject& hero) {
@@ -90,6 +126,7 @@ void BuildCityVehicles(Runtime& rt, CareerGamePlayManager& manager, GameObject& 
   ui.playerControl = manager.completeUI;
 
   hero.AddComponent<VehicleEntry>();
+  BuildModeZones(rt, manager, hero, *canvas);
   Drivable(rt, manager.missionVehicle, false);
   Drivable(rt, manager.missionVehicle1, true);
 }
