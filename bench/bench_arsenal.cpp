@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/runner/game_host.h"
+#include "bench/bench_host.h"
 #include "platform/input/input.h"
 #include "platform/kits/weapons/damage_manager.h"
 #include "platform/kits/weapons/helicopter_controller.h"
@@ -12,21 +13,9 @@
 
 namespace {
 
-runner::HostOptions Options() {
-  runner::HostOptions options;
-  options.memoryProfile = true;
-  options.seed = 1;
-  options.quiet = true;
-  options.fps = 60;
-  return options;
-}
-
 void BM_ArsenalFrameTankAndHelicopterFiring(benchmark::State& state) {
-  runner::GameHost host(Options());
-  Runtime& rt = host.runtime();
-  rt.LoadScene(scene_id::Arsenal);
-  while (rt.activeScene().buildIndex != scene_id::Arsenal || rt.frameCount() <= rt.sceneLoadedFrame())
-    host.Frame();
+  runner::GameHost host(BenchHostOptions());
+  OpenScene(host, scene_id::Arsenal);
   // Crates that never break, so the shooting goes on for ever.
   for (DamageManager* dm : FindObjectsOfType<DamageManager>()) {
     dm->HP = dm->HPmax = 1 << 30;
