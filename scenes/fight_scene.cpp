@@ -27,6 +27,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/model_library.h"
+#include "platform/render/particle_system.h"
 #include "platform/render/render.h"
 #include "scenes/fight_content.h"
 #include "scenes/menu_widgets.h"
@@ -493,6 +494,20 @@ void BuildFight(Runtime& rt, bool ringRestart) {
   follow.MinLeft = ring ? 0 : maxX - kHalfView;
   follow.MaxRight = ring ? 0 : std::max(minX, levelEnd) + kHalfView;
   follow.AreaColliderViewOffset = kHalfView;
+  // The victory confetti the camera publishes; shown by whoever celebrates.
+  GameObject& confetti = rt.CreateObject("Confetti", &cameraObject.transform());
+  confetti.transform().SetLocalPosition({0, 1.5f, 4});
+  auto& burst = confetti.AddComponent<ParticleSystem>();
+  burst.burstCount = 120;
+  burst.emissionRate = 0;
+  burst.startLifetime = 2;
+  burst.startSpeed = 4;
+  burst.startSpeedVariation = 2;
+  burst.startSize = 0.12f;
+  burst.gravityModifier = 0.5f;
+  burst.startColor = Color{1.0f, 0.8f, 0.2f, 1};
+  confetti.SetActive(false);
+  follow.particle = Ref(&confetti);
   GameObject& successCamera = rt.CreateObject("SuccessCamera");
   successCamera.AddComponent<Camera>();
   successCamera.transform().SetPosition({0, 2, -5});
