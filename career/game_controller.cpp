@@ -11,6 +11,7 @@
 #include "platform/kits/controllers/third_person_controller.h"
 #include "platform/kits/effects/fire_effect.h"
 #include "platform/kits/hud/hud_marker.h"
+#include "shell/coin_bonus.h"
 #include "shell/global_script.h"
 #include "shell/loading_screen.h"
 #include "shell/main_menu_script.h"
@@ -336,24 +337,16 @@ Routine Game_Controller::loadingScreen(int sceneIndex) {
 
 void Game_Controller::dailyRewardVideo() { dailyRewardAddCoins(100); }
 
-void Game_Controller::dailyRewardAddCoins(int coins) {
-  Prefs::SetInt(keys::Coins, Prefs::GetInt(keys::Coins) + coins);
-  SetText(coinText, std::to_string(Prefs::GetInt(keys::Coins)));
-  MainMenu_Script::coinsMainMenu = Prefs::GetInt(keys::Coins);
-}
+void Game_Controller::dailyRewardAddCoins(int coins) { coin_bonus::Credit(coins, {coinText}); }
 
 void Game_Controller::Hosingtrue() {
-  if (HoseEffect* hose = player ? player->GetComponentInChildren<HoseEffect>() : nullptr) hose->spraying = true;
+  hero_gauges::SetHose(player.get(), true);
   Inputgiven = true;
-  Player_Handler::fireButton = true;
 }
 
 void Game_Controller::Hosingfalse() {
-  if (HoseEffect* hose = player ? player->GetComponentInChildren<HoseEffect>() : nullptr)
-    hose->spraying = hose->hitting = false;
+  hero_gauges::SetHose(player.get(), false);
   Inputgiven = false;
-  Player_Handler::fireButton = false;
-  Debug::Log("fires");
 }
 
 void Game_Controller::ClickSound() { hero_look::PlayClip(*this, Click); }

@@ -1,5 +1,6 @@
 #include "career/hero_gauges.h"
 
+#include "career/player_handler.h"
 #include "platform/kits/controllers/flying_controller.h"
 #include "platform/kits/controllers/third_person_controller.h"
 #include "platform/kits/effects/fire_effect.h"
@@ -48,6 +49,15 @@ void RunFireGauge(GameObject* player, GameObject* fireObject, Image* fireHealth,
     if (HoseEffect* hose = player ? player->GetComponentInChildren<HoseEffect>() : nullptr)
       hose->hitting = fire->hoseHitting;
   }
+}
+
+void SetHose(GameObject* player, bool on) {
+  if (HoseEffect* hose = player ? player->GetComponentInChildren<HoseEffect>() : nullptr) {
+    hose->spraying = on;
+    if (!on) hose->hitting = false;
+  }
+  Player_Handler::fireButton = on;
+  if (!on) Debug::Log("fires");
 }
 
 }  // namespace hero_gauges

@@ -17,4 +17,8 @@ bool RunStamina(GameObject* player, FlyingController* flyScript, Image* staminaB
 void RunFireGauge(GameObject* player, GameObject* fireObject, Image* fireHealth, float hoseReach,
                   bool hoseHeld);
 
+// The hose button held (on) or let go (off): the hero's hose sprays or stops, and the mission
+// handler hears it.
+void SetHose(GameObject* player, bool on);
+
 }  // namespace hero_gauges

@@ -3,7 +3,7 @@
 // centre of mass, a box the size of the car to collide with, and the controller hung on the
 // drawn wheels. The drawn wheels are the children named WheelFrontLeft, WheelFrontRight,
 // WheelRearLeft and WheelRearRight (a bike: FrontWheel, RearWheel), as the models name them;
-// missing ones are made where the spec puts them.
+// missing ones are made where the car's dimensions (wheel base, track, wheel radius) put them.
 #include <string>
 
 #include "platform/engine/engine.h"
