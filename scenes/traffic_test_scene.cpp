@@ -1,22 +1,18 @@
 // The traffic yard: a small road network from data/levels/traffic_test.json with the hero
 // at its start pose, the city's population controller and its templates, so traffic and
 // pedestrians can be watched (and scripted) without the whole career city.
-#include "platform/animation/animator.h"
 #include "platform/kits/traffic/ai_brake_zone.h"
 #include "platform/kits/traffic/traffic_node.h"
 #include "platform/kits/traffic/traffic_obstacle.h"
 #include "platform/kits/waypoints/waypoint_path.h"
 #include "platform/level/level_components.h"
 #include "platform/level/level_builder.h"
-#include "platform/physics/character_controller.h"
 #include "platform/render/data_node.h"
-#include "platform/render/model_library.h"
 #include "platform/render/render.h"
 #include "scenes/scene_builders.h"
 #include "scenes/traffic_population.h"
+#include "scenes/walking_hero.h"
 #include "world/ai_contoller.h"
-#include "world/camera_controller.h"
-#include "world/commented_third_person_controller.h"
 #include "world/create_ai.h"
 #include "world/wps_waypoints.h"
 
@@ -52,19 +48,8 @@ void BuildTrafficTestScene(Runtime& rt) {
   }
   RenderSettings::SetAmbientLight({0.35f, 0.37f, 0.42f, 1});
 
-  const LevelSpawn* start = level.FindSpawn("PlayerSpawn");
-  const Vector3 at = start ? start->position : Vector3{};
-  const Quaternion facing = start ? Quaternion::Euler(start->rotation) : Quaternion{};
-  GameObject& hero = rt.CreateObject("Hero");
-  hero.tag = "Player";
-  hero.transform().SetPositionAndRotation(at, facing);
-  ModelLibrary::Get().BuildInto("hero", hero);
-  auto& body = hero.AddComponent<CharacterController>();
-  body.height = 1.8f;
-  body.radius = 0.35f;
-  body.center = {0, 0.9f, 0};
-  hero.AddComponent<Animator>().SetController(CommentedThirdPersonController::MakeAnimatorController());
-  hero.AddComponent<CommentedThirdPersonController>();
+  const WalkingHero walker = BuildWalkingHero(rt, level);
+  GameObject& hero = *walker.hero;
   // Cars stop for him and people step out of his way.
   auto& presence = hero.AddComponent<TrafficObstacle>();
   presence.radius = 0.4f;
@@ -74,19 +59,11 @@ void BuildTrafficTestScene(Runtime& rt) {
   GameObject& humans = rt.CreateObject("Humans");
   spawner.Human_Holder = Ref(&humans);
 
-  GameObject& rig = rt.CreateObject("CameraRig");
-  rig.transform().SetPositionAndRotation(at, facing);
-  rig.AddComponent<CommentedCameraController>();
-  GameObject& eye = rt.CreateObject("Main Camera", &rig.transform());
-  eye.tag = "MainCamera";
-  eye.transform().SetLocalPositionAndRotation({0, 2.2f, -6.5f}, Quaternion::Euler(12, 0, 0));
-  eye.AddComponent<Camera>();
-
   GameObject& controller = rt.CreateObject("AIController");
   auto& ai = controller.AddComponent<AIContoller>();
   ai.vehicleTemplates = {TrafficCarTemplate()};
   ai.humanTemplates = {PedestrianTemplate()};
-  ai.playerCamera = Ref(&eye);
+  ai.playerCamera = Ref(walker.camera);
 }
 
 }  // namespace scenes
