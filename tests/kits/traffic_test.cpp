@@ -161,8 +161,9 @@ TEST_F(TrafficTest, ACarStopsForAPedestrianInItsLaneAndDrivesOnOnceClear) {
   person.transform().SetPosition({2.3f, 0, 45});
   auto& obstacle = person.AddComponent<TrafficObstacle>();
   obstacle.radius = 0.4f;
-  // Someone on the pavement beside the lane is no reason to stop.
+  // Someone on the pavement beside the lane is no reason to stop, nor the hero flying over it.
   MakeObject("Bystander").AddComponent<TrafficObstacle>().transform().SetPosition({6.5f, 0, 30});
+  MakeObject("Flyer").AddComponent<TrafficObstacle>().transform().SetPosition({2, 8, 30});
   TrafficVehicleAI& car = Car(a, b, 2, 0, 10);
   StepSeconds(10);
   EXPECT_NEAR(car.speed, 0.0f, 0.05f);
