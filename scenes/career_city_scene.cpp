@@ -324,7 +324,7 @@ void BuildCareerCityScene(Runtime& rt) {
   manager.checkCar = manager.checkBike = true;
 
   BuildCareerUi(rt, manager, *hero.handler, *hero.attacks, content, careerLevel);
-  BuildCityVehicles(rt, manager, *hero.hero);
+  BuildCityVehicles(rt, level, manager, *hero.hero);
   BuildCareerCityTraffic(rt, root, level, manager, *hero.hero, eye);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/kits/traffic/traffic_kit_types.h"
 #include "platform/kits/traffic/traffic_node.h"
 #include "platform/kits/traffic/traffic_obstacle.h"
+#include "platform/kits/traffic/traffic_random.h"
 #include "platform/kits/traffic/traffic_service.h"
 #include "platform/kits/traffic/traffic_vehicle_ai.h"
 #include "platform/kits/traffic/traffic_vehicle_controller.h"
@@ -151,6 +152,18 @@ TEST_F(TrafficTest, ACarSlowsToTheBrakeZonesSpeedAndPicksUpAfterIt) {
   EXPECT_GT(before, 10.0f);
   EXPECT_LT(inside, 5.3f);
   EXPECT_GT(after, 7.0f);
+}
+
+// However busy the streets, the game's own draws (rewards, pick-ups) come out the same
+// under one seed: traffic and people draw from a stream of their own.
+TEST_F(TrafficTest, TheStreetsDrawFromTheirOwnStreamAndLeaveTheGamesAlone) {
+  std::vector<int> game, streets;
+  for (int i = 0; i < 8; ++i) game.push_back(Random::Range(0, 1000));
+  RestartRuntime();
+  for (int i = 0; i < 50; ++i) streets.push_back(TrafficRandom::Range(0, 1000));
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(Random::Range(0, 1000), game[i]) << i;
+  RestartRuntime();
+  for (int i = 0; i < 50; ++i) EXPECT_EQ(TrafficRandom::Range(0, 1000), streets[i]) << i;  // repeatable
 }
 
 TEST_F(TrafficTest, ACarStopsForAPedestrianInItsLaneAndDrivesOnOnceClear) {

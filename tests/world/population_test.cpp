@@ -497,7 +497,7 @@ TEST_F(PopulationTest, APersonMadeNearARegisteredPathWalksIt) {
   auto* walker = rig.Humann->GetComponent<WaypointWalker>();
   ASSERT_NE(walker, nullptr);
   EXPECT_TRUE(walker->path == &path);
-  StepSeconds(20);
+  StepSeconds(40);  // from anywhere on the square to the path's nearest waypoint
   EXPECT_GE(walker->reached, 1);
 }
 
