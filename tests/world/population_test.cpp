@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/kits/traffic/traffic_node.h"
+#include "platform/kits/traffic/traffic_obstacle.h"
 #include "platform/kits/traffic/traffic_vehicle_ai.h"
 #include "platform/kits/traffic/traffic_vehicle_controller.h"
 #include "platform/kits/waypoints/waypoint_path.h"
@@ -135,6 +136,32 @@ TEST_F(PopulationTest, ACarAppearsOnANodeJustOutOfViewInTheRingOnly) {
     if (c.made) EXPECT_LT(d, 3.0f) << "a lane's width off the node, 2 above the ground";
     else EXPECT_GT(d, 10.0f) << c.what;
   }
+}
+
+// A car is made 2 above the road: it comes down onto it whether it drives off at once or
+// is held up from its first step, and keeps to it.
+TEST_F(PopulationTest, ACarMadeAboveTheRoadStandsOnItDrivingOrHeld) {
+  City();
+  TrafficNode& a = Node("A", {0, 0, 0});
+  TrafficNode& b = Node("B", {0, 0, 300});
+  a.LinkTo(b);
+  auto car = [&](float z) {
+    GameObject& c = Instantiate(scenes::TrafficCarTemplate(false), {2, 2, z}, Quaternion::identity());
+    auto& ai = *c.GetComponent<TrafficVehicleAI>();
+    ai.currentNode = Ref(&a);
+    ai.nextNode = Ref(&b);
+    return &c;
+  };
+  GameObject* driving = car(20);
+  GameObject& walker = MakeObject("Walker");
+  walker.transform().SetPosition({2, 0, 104});
+  walker.AddComponent<TrafficObstacle>();
+  GameObject* held = car(100);
+  StepSeconds(3);
+  EXPECT_GT(driving->transform().position().z, 25);
+  EXPECT_NEAR(driving->transform().position().y, 0, 0.05f);
+  EXPECT_NEAR(held->transform().position().z, 100, 0.5f);
+  EXPECT_NEAR(held->transform().position().y, 0, 0.05f);
 }
 
 TEST_F(PopulationTest, CarsArePlacedInTheirLaneTheWayTheRoadRuns) {
