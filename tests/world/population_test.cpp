@@ -197,6 +197,24 @@ TEST_F(PopulationTest, CarsArePlacedInTheirLaneTheWayTheRoadRuns) {
     StepFrames(1);
   }
   EXPECT_TRUE(sawLeft && sawRight);
+  // At either end of a road the only way is back, and every car starts in the lane its way
+  // runs in: the same side of the road as the others going that way.
+  TrafficNode& first = *twoWay.previousNode;
+  TrafficNode& last = *twoWay.nextNode;
+  for (int i = 0; i < 6; ++i) {
+    for (TrafficNode* end : {&first, &last}) {
+      rig.InstantiateVehicle(*end->GetComponent<SphereCollider>());
+      GameObject* made = rig.AiVehicleCreated.get();
+      ASSERT_NE(made, nullptr);
+      auto* car = made->GetComponent<TrafficVehicleAI>();
+      EXPECT_TRUE(car->nextNode == &twoWay) << end->gameObject().name;
+      const float w = end->widthDistance;
+      const bool east = end == &first;  // toward the middle node
+      EXPECT_NEAR(made->transform().position().z, east ? -85 + w : -85 - w, 1e-3f) << end->gameObject().name;
+      Destroy(made);
+      StepFrames(1);
+    }
+  }
   rig.InstantiateVehicle(*oneWay.GetComponent<SphereCollider>());
   auto* car = rig.AiVehicleCreated->GetComponent<TrafficVehicleAI>();
   EXPECT_EQ(car->laneSide, LaneSide::Right);
