@@ -5,11 +5,8 @@
 #include <vector>
 
 #include "platform/kits/weapons/damage_manager.h"
-#include "platform/kits/weapons/helicopter_controller.h"
 #include "platform/kits/weapons/look_around.h"
-#include "platform/kits/weapons/tank_controller.h"
 #include "platform/kits/weapons/weapon_launcher.h"
-#include "platform/kits/weapons/weapon_shell.h"
 #include "platform/level/level_builder.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -17,61 +14,16 @@
 #include "platform/audio/audio.h"
 #include "platform/render/model_library.h"
 #include "platform/render/render.h"
-#include "platform/tween/tween.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/layout.h"
 #include "scenes/menu_widgets.h"
 #include "scenes/scene_builders.h"
+#include "scenes/vehicle_rigs.h"
 #include "world/mobile_manager.h"
 #include "world/phone_screen.h"
 
 namespace scenes {
-namespace {
-
-PrefabRef ShellPrefab() {
-  return MakePrefab("Shell", [](GameObject& o) {
-    auto& look = o.AddComponent<Renderer>();
-    look.shape = PrimitiveType::Sphere;
-    look.material().color = {0.25f, 0.25f, 0.2f, 1};
-    o.transform().SetLocalScale({0.35f, 0.35f, 0.35f});
-    auto& shell = o.AddComponent<WeaponShell>();
-    shell.GravityScale = 0.25f;
-    shell.Damage = 60;
-    shell.ExplosionForce = 1500;  // an impulse: a crate flies a few metres
-    shell.ExplosionRadius = 7;
-    shell.LifeTime = 5;
-  });
-}
-
-PrefabRef BulletPrefab() {
-  return MakePrefab("Bullet", [](GameObject& o) {
-    auto& look = o.AddComponent<Renderer>();
-    look.shape = PrimitiveType::Sphere;
-    look.material().color = {1, 0.85f, 0.3f, 1};
-    look.material().EnableKeyword("_EMISSION");
-    o.transform().SetLocalScale({0.12f, 0.12f, 0.12f});
-    auto& shell = o.AddComponent<WeaponShell>();
-    shell.Damage = 8;
-    shell.ExplosionForce = 150;
-    shell.LifeTime = 2.5f;
-  });
-}
-
-Camera& ChaseCamera(Runtime& rt, const std::string& name, Transform& parent, Vector3 at,
-                    float pitch) {
-  GameObject& eye = rt.CreateObject(name, &parent);
-  eye.tag = "MainCamera";
-  eye.transform().SetLocalPositionAndRotation(at, Quaternion::Euler(pitch, 0, 0));
-  return eye.AddComponent<Camera>();
-}
-
-void Place(GameObject& o, const LevelData& level, const char* spawn) {
-  if (const LevelSpawn* s = level.FindSpawn(spawn))
-    o.transform().SetPositionAndRotation(s->position, Quaternion::Euler(s->rotation));
-}
-
-}  // namespace
 
 void BuildArsenalScene(Runtime& rt) {
   const LevelData level = LoadLevel(LevelFile("arsenal_test"));
@@ -86,78 +38,25 @@ void BuildArsenalScene(Runtime& rt) {
     dm.deadDelay = 0.4f;
   }
 
-  // The tank: tracks on road-wheel springs, a turret that turns with the look input, a
-  // cannon on it.
-  GameObject& tank = rt.CreateObject("Tank");
-  Place(tank, level, "TankSpawn");
-  tank.transform().SetPosition(tank.transform().position() + Vector3{0, 0.1f, 0});
-  ModelLibrary::Get().BuildInto("tank", tank);
-  auto& tankBody = tank.AddComponent<Rigidbody>();
-  tankBody.mass = 20000;
-  tankBody.centerOfMass = {0, 0.6f, 0};
-  auto& hull = tank.AddComponent<BoxCollider>();
-  hull.center = {0, 0.8f, 0};
-  hull.size = {3.6f, 1.0f, 6.2f};
-  auto& tracks = tank.AddComponent<TankController>();
-  tracks.HullBottom = -0.3f;  // the hull's box starts 0.3 m above the track soles
-  tracks.TrackWidth = 3.5f;
-  tracks.TrackLength = 6;
-  Transform* turret = tank.transform().Find("Turret");
-  Transform* barrel = tank.transform().Find("Barrel");
-  GameObject* turretObject = turret ? &turret->gameObject() : &rt.CreateObject("Turret", &tank.transform());
-  if (barrel) barrel->SetParent(&turretObject->transform(), true);
-  auto& turn = turretObject->AddComponent<LookAround>();
-  turn.SensitivityY = 0;
-  turn.set_enabled(false);
-  GameObject& muzzle = rt.CreateObject("TankMuzzle", &turretObject->transform());
-  muzzle.transform().SetLocalPosition({0, 0.05f, 4.5f});
-  auto& cannon = turretObject->AddComponent<WeaponLauncher>();
-  cannon.Missile = ShellPrefab();
-  cannon.MissileOuter = {Ref(&muzzle)};
-  cannon.MissileSpeed = 70;
-  cannon.FireRate = 1.2f;
-  cannon.AimAngle = 4;
-  Camera& tankCamera = ChaseCamera(rt, "TankCamera", turretObject->transform(), {0, 4, -11}, 12);
-  tankCamera.set_enabled(false);
-  tracks.driverCamera = Ref(&tankCamera);
-
-  // The helicopter: rotor lift, two guns under the nose.
-  GameObject& heli = rt.CreateObject("Helicopter");
-  Place(heli, level, "HeliSpawn");
-  ModelLibrary::Get().BuildInto("helicopter", heli);
-  auto& heliBody = heli.AddComponent<Rigidbody>();
-  heliBody.mass = 1500;
-  heliBody.angularDrag = 2;
-  auto& cabin = heli.AddComponent<BoxCollider>();
-  cabin.center = {0, 1.3f, 0};
-  cabin.size = {2.0f, 2.6f, 4.4f};
-  auto& pilot = heli.AddComponent<HelicopterController>();
-  pilot.SkidOffset = 0;
-  if (Transform* rotor = heli.transform().Find("MainRotor")) {
-    GameObject& hub = rt.CreateObject("RotorHub", &heli.transform());
-    hub.transform().SetLocalPosition({0, 3.05f, 0});
-    rotor->SetParent(&hub.transform(), true);
-    if (Transform* cross = heli.transform().Find("MainRotorCross"))
-      cross->SetParent(&hub.transform(), true);
-    Tween::BlendableLocalRotateBy(hub.transform(), {0, 360, 0}, 0.4f)
-        .SetEase(Ease::Linear)
-        .SetLoops(-1);
-  }
-  std::vector<Ref<GameObject>> guns;
-  for (float side : {-1.1f, 1.1f}) {
-    GameObject& gun = rt.CreateObject(side < 0 ? "GunLeft" : "GunRight", &heli.transform());
-    gun.transform().SetLocalPositionAndRotation({side, 1.0f, 2.4f}, Quaternion::Euler(4, 0, 0));
-    guns.push_back(Ref(&gun));
-  }
-  auto& heliGuns = heli.AddComponent<WeaponLauncher>();
-  heliGuns.Missile = BulletPrefab();
-  heliGuns.MissileOuter = guns;
-  heliGuns.MissileSpeed = 140;
-  heliGuns.FireRate = 0.12f;
-  heliGuns.Spread = 0.6f;
-  Camera& heliCamera = ChaseCamera(rt, "HelicopterCamera", heli.transform(), {0, 5, -16}, 12);
-  heliCamera.set_enabled(false);
-  pilot.pilotCamera = Ref(&heliCamera);
+  // The tank and the helicopter on their pads.
+  Vector3 at;
+  Quaternion facing;
+  auto onPad = [&](const char* spawn) {
+    const LevelSpawn* s = level.FindSpawn(spawn);
+    at = s ? s->position : Vector3{};
+    facing = s ? Quaternion::Euler(s->rotation) : Quaternion{};
+  };
+  onPad("TankSpawn");
+  TankRig tankRig = BuildTank(rt, at, facing);
+  onPad("HeliSpawn");
+  HelicopterRig heliRig = BuildHelicopter(rt, at, facing);
+  GameObject& tank = *tankRig.tank;
+  GameObject& heli = *heliRig.helicopter;
+  Camera& tankCamera = *tankRig.camera;
+  Camera& heliCamera = *heliRig.camera;
+  WeaponLauncher& cannon = *tankRig.cannon;
+  WeaponLauncher& heliGuns = *heliRig.guns;
+  LookAround& turn = *tankRig.look;
 
   // An overview until the player picks a vehicle.
   GameObject& overview = rt.CreateObject("Main Camera");

@@ -323,7 +323,7 @@ void BuildCareerCityScene(Runtime& rt) {
   manager.checkCar = manager.checkBike = true;
 
   BuildCareerUi(rt, manager, *hero.handler, *hero.attacks, content, careerLevel);
-  BuildCityVehicles(rt, manager, *hero.hero);
+  BuildCityVehicles(rt, level, manager, *hero.hero);
 }
 
 }  // namespace scenes

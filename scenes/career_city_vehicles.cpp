@@ -1,17 +1,32 @@
 // The career city's vehicles: the boarding rules, the driving panels for the car and the bike,
-// the hero's vehicle entry, and the mission car and bike made drivable with their handles and
-// their drop-off goal.
+// the hero's vehicle entry and the driving camera, the mission car and bike made drivable with
+// their handles and their drop-off goal, the cars and the bike parked at the kerbs, and the
+// hero's phone with the cars it brings; the tank, the helicopter and the stunt ramp follow in
+// career_city_tank_heli.cpp.
+#include <string>
+#include <vector>
+
 #include "career/career_game_play_manager.h"
+#include "career/player_handler.h"
+#include "platform/audio/audio.h"
 #include "platform/input/input.h"
+#include "platform/kits/controllers/player_cameras.h"
 #include "platform/kits/vehicles/game_control.h"
+#include "platform/kits/vehicles/vehicle_camera.h"
 #include "platform/kits/vehicles/vehicle_control.h"
 #include "platform/kits/vehicles/vehicle_pedals.h"
 #include "platform/kits/vehicles/vehicle_setup.h"
 #include "platform/physics/collider.h"
+#include "platform/render/model_library.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/render.h"
 #include "scenes/career_content.h"
 #include "scenes/menu_widgets.h"
+#include "scenes/vehicle_rigs.h"
 #include "world/completed.h"
 #include "world/game_ui.h"
+#include "world/mobile_manager.h"
+#include "world/phone_screen.h"
 #include "world/switch_mode_in_game.h"
 #include "world/vehicle_entry.h"
 
@@ -52,9 +67,8 @@ void Handle(Runtime& rt, GameObject& vehicle, Vector3 at) {
   box.size = {0.6f, 1.6f, 1.0f};
 }
 
-void Drivable(Runtime& rt, const Ref<GameObject>& vehicle, bool bike) {
-  if (!vehicle) return;
-  GameObject& v = *vehicle;
+// A car or a bike the hero can take: its drive and its handle.
+void Rideable(Runtime& rt, GameObject& v, bool bike) {
   if (bike) {
     vehicle_setup::MakeBike(v, {.mass = 220, .size = {0.7f, 1.0f, 2.0f}, .wheelBase = 1.4f, .track = 0, .power = 90});
     Handle(rt, v, {-0.7f, 0.8f, 0});
@@ -62,7 +76,126 @@ void Drivable(Runtime& rt, const Ref<GameObject>& vehicle, bool bike) {
     vehicle_setup::MakeCar(v, {});
     Handle(rt, v, {-1.2f, 0.8f, 0.3f});
   }
-  v.AddComponent<completed>();
+}
+
+void Drivable(Runtime& rt, const Ref<GameObject>& vehicle, bool bike) {
+  if (!vehicle) return;
+  Rideable(rt, *vehicle, bike);
+  vehicle->AddComponent<completed>();
+}
+
+// The city's cars come in a few paints.
+const Color kPaints[] = {Color(0.8f, 0.12f, 0.1f, 1), Color(0.15f, 0.35f, 0.8f, 1), Color(0.95f, 0.75f, 0.1f, 1),
+                         Color(0.1f, 0.55f, 0.3f, 1), Color(0.9f, 0.9f, 0.92f, 1), Color(0.2f, 0.2f, 0.22f, 1)};
+
+void CarBody(Runtime& rt, GameObject& car, int paint) {
+  ModelLibrary::Get().BuildInto("car", car);
+  auto coat = std::make_shared<Material>("CarPaint" + std::to_string(paint));
+  Repaint(car, "CarPaint", coat);
+  coat->color = kPaints[paint % std::size(kPaints)];
+  Rideable(rt, car, false);
+}
+
+// The phone's cars: one template per paint, made beside the hero when asked for.
+std::vector<PrefabRef> PhoneCars(int count) {
+  std::vector<PrefabRef> cars;
+  for (int i = 0; i < count; ++i)
+    cars.push_back(MakePrefab("Car" + std::to_string(i), [i](GameObject& car) { CarBody(CurrentRuntime(), car, i); }));
+  return cars;
+}
+
+// Cars and a bike at the kerbs: the spawns named ParkedCar... and ParkedBike....
+GameObject* Parked(Runtime& rt, const LevelData& level) {
+  GameObject* bike = nullptr;
+  int paint = 0;
+  for (const LevelSpawn& s : level.spawns) {
+    const Quaternion facing = Quaternion::Euler(s.rotation);
+    if (s.name.rfind("ParkedCar", 0) == 0) {
+      CityCar(rt, s.name, s.position, facing, paint++);
+    } else if (s.name.rfind("ParkedBike", 0) == 0) {
+      GameObject& b = rt.CreateObject(s.name);
+      b.transform().SetPositionAndRotation(s.position + Vector3{0, 0.1f, 0}, facing);
+      ModelLibrary::Get().BuildInto("bike", b);
+      Rideable(rt, b, true);
+      if (!bike) bike = &b;
+    }
+  }
+  return bike;
+}
+
+// The driving camera sits on the main camera's object beside the orbit camera and takes over
+// while the hero drives; its extra views ride along on whichever vehicle he is in.
+VehicleCamera* DrivingCamera(Runtime& rt, GameObject& eye) {
+  auto& camera = eye.AddComponent<VehicleCamera>();
+  camera.distance = 7.5f;
+  camera.height = 2.8f;
+  camera.set_enabled(false);
+  struct View {
+    const char* name;
+    Vector3 at, euler;
+  };
+  const View views[] = {{"BonnetView", {0, 1.25f, 1.0f}, {6, 0, 0}}, {"HighView", {0, 9, -11}, {35, 0, 0}}};
+  for (const View& v : views) {
+    GameObject& o = rt.CreateObject(v.name);
+    o.transform().SetLocalPositionAndRotation(v.at, Quaternion::Euler(v.euler));
+    camera.cameraSwitchView.push_back(Ref(&o));
+  }
+  return &camera;
+}
+
+Color Sky(float r, float g, float b) { return Color(r, g, b, 1); }
+
+// The phone: its screen, the cars it brings beside the hero, the weather, looks and music.
+MobileManager& Phone(Runtime& rt, const LevelData& level, CareerGamePlayManager& manager, GameObject& hero,
+                     GameObject& canvas, GameObject* modesPanel, GameObject* bike) {
+  GameObject& stuff = widgets::Place(rt, "MobileStuff", &canvas, UiRect(0, 0, 1, 1));
+  GameObject& phoneObject = rt.CreateObject("MobileManager");
+  auto& music = phoneObject.AddComponent<AudioSource>();
+  music.loop = true;
+  auto& phone = phoneObject.AddComponent<MobileManager>();
+  phone_screen::Build(rt, stuff, phone, {}, modesPanel);
+  phone.music = Ref(&music);
+  phone.UI = manager.completeUI;
+  // Beside the hero, facing his way, a car's width clear of him.
+  GameObject& spawn = rt.CreateObject("spawnPosition", &hero.transform());
+  spawn.transform().SetLocalPosition({3.6f, 0.1f, 1.0f});
+  phone.spawnPosition = Ref(&spawn);
+  phone.cars = PhoneCars(phone_screen::Counts{}.cars);
+  phone.Bike = bike ? Ref(bike) : Ref<GameObject>();
+  if (bike) {
+    phone.BikeMaterial = std::make_shared<Material>("BikeSkin");
+    Repaint(*bike, "BikePaint", phone.BikeMaterial);
+  }
+  phone.BikeTextures = {"BikeRed", "BikeBlack", "BikeGreen"};
+  if (const LevelSpawn* start = level.FindSpawn("PlayerSpawn")) {
+    GameObject& home = rt.CreateObject("PlayerEnvSpawnPosition");
+    home.transform().SetPositionAndRotation(start->position, Quaternion::Euler(start->rotation));
+    phone.PlayerEnvSpawnPosition = Ref(&home);
+  }
+  for (const Ref<GameObject>& mask : manager.glassesList) phone.Masks.push_back(mask);
+  phone.weathers = {"SkyDay", "SkyNight", "SkyRain", "SkySnow"};
+  phone.Weathercolor = {Color(0.4f, 0.42f, 0.48f, 1), Color(0.08f, 0.1f, 0.2f, 1), Color(0.3f, 0.32f, 0.36f, 1),
+                        Color(0.55f, 0.58f, 0.66f, 1)};
+  const Color skies[] = {Sky(0.45f, 0.68f, 0.95f), Sky(0.03f, 0.04f, 0.12f), Sky(0.42f, 0.45f, 0.5f),
+                         Sky(0.8f, 0.84f, 0.9f)};
+  for (int i = 0; i < 4; ++i) RenderSettings::RegisterSky(phone.weathers[i], skies[i]);
+  // Rain and snow fall around the view wherever it goes.
+  GameObject* eye = manager.mainCamera.get();
+  for (const char* kind : {"rainParticles", "snowParticles"}) {
+    GameObject& weather = rt.CreateObject(kind, eye ? &eye->transform() : nullptr);
+    weather.transform().SetLocalPositionAndRotation({0, 12, 15}, Quaternion::Euler(90, 0, 0));
+    auto& fall = weather.AddComponent<ParticleSystem>();
+    fall.emissionRate = 200;
+    fall.startSpeed = 12;
+    fall.startSize = kind[0] == 'r' ? 0.08f : 0.2f;
+    fall.startColor = kind[0] == 'r' ? Color(0.6f, 0.7f, 0.9f, 0.8f) : Color(1, 1, 1, 0.9f);
+    fall.shapeRadius = 30;
+    weather.SetActive(false);
+    (kind[0] == 'r' ? phone.rainParticles : phone.snowParticles) = Ref(&weather);
+  }
+  for (int i = 0; i < 8; ++i) phone.image.push_back("Avatar" + std::to_string(i));
+  for (int i = 0; i < 10; ++i) phone.clip.push_back(AudioClip::Create("Song" + std::to_string(i), 120.0f));
+  return phone;
 }
 // The zones that offer the other modes, with their offers, the mode panel and the lock-out signs.
 void BuildModeZones(Runtime& rt, CareerGamePlayManager& manager, GameObject& hero, GameObject& canvas) {
@@ -101,7 +234,14 @@ void BuildModeZones(Runtime& rt, CareerGamePlayManager& manager, GameObject& her
 }
 }  // namespace
 
-void BuildCityVehicles(Runtime& rt, CareerGamePlayManager& manager, GameObject& hero) {
+GameObject& CityCar(Runtime& rt, const std::string& name, Vector3 at, Quaternion facing, int paint) {
+  GameObject& car = rt.CreateObject(name);
+  car.transform().SetPositionAndRotation(at + Vector3{0, 0.1f, 0}, facing);
+  CarBody(rt, car, paint);
+  return car;
+}
+
+void BuildCityVehicles(Runtime& rt, const LevelData& level, CareerGamePlayManager& manager, GameObject& hero) {
   GameObject& controlObject = rt.CreateObject("GameControl");
   auto& control = controlObject.AddComponent<GameControl>();
   GameObject* canvas = manager.gameCanvas.get();
@@ -126,9 +266,25 @@ void BuildCityVehicles(Runtime& rt, CareerGamePlayManager& manager, GameObject& 
   ui.playerControl = manager.completeUI;
 
   hero.AddComponent<VehicleEntry>();
+  if (manager.mainCamera) control.vehicleCamera = Ref(DrivingCamera(rt, *manager.mainCamera));
   BuildModeZones(rt, manager, hero, *canvas);
   Drivable(rt, manager.missionVehicle, false);
   Drivable(rt, manager.missionVehicle1, true);
+  GameObject* parkedBike = Parked(rt, level);
+
+  GameObject* modes = nullptr;
+  if (auto* zones = hero.GetComponent<SwitchModeInGame>()) modes = zones->modesPanel.get();
+  MobileManager& phone = Phone(rt, level, manager, hero, *canvas, modes, parkedBike);
+  // The phone's buttons and screens are put away while the hero drives.
+  if (phone.MobileBtn) control.MobileStuff = Ref(&phone.MobileBtn->transform().parent()->gameObject());
+  if (auto* handler = hero.GetComponent<Player_Handler>()) handler->mobileBtn = phone.MobileBtn;
+  // From a car's panel to the stunt ramp: out of the car, then there.
+  Button& ramp = MethodButton(rt, "GoToRampButton", &carPanel, UiRect(0.03f, 0.78f, 0.14f, 0.08f), "Stunt Ramp", phone,
+                              "spawnOnRamp");
+  ramp.gameObject().SetActive(false);
+  control.Go_to_Ramp = Ref(&ramp.gameObject());
+
+  BuildCityTankAndHelicopter(rt, level, manager, hero, phone);
 }
 
 }  // namespace scenes

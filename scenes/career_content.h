@@ -29,6 +29,7 @@ CareerContent BuiltInCareer();
 class CareerGamePlayManager;
 class Player_Handler;
 class Custam_Attacks;
+class MobileManager;
 class Runtime;
 
 namespace scenes {
@@ -36,6 +37,13 @@ namespace scenes {
 // the manager, the hero's handler and his special attacks.
 void BuildCareerUi(Runtime& rt, CareerGamePlayManager& manager, Player_Handler& handler,
                    Custam_Attacks& attacks, const CareerContent& content, int careerLevel);
-// The city's vehicles: boarding, the driving panels, the mission car and bike.
-void BuildCityVehicles(Runtime& rt, CareerGamePlayManager& manager, GameObject& hero);
+// The city's vehicles: boarding, the driving panels and camera, the mission car and bike, the
+// parked cars and bike, the phone; then the tank, the helicopter and the stunt ramp.
+void BuildCityVehicles(Runtime& rt, const LevelData& level, CareerGamePlayManager& manager, GameObject& hero);
+// A car the hero can take, standing at `at` in one of the city's paints.
+GameObject& CityCar(Runtime& rt, const std::string& name, Vector3 at, Quaternion facing, int paint);
+// The tank and the helicopter at their spawns with their ways in and out, their controls and
+// cameras, the stunt-ramp area with its cars, wired to the phone.
+void BuildCityTankAndHelicopter(Runtime& rt, const LevelData& level, CareerGamePlayManager& manager,
+                                GameObject& hero, MobileManager& phone);
 }  // namespace scenes

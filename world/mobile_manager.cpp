@@ -61,6 +61,7 @@ void MobileManager::Bind(MethodTable<MobileManager>& m) {
   m.Add("OnBackButtonPressed", &MobileManager::OnBackButtonPressed);
   m.Add("SuperHeroName", &MobileManager::SuperHeroName);
   m.Add("SetSoundVol", &MobileManager::SetSoundVol);
+  m.Add("PlayRadio", &MobileManager::PlayRadio);
   m.Add("spawnOnRamp", &MobileManager::spawnOnRamp);
   m.Add("carsEnable", &MobileManager::carsEnable);
   m.Add("GoBacktoEnvironment", &MobileManager::GoBacktoEnvironment);
@@ -454,6 +455,12 @@ void MobileManager::SetSoundVol() {
   if (!soundSlider) return;
   AudioListener::SetVolume(soundSlider->value);
   Prefs::SetFloat(keys::Volume, soundSlider->value);
+}
+
+void MobileManager::PlayRadio() {
+  if (clip.empty() || !music) return;
+  music->clip = clip[static_cast<size_t>(Random::Range(0, static_cast<int>(clip.size())))];
+  music->Play();
 }
 
 // ---- The stunt ramp and the way home ----

@@ -106,6 +106,8 @@ class MobileManager : public Behaviour {
   void OnBackButtonPressed();
   void SuperHeroName();
   void SetSoundVol();
+  // The car radio: a clip of `clip` at random on the music source.
+  void PlayRadio();
 
   // The stunt ramp and the way home.
   void spawnOnRamp();

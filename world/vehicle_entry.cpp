@@ -4,9 +4,11 @@
 #include <cmath>
 
 #include "platform/animation/animator.h"
+#include "platform/kits/controllers/player_cameras.h"
 #include "platform/kits/controllers/third_person_controller.h"
 #include "platform/kits/vehicles/bike_control.h"
 #include "platform/kits/vehicles/game_control.h"
+#include "platform/kits/vehicles/vehicle_camera.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
@@ -21,6 +23,22 @@ GameObject* VehicleOf(Collider& handle) {
   for (Transform* t = &handle.transform(); t; t = t->parent())
     if (t->gameObject().GetComponent<VehicleControl>()) return &t->gameObject();
   return nullptr;
+}
+// The driving camera takes over the view from the hero's orbit camera on its object while he
+// drives, and hands it back, behind him, when he is out.
+void DrivingView(GameObject* vehicle) {
+  GameControl* gc = GameControl::manager.get().get();
+  VehicleCamera* eye = gc ? gc->vehicleCamera.get() : nullptr;
+  if (!eye) return;
+  if (vehicle) {
+    eye->target = Ref(vehicle);
+    eye->Snap();
+  }
+  eye->set_enabled(vehicle != nullptr);
+  if (auto* orbit = eye->GetComponent<PlayerOrbitCamera>()) {
+    orbit->set_enabled(vehicle == nullptr);
+    if (!vehicle) orbit->Snap();
+  }
 }
 bool IsPartOf(const GameObject& o, const GameObject& root) {
   for (const Transform* t = &o.transform(); t; t = t->parent())
@@ -150,6 +168,7 @@ Routine VehicleEntry::Board(Ref<GameObject> vehicle, bool bike) {
   }
   if (auto* rb = vehicle->GetComponent<Rigidbody>()) rb->isKinematic = false;
   seated = true;
+  DrivingView(vehicle.get());
 }
 
 void VehicleEntry::HandOver(bool toVehicle) {
@@ -232,4 +251,5 @@ void VehicleEntry::GetOut() {
   HandOver(false);
   Physics::SyncTransforms();
   offerShown_ = false;
+  DrivingView(nullptr);
 }

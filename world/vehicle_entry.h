@@ -2,7 +2,8 @@
 // The hero's way into and out of a car or a bike. While the hero stands at a vehicle's handle
 // (a trigger tagged "VehicleHandle" on the vehicle) it offers GameControl's get-in button for
 // that kind of vehicle; when GameControl.driving comes on it walks the hero to the door, sits
-// it in the seat and hands its body over to the vehicle. When driving goes off it sets the hero
+// it in the seat and hands its body over to the vehicle, and the view to GameControl's driving
+// camera (the orbit camera on the same object waits). When driving goes off it sets the hero
 // down beside the vehicle on free ground: the places around the vehicle are tried with an
 // overlap test against the world, so the hero never lands inside a wall or another car.
 #include <string>

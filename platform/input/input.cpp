@@ -292,9 +292,17 @@ void TouchInput::UnRegisterVirtualAxis(const std::string& n) {
   auto it = axes.find(n);
   if (it != axes.end() && --it->second.registrations <= 0) axes.erase(it);
 }
-void TouchInput::RegisterVirtualButton(const std::string& n) { Input::service().virtualButtons[n]; }
+void TouchInput::RegisterVirtualButton(const std::string& n) {
+  InputService& in = Input::service();
+  in.virtualButtons[n];
+  ++in.virtualButtonRegistrations[n];
+}
 void TouchInput::UnRegisterVirtualButton(const std::string& n) {
-  Input::service().virtualButtons.erase(n);
+  InputService& in = Input::service();
+  auto it = in.virtualButtonRegistrations.find(n);
+  if (it != in.virtualButtonRegistrations.end() && --it->second > 0) return;
+  if (it != in.virtualButtonRegistrations.end()) in.virtualButtonRegistrations.erase(it);
+  in.virtualButtons.erase(n);
 }
 bool TouchInput::AxisExists(const std::string& n) {
   return Input::service().virtualAxes.count(n) != 0;

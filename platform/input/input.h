@@ -164,6 +164,9 @@ class InputService : public FrameService {
   };
   std::unordered_map<std::string, VirtualAxis> virtualAxes;
   std::unordered_map<std::string, LatchedButton> virtualButtons;
+  // How many on-screen controls press each virtual button: two buttons of one name (the
+  // tank's way in on foot and its way out in the tank) keep it while either is shown.
+  std::unordered_map<std::string, int> virtualButtonRegistrations;
 
   // The BeginFrame latch.
   void Latch(float frameSeconds);

@@ -152,6 +152,8 @@ void GameControl::GetIn(bool bike) {
   // One change a second: a double tap boards once.
   if (!(drivingTimer == 0 || drivingTimer < 2)) return;
   isBike = bike;
+  // The radio comes on with the engine: a song of the phone's at random.
+  Call(Instance("MobileManager"), "PlayRadio");
   Show(MobileStuff, false);
   driving = true;
   drivingTimer = 3;

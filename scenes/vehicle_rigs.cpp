@@ -1,0 +1,167 @@
+#include "scenes/vehicle_rigs.h"
+
+#include <vector>
+
+#include "platform/kits/weapons/helicopter_controller.h"
+#include "platform/kits/weapons/look_around.h"
+#include "platform/kits/weapons/tank_controller.h"
+#include "platform/kits/weapons/weapon_launcher.h"
+#include "platform/kits/weapons/weapon_shell.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/model_library.h"
+#include "platform/tween/tween.h"
+
+namespace scenes {
+namespace {
+
+PrefabRef ShellPrefab() {
+  return MakePrefab("Shell", [](GameObject& o) {
+    auto& look = o.AddComponent<Renderer>();
+    look.shape = PrimitiveType::Sphere;
+    look.material().color = {0.25f, 0.25f, 0.2f, 1};
+    o.transform().SetLocalScale({0.35f, 0.35f, 0.35f});
+    auto& shell = o.AddComponent<WeaponShell>();
+    shell.GravityScale = 0.25f;
+    shell.Damage = 60;
+    shell.ExplosionForce = 1500;  // an impulse: a crate flies a few metres
+    shell.ExplosionRadius = 7;
+    shell.LifeTime = 5;
+  });
+}
+
+PrefabRef BulletPrefab() {
+  return MakePrefab("Bullet", [](GameObject& o) {
+    auto& look = o.AddComponent<Renderer>();
+    look.shape = PrimitiveType::Sphere;
+    look.material().color = {1, 0.85f, 0.3f, 1};
+    look.material().EnableKeyword("_EMISSION");
+    o.transform().SetLocalScale({0.12f, 0.12f, 0.12f});
+    auto& shell = o.AddComponent<WeaponShell>();
+    shell.Damage = 8;
+    shell.ExplosionForce = 150;
+    shell.LifeTime = 2.5f;
+  });
+}
+
+Camera& ChaseCamera(Runtime& rt, const std::string& name, Transform& parent, Vector3 at, float pitch) {
+  GameObject& eye = rt.CreateObject(name, &parent);
+  eye.tag = "MainCamera";
+  eye.transform().SetLocalPositionAndRotation(at, Quaternion::Euler(pitch, 0, 0));
+  auto& camera = eye.AddComponent<Camera>();
+  camera.set_enabled(false);
+  return camera;
+}
+
+}  // namespace
+
+TankRig BuildTank(Runtime& rt, Vector3 at, Quaternion rotation) {
+  // Tracks on road-wheel springs, a turret that turns with the look input, a cannon on it.
+  TankRig rig;
+  GameObject& tank = rt.CreateObject("Tank");
+  tank.transform().SetPositionAndRotation(at + Vector3{0, 0.1f, 0}, rotation);
+  ModelLibrary::Get().BuildInto("tank", tank);
+  auto& body = tank.AddComponent<Rigidbody>();
+  body.mass = 20000;
+  body.centerOfMass = {0, 0.6f, 0};
+  auto& hull = tank.AddComponent<BoxCollider>();
+  hull.center = {0, 0.8f, 0};
+  hull.size = {3.6f, 1.0f, 6.2f};
+  auto& tracks = tank.AddComponent<TankController>();
+  tracks.HullBottom = -0.3f;  // the hull's box starts 0.3 m above the track soles
+  tracks.TrackWidth = 3.5f;
+  tracks.TrackLength = 6;
+  Transform* turret = tank.transform().Find("Turret");
+  Transform* barrel = tank.transform().Find("Barrel");
+  GameObject* turretObject = turret ? &turret->gameObject() : &rt.CreateObject("Turret", &tank.transform());
+  if (barrel) barrel->SetParent(&turretObject->transform(), true);
+  auto& turn = turretObject->AddComponent<LookAround>();
+  turn.SensitivityY = 0;
+  turn.set_enabled(false);
+  GameObject& muzzle = rt.CreateObject("TankMuzzle", &turretObject->transform());
+  muzzle.transform().SetLocalPosition({0, 0.05f, 4.5f});
+  auto& cannon = turretObject->AddComponent<WeaponLauncher>();
+  cannon.Missile = ShellPrefab();
+  cannon.MissileOuter = {Ref(&muzzle)};
+  cannon.MissileSpeed = 70;
+  cannon.FireRate = 1.2f;
+  cannon.AimAngle = 4;
+  Camera& camera = ChaseCamera(rt, "TankCamera", turretObject->transform(), {0, 4, -11}, 12);
+  tracks.driverCamera = Ref(&camera);
+  rig.tank = &tank;
+  rig.turret = turretObject;
+  rig.tracks = &tracks;
+  rig.look = &turn;
+  rig.cannon = &cannon;
+  rig.camera = &camera;
+  return rig;
+}
+
+HelicopterRig BuildHelicopter(Runtime& rt, Vector3 at, Quaternion rotation) {
+  // Rotor lift, two guns under the nose.
+  HelicopterRig rig;
+  GameObject& heli = rt.CreateObject("Helicopter");
+  heli.transform().SetPositionAndRotation(at, rotation);
+  ModelLibrary::Get().BuildInto("helicopter", heli);
+  auto& body = heli.AddComponent<Rigidbody>();
+  body.mass = 1500;
+  body.angularDrag = 2;
+  auto& cabin = heli.AddComponent<BoxCollider>();
+  cabin.center = {0, 1.3f, 0};
+  cabin.size = {2.0f, 2.6f, 4.4f};
+  auto& pilot = heli.AddComponent<HelicopterController>();
+  pilot.SkidOffset = 0;
+  if (Transform* rotor = heli.transform().Find("MainRotor")) {
+    GameObject& hub = rt.CreateObject("RotorHub", &heli.transform());
+    hub.transform().SetLocalPosition({0, 3.05f, 0});
+    rotor->SetParent(&hub.transform(), true);
+    if (Transform* cross = heli.transform().Find("MainRotorCross")) cross->SetParent(&hub.transform(), true);
+    Tween::BlendableLocalRotateBy(hub.transform(), {0, 360, 0}, 0.4f).SetEase(Ease::Linear).SetLoops(-1);
+  }
+  GameObject& stuff = rt.CreateObject("HelicopterStuff", &heli.transform());
+  std::vector<Ref<GameObject>> muzzles;
+  for (float side : {-1.1f, 1.1f}) {
+    GameObject& gun = rt.CreateObject(side < 0 ? "GunLeft" : "GunRight", &stuff.transform());
+    gun.transform().SetLocalPositionAndRotation({side, 1.0f, 2.4f}, Quaternion::Euler(4, 0, 0));
+    muzzles.push_back(Ref(&gun));
+  }
+  auto& guns = stuff.AddComponent<WeaponLauncher>();
+  guns.Missile = BulletPrefab();
+  guns.MissileOuter = muzzles;
+  guns.MissileSpeed = 140;
+  guns.FireRate = 0.12f;
+  guns.Spread = 0.6f;
+  Camera& camera = ChaseCamera(rt, "HelicopterCamera", stuff.transform(), {0, 5, -16}, 12);
+  pilot.pilotCamera = Ref(&camera);
+  rig.helicopter = &heli;
+  rig.stuff = &stuff;
+  rig.body = &body;
+  rig.pilot = &pilot;
+  rig.guns = &guns;
+  rig.camera = &camera;
+  return rig;
+}
+
+bool Repaint(GameObject& root, const std::string& name, const MaterialPtr& paint) {
+  if (!paint) return false;
+  bool any = false;
+  for (Renderer* r : root.GetComponentsInChildren<Renderer>(true)) {
+    std::vector<MaterialPtr> materials = r->sharedMaterials();
+    bool changed = false;
+    for (MaterialPtr& m : materials) {
+      if (!m || m->name != name) continue;
+      // The paint starts as the model's own material, under its own name.
+      if (!any) {
+        const std::string own = paint->name;
+        *paint = *m;
+        paint->name = own;
+      }
+      m = paint;
+      changed = any = true;
+    }
+    if (changed) r->SetSharedMaterials(std::move(materials));
+  }
+  return any;
+}
+
+}  // namespace scenes
