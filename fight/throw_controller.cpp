@@ -193,10 +193,6 @@ void ThrowController::WeaponThrow() {
   if (weaponRb_) {
     weaponRb_->isKinematic = false;
     weaponRb_->collisionDetectionMode = CollisionDetectionMode::Continuous;
-    // The world takes a body's new kind at its next step; re-entering it now lets the
-    // throw's impulse land on a dynamic body this frame.
-    weaponRb_->set_enabled(false);
-    weaponRb_->set_enabled(true);
   }
   axe.SetEulerAngles({0, hero.eulerAngles().y - 90, 0});
   axe.SetPosition(axe.position() + hero.right() / 5.0f);

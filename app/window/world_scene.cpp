@@ -8,6 +8,7 @@
 #include "app/window/world_renderer.h"
 #include "platform/navigation/nav_mesh.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
 #include "platform/render/line_renderers.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render.h"
@@ -201,10 +202,10 @@ void Circle(WorldView& v, Vector3 center, Vector3 a, Vector3 b, float radius, Co
 void CollectDebug(Runtime& rt, const WorldDebug& debug, WorldView& view) {
   const Color solid{0.35f, 1.0f, 0.45f, 0.95f}, trigger{1.0f, 0.62f, 0.15f, 0.95f};
   if (debug.colliders || debug.triggers) {
-    // A scan, but only while the overlay shows them.
     size_t edges = 0;
-    for (Collider* col : rt.FindObjectsOfType<Collider>()) {
-      if (!col->enabled() || (col->isTrigger ? !debug.triggers : !debug.colliders)) continue;
+    auto outline = [&](Collider& collider) {
+      Collider* col = &collider;
+      if (col->isTrigger ? !debug.triggers : !debug.colliders) return;
       Color c = col->isTrigger ? trigger : solid;
       const Transform& t = col->transform();
       ColliderShape s = col->shape();
@@ -259,7 +260,10 @@ void CollectDebug(Runtime& rt, const WorldDebug& debug, WorldView& view) {
           break;
         }
       }
-    }
+    };
+    // The world's own list holds exactly the colliders in play (enabled, on active objects):
+    // no walk over every object of the scene.
+    if (auto* world = rt.FindService<PhysicsWorld>()) world->ForEachCollider(outline);
   }
   if (debug.navMesh) {
     NavMeshTriangulation nav = NavMesh::CalculateTriangulation();

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "platform/engine/json_file.h"
 #include "platform/navigation/nav_mesh_detail.h"
 
 namespace {
@@ -63,6 +64,12 @@ bool Refuse(std::string* why, std::string reason) {
   if (why) *why = std::move(reason);
   return false;
 }
+
+// ReadTextFile's "PATH: reason", without the path the caller names itself.
+std::string Reason(const std::string& error, const std::string& path) {
+  const std::string prefix = path + ": ";
+  return error.compare(0, prefix.size(), prefix) == 0 ? error.substr(prefix.size()) : error;
+}
 }  // namespace
 
 bool SaveNavMeshCache(const std::string& path, const NavMeshTileSet& set, std::string* error) {
@@ -86,8 +93,16 @@ bool SaveNavMeshCache(const std::string& path, const NavMeshTileSet& set, std::s
   }
   w.Put(Checksum(w.bytes.data(), w.bytes.size()));
 
-  // Written aside and renamed over: a crash mid-write never leaves half a file.
+  // Only a file of ours is replaced: a FIFO, a device or a folder in its place stays.
+  std::error_code ec;
+  const auto kind = std::filesystem::status(path, ec).type();
+  if (kind != std::filesystem::file_type::not_found && kind != std::filesystem::file_type::regular &&
+      kind != std::filesystem::file_type::none)
+    return Refuse(error, path + " is not a regular file; left as it is");
+  // Written aside and renamed over: a crash mid-write never leaves half a file. A leftover
+  // aside goes first, so a FIFO there cannot hold the write up.
   const std::string temp = path + ".tmp";
+  std::filesystem::remove(temp, ec);
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(w.bytes.data()),
@@ -99,7 +114,6 @@ bool SaveNavMeshCache(const std::string& path, const NavMeshTileSet& set, std::s
       return Refuse(error, "cannot write " + temp);
     }
   }
-  std::error_code ec;
   std::filesystem::rename(temp, path, ec);
   if (ec) {
     std::filesystem::remove(temp, ec);
@@ -110,23 +124,20 @@ bool SaveNavMeshCache(const std::string& path, const NavMeshTileSet& set, std::s
 
 bool LoadNavMeshCache(const std::string& path, uint64_t key, NavMeshTileSet& set,
                       std::string* why) {
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (ec) return Refuse(why, "");  // none yet: not worth a word
-  if (size > kMaxFile) return Refuse(why, "too large to be a navigation mesh");
-  std::ifstream in(path, std::ios::binary);
-  std::vector<unsigned char> bytes(static_cast<size_t>(size));
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!in) return Refuse(why, "cannot be read");
-  if (bytes.size() < sizeof(kMagic) + sizeof(uint64_t) ||
-      std::memcmp(bytes.data(), kMagic, sizeof(kMagic)) != 0)
+  // Regular files only: a FIFO or a device in the cache's place would block the load.
+  TextFile file = ReadTextFile(path, kMaxFile);
+  if (file.missing) return Refuse(why, "");  // none yet: not worth a word
+  if (!file.ok) return Refuse(why, "is refused: " + Reason(file.error, path));
+  const auto* bytes = reinterpret_cast<const unsigned char*>(file.text.data());
+  const size_t size = file.text.size();
+  if (size < sizeof(kMagic) + sizeof(uint64_t) || std::memcmp(bytes, kMagic, sizeof(kMagic)) != 0)
     return Refuse(why, "is not a navigation mesh file");
-  const size_t body = bytes.size() - sizeof(uint64_t);
+  const size_t body = size - sizeof(uint64_t);
   uint64_t sum = 0;
-  std::memcpy(&sum, bytes.data() + body, sizeof(sum));
-  if (sum != Checksum(bytes.data(), body)) return Refuse(why, "is damaged (checksum)");
+  std::memcpy(&sum, bytes + body, sizeof(sum));
+  if (sum != Checksum(bytes, body)) return Refuse(why, "is damaged (checksum)");
 
-  Reader r(bytes.data() + sizeof(kMagic), body - sizeof(kMagic));
+  Reader r(bytes + sizeof(kMagic), body - sizeof(kMagic));
   uint32_t version = 0, detour = 0;
   uint64_t fileKey = 0;
   NavMeshTileSet out;

@@ -876,7 +876,11 @@ Rigidbody* PhysicsWorld::AttachedBody(const Collider& c) {
 btRigidBody* PhysicsWorld::BodyOf(const Rigidbody& rb) {
   Flush();
   if (rb.slot_ < 0) return nullptr;
-  return bodies_[static_cast<size_t>(rb.slot_)].body.get();
+  BodySlot& b = bodies_[static_cast<size_t>(rb.slot_)];
+  // A body switched between kinematic and dynamic takes its new kind now, not at the next
+  // step: a push in the same frame must meet the body's mass.
+  if (b.body && b.rb && rb.isKinematic != b.isKinematic) RebuildBody(rb.slot_);
+  return b.body.get();
 }
 
 btCollisionObject* PhysicsWorld::ObjectOf(const Collider& c) {

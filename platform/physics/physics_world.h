@@ -81,7 +81,9 @@ class PhysicsWorld : public FrameService {
 
   // ---- For the components ----
   Rigidbody* AttachedBody(const Collider& c);
-  btRigidBody* BodyOf(const Rigidbody& rb);  // after Flush; nullptr when out of the world
+  // After Flush, with a switch of kind (kinematic or dynamic) applied; nullptr when out of the
+  // world.
+  btRigidBody* BodyOf(const Rigidbody& rb);
   btCollisionObject* ObjectOf(const Collider& c);
   bool RaycastCollider(const Collider& c, Vector3 origin, Vector3 dir, float maxDistance,
                        RaycastHit* hit);  // its own object (statics, triggers, characters)

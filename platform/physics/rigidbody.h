@@ -1,7 +1,8 @@
 #pragma once
 // A rigid body: the object and its children's colliders move as one under forces, gravity
-// and contacts. Settings are plain fields picked up before the next physics step; motion
-// state goes through methods that talk to the body at once.
+// and contacts. Settings are plain fields picked up before the next physics step (a switch
+// between kinematic and dynamic already by the next motion call); motion state goes through
+// methods that talk to the body at once.
 #include "platform/engine/object.h"
 
 class PhysicsWorld;

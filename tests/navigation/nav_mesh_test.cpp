@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/navigation/nav_mesh_agent.h"
 #include "tests/support/runtime_fixture.h"
@@ -250,6 +253,40 @@ TEST_F(NavMeshTest, ACacheFileBesideTheLevelSkipsTheBakeAndADamagedOneIsBakedAga
   EXPECT_EQ(bakeAndCount(yard), 1);
   EXPECT_TRUE(LogContains("navigation mesh cache: cannot write"));
   std::filesystem::remove(file);
+}
+
+// A FIFO would block a plain read for ever; neither it nor a folder in the cache's place is
+// read or replaced: the level bakes and says why.
+TEST_F(NavMeshTest, ACacheThatIsNotARegularFileIsLeftAloneAndTheLevelBakes) {
+  NavMeshGeometry yard = Yard();
+  NavMeshBuildSettings settings;
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> make;
+    std::filesystem::file_type kind;
+  };
+  const Case cases[] = {
+      {"fifo", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+       std::filesystem::file_type::fifo},
+      {"folder", [](const std::string& p) { std::filesystem::create_directory(p); },
+       std::filesystem::file_type::directory},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings.cacheFile = ::testing::TempDir() + "nav_cache_" + c.name + ".navmesh";
+    std::filesystem::remove_all(settings.cacheFile);
+    c.make(settings.cacheFile);
+    RestartRuntime();
+    std::string error;
+    EXPECT_TRUE(nav().Bake(yard, settings, &error)) << error;
+    EXPECT_EQ(nav().bakeCount(), 1);
+    EXPECT_TRUE(LogContains("navigation mesh cache " + settings.cacheFile +
+                            " is refused: not a regular file; baking the level again"));
+    EXPECT_TRUE(LogContains(settings.cacheFile + " is not a regular file; left as it is"));
+    EXPECT_EQ(std::filesystem::symlink_status(settings.cacheFile).type(), c.kind);
+    EXPECT_FALSE(std::filesystem::exists(settings.cacheFile + ".tmp"));
+    std::filesystem::remove_all(settings.cacheFile);
+  }
 }
 
 // ---------------------------------------------------------------- agents

@@ -67,6 +67,29 @@ TEST_F(PhysicsTest, ForceModesChangeVelocityAsTheirNamesSay) {
   }
 }
 
+// The axe's throw: held kinematic in the hand, then let go and pushed in the same frame.
+TEST_F(PhysicsTest, AForceInTheFrameABodyTurnsDynamicMovesIt) {
+  struct Case {
+    ForceMode mode;
+    float expected;  // velocity after one step, mass 2, 10 along x
+  };
+  for (const Case& c :
+       {Case{ForceMode::Force, 10 / 2.0f * kStep}, Case{ForceMode::Acceleration, 10 * kStep},
+        Case{ForceMode::Impulse, 5}, Case{ForceMode::VelocityChange, 10}}) {
+    SCOPED_TRACE(static_cast<int>(c.mode));
+    RestartRuntime();
+    auto& rb = Body(Sphere("Axe", {0, 0, 0}, 0.5f), false);
+    rb.mass = 2;
+    rb.isKinematic = true;
+    Steps(2);
+    rb.isKinematic = false;
+    rb.AddForce({10, 0, 0}, c.mode);
+    Steps(1);
+    EXPECT_NEAR(rb.velocity().x, c.expected, 1e-3f);
+    EXPECT_NEAR(rb.transform().position().x, c.expected * kStep, 1e-3f);
+  }
+}
+
 TEST_F(PhysicsTest, ForcesOnABodyStillBeingBuiltCarryIntoTheWorld) {
   auto prefab = MakePrefab("Shell", [](GameObject& root) {
     root.AddComponent<SphereCollider>();
