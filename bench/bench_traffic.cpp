@@ -1,11 +1,14 @@
-// The living city's cost: a frame of the full population around a moving hero (10 cars and
-// 10 people, made and taken away as he goes), and a stress run of 50 to 200 cars and as many
+// The living city's cost: a frame of the career city with its full population around the
+// flying hero (10 cars and 10 people, made and taken away as he goes), and a stress run of 50 to 200 cars and as many
 // pedestrians on a larger network, to show how a frame grows with the crowd.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 
+#include "app/runner/game_host.h"
+#include "bench/bench_host.h"
 #include "platform/engine/engine.h"
+#include "platform/kits/controllers/flying_controller.h"
 #include "platform/kits/traffic/pedestrian.h"
 #include "platform/kits/traffic/traffic_node.h"
 #include "platform/kits/traffic/traffic_obstacle.h"
@@ -16,8 +19,11 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/store/memory_store.h"
+#include "platform/ui/controls.h"
 #include "scenes/game_setup.h"
 #include "scenes/traffic_population.h"
+#include "shell/profile_keys.h"
+#include "shell/scene_ids.h"
 #include "world/ai_contoller.h"
 #include "world/create_ai.h"
 
@@ -36,61 +42,46 @@ std::unique_ptr<Runtime> MakeRuntime() {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-// The traffic yard, its population controller and the hero with his spawner and camera.
-struct PopulatedYard {
-  std::unique_ptr<Runtime> rt = MakeRuntime();
-  GameObject* hero = nullptr;
-  AIContoller* ai = nullptr;
-
-  PopulatedYard() {
-    Runtime& r = *rt;
-    r.BeginConstruction();
-    GameObject& root = BuildLevel(r, LoadLevel(LevelFile("traffic_test")));
-    BuildTrafficNetwork(root, 2);
-    hero = &r.CreateObject("Hero");
-    hero->tag = "Player";
-    hero->transform().SetPosition({30, 0, -30});
-    auto& presence = hero->AddComponent<TrafficObstacle>();
-    presence.scary = true;
-    auto& spawner = hero->AddComponent<CreateAI>();
-    spawner.nodeMask = 1 << 2;
-    spawner.InstantiateTime = 0.25f;
-    spawner.Human_Holder = Ref(&r.CreateObject("Humans"));
-    GameObject& eye = r.CreateObject("Main Camera", &hero->transform());
-    eye.tag = "MainCamera";
-    eye.transform().SetLocalPositionAndRotation({0, 2.2f, -6.5f}, Quaternion::Euler(12, 0, 0));
-    eye.AddComponent<Camera>();
-    ai = &r.CreateObject("AIController").AddComponent<AIContoller>();
-    ai->vehicleTemplates = {scenes::TrafficCarTemplate()};
-    ai->humanTemplates = {scenes::PedestrianTemplate()};
-    ai->playerCamera = Ref(&eye);
-    r.EndConstruction();
-    // Fill the streets first.
-    for (int i = 0; i < 60 * 30 && (ai->currentVehicles < 10 || ai->currentHumans < 10); ++i)
-      r.Frame(kFrame);
-  }
-};
-
-// The hero walks (and at times flies) a loop through the yard at 8 m/s, turning to face his
-// way, so cars and people are made ahead of him and taken away behind.
+// The career city as the game plays it, on its first level: the briefing closed, the hero
+// flying in circles over the streets, and the streets filled around him (10 cars and 10
+// people, made ahead of him and taken away behind). Goal: at most 1 ms a frame headless.
 void BM_CityPopulationFrame(benchmark::State& state) {
-  PopulatedYard yard;
-  Runtime& r = *yard.rt;
+  runner::GameHost host(BenchHostOptions());
+  Prefs::SetInt(keys::CareerMode, 1);
+  Prefs::SetInt(keys::CareerLevel, 0);
+  OpenScene(host, scene_id::CareerCity);
+  for (int i = 0; i < 60 * 12; ++i) {
+    if (GameObject* start = GameObject::Find("StartMissionButton"); start && start->activeInHierarchy())
+      start->GetComponent<Button>()->Click();
+    host.Frame();
+  }
+  if (auto* fly = FindObjectOfType<FlyingController>()) fly->TakeOff();
+  GameObject* hero = GameObject::Find("Player");
+  AIContoller* ai = AIContoller::manager.get().get();
+  if (!hero || !ai) {
+    state.SkipWithError("the city has no hero or no population controller");
+    return;
+  }
+  // A circle over the streets at 8 m/s, 12 m up, facing his way.
   double t = 0;
+  auto fly = [&] {
+    t += kFrame;
+    const float a = static_cast<float>(t * 8.0 / 70.0);
+    hero->transform().SetPositionAndRotation({std::cos(a) * 70, 12, std::sin(a) * 70},
+                                             Quaternion::LookRotation({-std::sin(a), 0, std::cos(a)}));
+    host.Frame();
+  };
+  for (int i = 0; i < 60 * 90 && (ai->currentVehicles < 10 || ai->currentHumans < 10); ++i) fly();
   int cars = 0, people = 0;
   for (auto _ : state) {
-    t += kFrame;
-    const float a = static_cast<float>(t * 8.0 / 60.0);
-    const Vector3 at{std::cos(a) * 60, 0, std::sin(a) * 60};
-    const Vector3 heading{-std::sin(a), 0, std::cos(a)};
-    yard.hero->transform().SetPositionAndRotation(at + Vector3{0, std::fabs(std::sin(a * 3)) * 6, 0},
-                                                  Quaternion::LookRotation(heading));
-    r.Frame(kFrame);
-    cars += yard.ai->currentVehicles;
-    people += yard.ai->currentHumans;
+    fly();
+    cars += ai->currentVehicles;
+    people += ai->currentHumans;
   }
-  state.counters["cars"] = static_cast<double>(cars) / std::max<int64_t>(state.iterations(), 1);
-  state.counters["people"] = static_cast<double>(people) / std::max<int64_t>(state.iterations(), 1);
+  const double n = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+  state.counters["cars"] = cars / n;
+  state.counters["people"] = people / n;
+  state.counters["flying"] = FlyingController::flying.get() ? 1 : 0;
 }
 BENCHMARK(BM_CityPopulationFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 

@@ -51,6 +51,7 @@ void CareerGM_Cut_Scene::Bind(MethodTable<CareerGM_Cut_Scene>& m) {
   m.Field("player", &CareerGM_Cut_Scene::player);
   m.Field("target", &CareerGM_Cut_Scene::target);
   m.Field("mainCamera", &CareerGM_Cut_Scene::mainCamera);
+  m.Field("switchTargets", &CareerGM_Cut_Scene::switchTargets);
   m.Field("ActiveObject", &CareerGM_Cut_Scene::ActiveObject);
 }
 
@@ -68,6 +69,7 @@ void CareerGamePlayCutScene1::Bind(MethodTable<CareerGamePlayCutScene1>& m) {
   m.Field("player", &CareerGamePlayCutScene1::player);
   m.Field("target", &CareerGamePlayCutScene1::target);
   m.Field("mainCamera", &CareerGamePlayCutScene1::mainCamera);
+  m.Field("switchTargets", &CareerGamePlayCutScene1::switchTargets);
 }
 
 void CareerGamePlayCutScene1::Awake() { instance = Ref(this); }
@@ -78,6 +80,7 @@ void HospitalScene::Bind(MethodTable<HospitalScene>& m) {
   m.Field("player", &HospitalScene::player);
   m.Field("target", &HospitalScene::target);
   m.Field("mainCamera", &HospitalScene::mainCamera);
+  m.Field("switchTargets", &HospitalScene::switchTargets);
 }
 
 void HospitalScene::Start() {

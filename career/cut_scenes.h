@@ -9,6 +9,8 @@ class CareerCutSceneBase : public Behaviour {
  public:
   // Scene data.
   Ref<GameObject> player, target, mainCamera;
+  // Views a scripted scene (a street accident) cuts the camera to, by number.
+  std::vector<Ref<GameObject>> switchTargets;
 
   void disableScene();
 

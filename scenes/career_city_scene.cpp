@@ -26,6 +26,7 @@
 #include "platform/render/model_library.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render.h"
+#include "scenes/career_city_traffic.h"
 #include "scenes/career_content.h"
 #include "scenes/menu_widgets.h"
 #include "scenes/scene_builders.h"
@@ -186,7 +187,7 @@ HeroParts Hero(Runtime& rt, const LevelData& level) {
 }  // namespace
 
 void BuildCareerCityScene(Runtime& rt) {
-  const LevelData level = LoadLevel(LevelFile("city"), {CareerSection()});
+  const LevelData level = LoadLevel(LevelFile("city"), {CareerSection(), TrafficSection()});
   const CareerContent content = ReadCareerContent(level);
   GameObject& root = BuildLevel(rt, level);
   RenderSettings::SetAmbientLight({0.4f, 0.42f, 0.48f, 1});
@@ -324,6 +325,7 @@ void BuildCareerCityScene(Runtime& rt) {
 
   BuildCareerUi(rt, manager, *hero.handler, *hero.attacks, content, careerLevel);
   BuildCityVehicles(rt, level, manager, *hero.hero);
+  BuildCareerCityTraffic(rt, root, level, manager, *hero.hero, eye);
 }
 
 }  // namespace scenes

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "platform/kits/traffic/traffic_node.h"
+#include "platform/kits/traffic/traffic_random.h"
 #include "platform/kits/waypoints/waypoint_walker.h"
 #include "platform/kits/traffic/traffic_vehicle_ai.h"
 #include "platform/navigation/nav_mesh.h"
@@ -56,7 +57,7 @@ void CreateAI::Update() {
     if (humanTimer != 0) {
       humanTimer = Mathf::MoveTowards(humanTimer, 0, dt);
     } else {
-      const int pick = Random::Range(0, static_cast<int>(ai->humanTemplates.size()));
+      const int pick = TrafficRandom::Range(0, static_cast<int>(ai->humanTemplates.size()));
       CeateAIHuman(ai->humanTemplates[pick]);
       humanTimer = InstantiateTime;
     }
@@ -96,7 +97,7 @@ void CreateAI::InstantiateVehicle(Collider& nodeCollider) {
   for (Collider* c : Physics::OverlapSphere(at, offsetDistance))
     if (c->gameObject().CompareTag("Vehicle")) carNear = true;
   if (ai->vehicleTemplates.empty()) return;
-  AIVehicle = ai->vehicleTemplates[Random::Range(0, static_cast<int>(ai->vehicleTemplates.size()))];
+  AIVehicle = ai->vehicleTemplates[TrafficRandom::Range(0, static_cast<int>(ai->vehicleTemplates.size()))];
   if (!AIVehicle) {
     Debug::LogError("CreateAI: the traffic car template is missing.");
     return;
@@ -128,7 +129,7 @@ void CreateAI::PlaceOnRoad(GameObject& car, TrafficNode& node) {
   if (!driver) return;
   Transform& t = car.transform();
   if (node.mode == "TwoWay") {
-    randomWay = Random::Range(1, 3);
+    randomWay = TrafficRandom::Range(1, 3);
     if (randomWay == 1) {
       driver->laneSide = LaneSide::Left;
       driver->status = "NextPoint";
@@ -148,7 +149,7 @@ void CreateAI::PlaceOnRoad(GameObject& car, TrafficNode& node) {
     FaceFlat(t, node.nextNode);
     driver->currentNode = Ref(&node);
     driver->nextNode = node.nextNode;
-    const float side = Random::Range(-node.widthDistance, node.widthDistance) * 0.5f;
+    const float side = TrafficRandom::Range(-node.widthDistance, node.widthDistance) * 0.5f;
     t.SetPosition(t.TransformPoint({side, 0, 0}));
   }
 }
@@ -160,7 +161,7 @@ void CreateAI::CeateAIHuman(const PrefabRef& human) {
     Debug::LogError("CreateAI: a pedestrian template is missing.");
     return;
   }
-  const Vector3 around = transform().position() + Random::insideUnitSphere() * 200.0f;
+  const Vector3 around = transform().position() + TrafficRandom::insideUnitSphere() * 200.0f;
   NavMeshHit spot;
   if (!NavMesh::SamplePosition(around, spot, 200, NavMesh::AllAreas)) return;
   for (Collider* c : Physics::OverlapSphere(spot.position, 25))

@@ -19,6 +19,8 @@
 #include "world/create_ai.h"
 #include "world/despawn_when_far.h"
 #include "world/wps_waypoints.h"
+#include "world/accident.h"
+#include "world/player_traffic_car.h"
 
 void RegisterWorldTypes() {
   RegisterType<CameraFollow>();
@@ -31,6 +33,8 @@ void RegisterWorldTypes() {
   RegisterType<WPS_WaypointManager>();
   RegisterType<WPS_Waypoint>();
   RegisterType<WPS_WaypointRider>();
+  RegisterType<Accident>();
+  RegisterType<PlayerTrafficCar>();
   RegisterType<CameraController>();
   RegisterType<CommentedCameraController>();
   RegisterType<CommentedThirdPersonController>();

@@ -1,6 +1,7 @@
 // The city file's career section: a designer's mistake is reported by its path and the city
 // plays the built-in career; the shipped file covers all six levels.
 #include "platform/level/level_data.h"
+#include "scenes/career_city_traffic.h"
 #include "scenes/career_content.h"
 #include "tests/career/career_fixture.h"
 
@@ -25,9 +26,9 @@ TEST_F(CareerTest, ABadCareerSectionIsReportedByItsPathAndTheBuiltInsPlay) {
 }
 
 TEST_F(CareerTest, TheShippedCityHasEveryLevelsPlaces) {
-  const LevelData level = LoadLevel(LevelFile("city"), {scenes::CareerSection()});
+  const LevelData level = LoadLevel(LevelFile("city"), {scenes::CareerSection(), scenes::TrafficSection()});
   ASSERT_TRUE(level.ok) << level.error;
-  EXPECT_TRUE(level.warnings.empty());
+  EXPECT_TRUE(level.warnings.empty()) << level.warnings.front();
   const scenes::CareerContent content = scenes::ReadCareerContent(level);
   for (int i = 0; i < 6; ++i) {
     const scenes::CareerLevelContent& c = content.levels[i];

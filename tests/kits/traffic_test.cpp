@@ -11,6 +11,7 @@
 #include "platform/kits/traffic/traffic_kit_types.h"
 #include "platform/kits/traffic/traffic_node.h"
 #include "platform/kits/traffic/traffic_obstacle.h"
+#include "platform/kits/traffic/traffic_random.h"
 #include "platform/kits/traffic/traffic_service.h"
 #include "platform/kits/traffic/traffic_vehicle_ai.h"
 #include "platform/kits/traffic/traffic_vehicle_controller.h"
@@ -153,6 +154,18 @@ TEST_F(TrafficTest, ACarSlowsToTheBrakeZonesSpeedAndPicksUpAfterIt) {
   EXPECT_GT(after, 7.0f);
 }
 
+// However busy the streets, the game's own draws (rewards, pick-ups) come out the same
+// under one seed: traffic and people draw from a stream of their own.
+TEST_F(TrafficTest, TheStreetsDrawFromTheirOwnStreamAndLeaveTheGamesAlone) {
+  std::vector<int> game, streets;
+  for (int i = 0; i < 8; ++i) game.push_back(Random::Range(0, 1000));
+  RestartRuntime();
+  for (int i = 0; i < 50; ++i) streets.push_back(TrafficRandom::Range(0, 1000));
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(Random::Range(0, 1000), game[i]) << i;
+  RestartRuntime();
+  for (int i = 0; i < 50; ++i) EXPECT_EQ(TrafficRandom::Range(0, 1000), streets[i]) << i;  // repeatable
+}
+
 TEST_F(TrafficTest, ACarStopsForAPedestrianInItsLaneAndDrivesOnOnceClear) {
   TrafficNode& a = Node("A", {0, 0, 0});
   TrafficNode& b = Node("B", {0, 0, 200});
@@ -161,8 +174,9 @@ TEST_F(TrafficTest, ACarStopsForAPedestrianInItsLaneAndDrivesOnOnceClear) {
   person.transform().SetPosition({2.3f, 0, 45});
   auto& obstacle = person.AddComponent<TrafficObstacle>();
   obstacle.radius = 0.4f;
-  // Someone on the pavement beside the lane is no reason to stop.
+  // Someone on the pavement beside the lane is no reason to stop, nor the hero flying over it.
   MakeObject("Bystander").AddComponent<TrafficObstacle>().transform().SetPosition({6.5f, 0, 30});
+  MakeObject("Flyer").AddComponent<TrafficObstacle>().transform().SetPosition({2, 8, 30});
   TrafficVehicleAI& car = Car(a, b, 2, 0, 10);
   StepSeconds(10);
   EXPECT_NEAR(car.speed, 0.0f, 0.05f);

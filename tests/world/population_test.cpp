@@ -14,10 +14,13 @@
 #include "scenes/traffic_population.h"
 #include "shell/profile_keys.h"
 #include "tests/world/world_fixture.h"
+#include "platform/kits/vehicles/vehicle_control.h"
+#include "platform/kits/vehicles/vehicle_setup.h"
 #include "world/ai_contoller.h"
 #include "world/brake_light_emission.h"
 #include "world/create_ai.h"
 #include "world/despawn_when_far.h"
+#include "world/player_traffic_car.h"
 #include "world/traffic_money.h"
 #include "world/wps_waypoints.h"
 
@@ -358,6 +361,46 @@ TEST_F(PopulationTest, MoneyOnTheRoadPaysOnlyTheCarTheHeroDrives) {
   EXPECT_FALSE(cash->gameObject().activeSelf());
 }
 
+// A car the hero can drive is a car to the traffic, parked or driven, and takes the
+// street's money only while he drives it.
+TEST_F(PopulationTest, TheHerosCarHoldsUpTrafficAndTakesMoneyOnlyWhileHeDrivesIt) {
+  City();
+  TrafficNode& a = Node("A", {0, 0, -100});
+  TrafficNode& b = Node("B", {0, 0, 100});
+  a.LinkTo(b);
+  GameObject& mine = MakeObject("MissionCar");
+  mine.transform().SetPositionAndRotation({-2, 0.5f, 0}, Quaternion::LookRotation({0, 0, -1}));
+  VehicleControl& control = vehicle_setup::MakeCar(mine, {});
+  auto& driver = mine.AddComponent<TrafficVehicleAI>();
+  driver.vehicleStatus = VehicleStatus::EmptyOff;
+  auto& link = mine.AddComponent<PlayerTrafficCar>();
+  link.driver = Ref(&driver);
+  link.control = Ref(&control);
+  // A traffic car coming down its lane toward the parked car.
+  GameObject& car = Instantiate(scenes::TrafficCarTemplate(false), {-2, 0, 40}, Quaternion::LookRotation({0, 0, -1}));
+  auto& ai = *car.GetComponent<TrafficVehicleAI>();
+  ai.currentNode = Ref(&b);
+  ai.nextNode = Ref(&a);
+  StepSeconds(10);
+  EXPECT_TRUE(ai.blocked);
+  EXPECT_GT(car.transform().position().z, 2.2f * 2);  // behind it, not through it
+  EXPECT_EQ(driver.vehicleStatus, VehicleStatus::EmptyOff);
+
+  GameObject& m = MakeObject("Money");
+  m.tag = "Money";
+  auto& cash = m.AddComponent<BoxCollider>();
+  cash.isTrigger = true;
+  Prefs::SetInt("Coins", 100);
+  driver.OnTriggerEnter(cash);
+  EXPECT_EQ(Prefs::GetInt("Coins"), 100);
+  control.activeControl = true;
+  StepFrames(1);
+  EXPECT_EQ(driver.vehicleStatus, VehicleStatus::Player);
+  driver.OnTriggerEnter(cash);
+  EXPECT_GE(Prefs::GetInt("Coins"), 190);
+  EXPECT_FALSE(m.activeSelf());
+}
+
 TEST_F(PopulationTest, BrakeLightsGlowWhileTheCarBrakes) {
   GameObject& car = Instantiate(scenes::TrafficCarTemplate(false), {0, 0, -300});
   auto& controller = *car.GetComponent<TrafficVehicleController>();
@@ -454,7 +497,7 @@ TEST_F(PopulationTest, APersonMadeNearARegisteredPathWalksIt) {
   auto* walker = rig.Humann->GetComponent<WaypointWalker>();
   ASSERT_NE(walker, nullptr);
   EXPECT_TRUE(walker->path == &path);
-  StepSeconds(20);
+  StepSeconds(40);  // from anywhere on the square to the path's nearest waypoint
   EXPECT_GE(walker->reached, 1);
 }
 

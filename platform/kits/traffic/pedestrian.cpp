@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/engine/facades.h"
+#include "platform/kits/traffic/traffic_random.h"
 #include "platform/kits/traffic/traffic_service.h"
 #include "platform/kits/waypoints/waypoint_walker.h"
 #include "platform/navigation/nav_mesh_agent.h"
@@ -23,7 +24,7 @@ void Pedestrian::Start() {
   walker_ = GetComponent<WaypointWalker>();
   if (agent_) agent_->speed = walkSpeed;
   // Spread the danger checks of a crowd over frames.
-  senseCountdown_ = Random::Range(0.0f, 0.2f);
+  senseCountdown_ = TrafficRandom::Range(0.0f, 0.2f);
 }
 
 void Pedestrian::Flee(Vector3 from) {
@@ -97,7 +98,7 @@ void Pedestrian::Wander() {
   if (!agent_ || !agent_->isOnNavMesh()) return;
   const Vector3 at = transform().position();
   for (int tries = 0; tries < 3; ++tries) {
-    Vector3 r = Random::insideUnitSphere() * wanderRadius;
+    Vector3 r = TrafficRandom::insideUnitSphere() * wanderRadius;
     r.y = 0;
     NavMeshHit hit;
     if (NavMesh::SamplePosition(at + r, hit, 4, agent_->areaMask) &&

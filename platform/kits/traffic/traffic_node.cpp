@@ -1,6 +1,7 @@
 #include "platform/kits/traffic/traffic_node.h"
 
 #include "platform/engine/facades.h"
+#include "platform/kits/traffic/traffic_random.h"
 #include "platform/level/level_components.h"
 #include "platform/physics/collider.h"
 
@@ -38,7 +39,7 @@ TrafficNode* TrafficNode::Choose(bool forward, const TrafficNode* from) const {
       if (l) return l.get();
     return nullptr;
   }
-  return ways[n == 1 ? 0 : Random::Range(0, n)];
+  return ways[n == 1 ? 0 : TrafficRandom::Range(0, n)];
 }
 
 std::vector<TrafficNode*> BuildTrafficNetwork(GameObject& levelRoot, int layer) {

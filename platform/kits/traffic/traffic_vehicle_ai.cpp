@@ -56,6 +56,7 @@ float RightOf(Vector3 p, Vector3 a, Vector3 dir) {
   return Vector3::Dot(p - a, right);
 }
 Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
+constexpr float kHeadroom = 3;  // m above or below the car that still counts as in its way
 bool Links(const std::vector<Ref<TrafficNode>>& list, const TrafficNode* n) {
   for (const auto& l : list)
     if (l.get() == n) return true;
@@ -208,6 +209,8 @@ void TrafficVehicleAI::Drive(float dt, const TrafficService& traffic) {
   const TrafficVehicleAI* self = this;
   traffic.ForEachNear(center, sensorRange * 0.5f + 3.0f, [&](const TrafficService::Entry& e) {
     if (e.car >= 0 && traffic.cars()[e.car] == self) return;
+    // The hero flying over the street is no one in the way.
+    if (std::fabs(e.position.y - pos.y) > kHeadroom) return;
     const Vector3 d = Flat(e.position - pos);
     const float ahead = Vector3::Dot(d, fwd);
     if (ahead <= 0 || ahead > sensorRange + halfLength) return;
