@@ -29,21 +29,20 @@ constexpr float kHoseAbove = 5;      // metres above a fire while hosing
 constexpr float kDoorSide = 1.6f;    // metres left of a vehicle's middle where its driver gets in
 constexpr float kBoardingSeconds = 1.5f;  // the walk to the door and the seat after the tap
 
-GameObject* Active(const std::string& name) { return Shown(name); }
 float Clamp(float v) { return v < -1 ? -1 : v > 1 ? 1 : v; }
 const char* const kDrivingButtons[] = {"Accelerate", "Reverse", "SteerLeft", "SteerRight", "HandBrake"};
 
 class CareerPilot : public Pilot {
  public:
   bool Step(Runtime& rt) override {
-    if (Active("SuccessPanel")) return Finish(true);
-    if (Active("FailPanel")) return Finish(false);
+    if (Shown("SuccessPanel")) return Finish(true);
+    if (Shown("FailPanel")) return Finish(false);
     // Ad breaks, awards and briefings: the buttons a player would press.
     if (Tap("CloseAdBreakButton") || Tap("AwardOkButton") || TapBriefingButton()) {
       Idle();
       return true;
     }
-    if (Active("StatementPanel") || Active("AdBreakPanel")) {
+    if (Shown("StatementPanel") || Shown("AdBreakPanel")) {
       Idle();
       return true;
     }
@@ -51,7 +50,7 @@ class CareerPilot : public Pilot {
       Idle();
       return true;
     }
-    GameObject* hero = Active("Player");
+    GameObject* hero = Shown("Player");
     FindControls();
     if (hero)
       if (VehicleControl* ride = Ride(*hero)) {
