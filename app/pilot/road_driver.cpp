@@ -18,6 +18,7 @@ constexpr float kBraking = 3;        // m/s² the speed plan brakes with
 constexpr float kGap = 3.5f;         // m kept to whatever is ahead
 constexpr float kHeadwaySeconds = 2.5f;  // no metre of headway in this long: stuck
 constexpr float kBackOutSeconds = 1.8f;
+constexpr float kBackOutSpeed = 2.5f;  // m/s
 constexpr float kSteerSlack = 0.06f;  // of full lock the wheels may be off
 
 Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
@@ -128,8 +129,10 @@ bool RoadDriver::Drive(VehicleControl& car, float dt) {
   }
   if (backOut_ > 0) {
     backOut_ -= dt;
+    // Slowly: a few metres back is room enough to turn out.
     Buttons b;
-    b.reverse = true;
+    b.reverse = v > -kBackOutSpeed;
+    b.accel = v < -kBackOutSpeed - 1.0f;
     SteerTo(car, backSteer_);
     b.left = held_.left;
     b.right = held_.right;
