@@ -61,10 +61,12 @@ GameObject& Beacon(Runtime& rt, const std::string& name, GameObject& vehicle, fl
   return o;
 }
 
+// An on-screen button pressing the virtual button `button`; round like the pedals, or a
+// wide one for a word or two.
 GameObject& Key(Runtime& rt, const std::string& name, GameObject& parent, UiRect rect, const std::string& button,
-                const std::string& label) {
+                const std::string& label, bool wide = false) {
   GameObject& b = Place(rt, name, &parent, rect);
-  b.AddComponent<Image>().sprite = "TouchButton";
+  b.AddComponent<Image>().sprite = wide ? "Button" : "TouchButton";
   b.AddComponent<TouchButton>().buttonName = button;
   Label(rt, name + "Label", &b, UiRect(0, 0, 1, 1), label, 18);
   return b;
@@ -142,8 +144,8 @@ void BuildCityTankAndHelicopter(Runtime& rt, const LevelData& level, CareerGameP
 
   // On foot, at the tank or the helicopter: the way in.
   GameObject* onFoot = manager.completeUI ? manager.completeUI.get() : canvas;
-  GameObject& enterTank = Key(rt, "EnterTankButton", *onFoot, UiRect(0.42f, 0.2f, 0.16f, 0.1f), "Fire3", "Drive tank");
-  GameObject& enterHeli = Key(rt, "EnterHeliBtn", *onFoot, UiRect(0.42f, 0.2f, 0.16f, 0.1f), "Fire4", "Fly");
+  GameObject& enterTank = Key(rt, "EnterTankButton", *onFoot, UiRect(0.42f, 0.2f, 0.16f, 0.1f), "Fire3", "Drive tank", true);
+  GameObject& enterHeli = Key(rt, "EnterHeliBtn", *onFoot, UiRect(0.42f, 0.2f, 0.16f, 0.1f), "Fire4", "Fly helicopter", true);
   enterTank.SetActive(false);
   enterHeli.SetActive(false);
   if (auto* handler = hero.GetComponent<Player_Handler>()) {
@@ -155,9 +157,9 @@ void BuildCityTankAndHelicopter(Runtime& rt, const LevelData& level, CareerGameP
   GameObject& tankCanvas = Place(rt, "TankCanvas", canvas, UiRect(0, 0, 1, 1));
   Stick(rt, "TankJoystick", tankCanvas);
   Key(rt, "TankFireButton", tankCanvas, UiRect(0.86f, 0.05f, 0.11f, 0.2f), "Fire1", "Fire");
-  Key(rt, "TankExitButton", tankCanvas, UiRect(0.03f, 0.9f, 0.12f, 0.08f), "Fire3", "Get out");
-  GameObject& toRamp = Key(rt, "GotoRampBtn", tankCanvas, UiRect(0.03f, 0.78f, 0.14f, 0.08f), "GoToRamp", "Stunt Ramp");
-  GameObject& backHome = Key(rt, "GoBacktoEnvBtn", tankCanvas, UiRect(0.03f, 0.78f, 0.14f, 0.08f), "GoToEnv", "Back to city");
+  Key(rt, "TankExitButton", tankCanvas, WayOutRect(), "Fire3", "Get out", true);
+  GameObject& toRamp = Key(rt, "GotoRampBtn", tankCanvas, RampRect(), "GoToRamp", "Stunt Ramp", true);
+  GameObject& backHome = Key(rt, "GoBacktoEnvBtn", tankCanvas, RampRect(), "GoToEnv", "Back to city", true);
   Key(rt, "TankPauseButton", tankCanvas, UiRect(0.46f, 0.9f, 0.08f, 0.08f), "Pause", "II");
   Label(rt, "TankHelp", &tankCanvas, UiRect(0.3f, 0.01f, 0.4f, 0.05f), "The mouse turns the turret", 14);
   backHome.SetActive(false);
@@ -170,7 +172,7 @@ void BuildCityTankAndHelicopter(Runtime& rt, const LevelData& level, CareerGameP
   Key(rt, "HeliUpButton", heliCanvas, UiRect(0.86f, 0.3f, 0.11f, 0.14f), "Jump", "Up");
   Key(rt, "HeliDownButton", heliCanvas, UiRect(0.86f, 0.05f, 0.11f, 0.14f), "Dive", "Down");
   Key(rt, "HeliFireButton", heliCanvas, UiRect(0.74f, 0.05f, 0.11f, 0.2f), "Fire1", "Fire");
-  Key(rt, "HeliExitButton", heliCanvas, UiRect(0.03f, 0.9f, 0.12f, 0.08f), "Fire4", "Get out");
+  Key(rt, "HeliExitButton", heliCanvas, WayOutRect(), "Fire4", "Get out", true);
   Key(rt, "HeliPauseButton", heliCanvas, UiRect(0.46f, 0.9f, 0.08f, 0.08f), "Pause", "II");
 
   GameObject& exitsObject = rt.CreateObject("TankEnter_Exit");

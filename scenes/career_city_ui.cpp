@@ -79,10 +79,10 @@ void BuildCareerUi(Runtime& rt, CareerGamePlayManager& manager, Player_Handler& 
   handler.rescueButton = Ref(&rescue.gameObject());
 
   // ---- The HUD ----
-  manager.coinText = Ref(&Label(rt, "CoinsText", &canvas, UiRect(0.34f, 0.84f, 0.1f, 0.05f), "0", 20));
-  manager.gemsText = Ref(&Label(rt, "GemsText", &canvas, UiRect(0.34f, 0.78f, 0.1f, 0.05f), "0", 20));
-  Label(rt, "CoinsLabel", &canvas, UiRect(0.28f, 0.84f, 0.06f, 0.05f), "Coins", 12);
-  Label(rt, "GemsLabel", &canvas, UiRect(0.28f, 0.78f, 0.06f, 0.05f), "Gems", 12);
+  manager.coinText = Ref(&Label(rt, "CoinsText", &canvas, UiRect(0.375f, 0.84f, 0.1f, 0.05f), "0", 20));
+  manager.gemsText = Ref(&Label(rt, "GemsText", &canvas, UiRect(0.375f, 0.78f, 0.1f, 0.05f), "0", 20));
+  Label(rt, "CoinsLabel", &canvas, UiRect(0.33f, 0.84f, 0.045f, 0.05f), "Coins", 12);
+  Label(rt, "GemsLabel", &canvas, UiRect(0.33f, 0.78f, 0.045f, 0.05f), "Gems", 12);
   Label(rt, "StaminaLabel", &canvas, UiRect(0.02f, 0.86f, 0.1f, 0.04f), "Stamina", 12);
   manager.staminaBar = Ref(&Fill(rt, "StaminaBar", canvas, UiRect(0.12f, 0.86f, 0.2f, 0.04f), Color(0.2f, 0.8f, 1, 1)));
   GameObject& health = Place(rt, "HealthBarObject", &canvas, UiRect(0.02f, 0.8f, 0.3f, 0.04f));

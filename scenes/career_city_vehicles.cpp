@@ -52,7 +52,7 @@ GameObject& DrivingPanel(Runtime& rt, GameObject& canvas, const std::string& nam
   Pedal(rt, panel, name + "HandBrake", "HandBrake", UiRect(0.62f, 0.05f, 0.1f, 0.12f), "P");
   Pedal(rt, panel, name + "Reverse", "Reverse", UiRect(0.74f, 0.05f, 0.1f, 0.18f), "Brake");
   Pedal(rt, panel, name + "Accelerate", "Accelerate", UiRect(0.86f, 0.05f, 0.1f, 0.22f), "Gas");
-  MethodButton(rt, name + "CameraSwitch", &panel, UiRect(0.86f, 0.9f, 0.1f, 0.08f), "View", control, "CameraSwitch");
+  MethodButton(rt, name + "CameraSwitch", &panel, UiRect(0.86f, 0.62f, 0.11f, 0.09f), "View", control, "CameraSwitch");
   panel.SetActive(false);
   return panel;
 }
@@ -110,10 +110,11 @@ GameObject* Parked(Runtime& rt, const LevelData& level) {
   int paint = 0;
   for (const LevelSpawn& s : level.spawns) {
     const Quaternion facing = Quaternion::Euler(s.rotation);
+    // Named apart from their spawns ("ParkedCar1" makes "CityCar1"), so a name finds one thing.
     if (s.name.rfind("ParkedCar", 0) == 0) {
-      CityCar(rt, s.name, s.position, facing, paint++);
+      CityCar(rt, "City" + s.name.substr(6), s.position, facing, paint++);
     } else if (s.name.rfind("ParkedBike", 0) == 0) {
-      GameObject& b = rt.CreateObject(s.name);
+      GameObject& b = rt.CreateObject("City" + s.name.substr(6));
       b.transform().SetPositionAndRotation(s.position + Vector3{0, 0.1f, 0}, facing);
       ModelLibrary::Get().BuildInto("bike", b);
       Rideable(rt, b, true);
@@ -155,6 +156,15 @@ MobileManager& Phone(Runtime& rt, const LevelData& level, CareerGamePlayManager&
   auto& phone = phoneObject.AddComponent<MobileManager>();
   phone_screen::Build(rt, stuff, phone, {}, modesPanel);
   phone.music = Ref(&music);
+  // The way back from the ramp stays on screen while the hero drives there (it gets him out
+  // first), where a car's own ramp button would be.
+  if (GameObject* back = phone.ExitMegaRampBtn.get()) {
+    back->transform().SetParent(&canvas.transform(), false);
+    if (auto* rect = back->GetComponent<UiRect>()) {
+      const UiRect at = RampRect();
+      rect->x = at.x, rect->y = at.y, rect->w = at.w, rect->h = at.h;
+    }
+  }
   phone.UI = manager.completeUI;
   // Beside the hero, facing his way, a car's width clear of him.
   GameObject& spawn = rt.CreateObject("spawnPosition", &hero.transform());
@@ -248,8 +258,8 @@ void BuildCityVehicles(Runtime& rt, const LevelData& level, CareerGamePlayManage
   if (!canvas) return;
   GameObject& carPanel = DrivingPanel(rt, *canvas, "VehicleControls", control);
   GameObject& bikePanel = DrivingPanel(rt, *canvas, "BikeControls", control);
-  Button& out = MethodButton(rt, "GetOutButton", &carPanel, UiRect(0.03f, 0.9f, 0.12f, 0.08f), "Get out", control, "GetOutVehicle");
-  MethodButton(rt, "GetOutBikeButton", &bikePanel, UiRect(0.03f, 0.9f, 0.12f, 0.08f), "Get out", control, "GetOutVehicle");
+  Button& out = MethodButton(rt, "GetOutButton", &carPanel, WayOutRect(), "Get out", control, "GetOutVehicle");
+  MethodButton(rt, "GetOutBikeButton", &bikePanel, WayOutRect(), "Get out", control, "GetOutVehicle");
   manager.getOutButton = Ref(&out.gameObject());
   Button& car = MethodButton(rt, "GetInVehicle", canvas, UiRect(0.42f, 0.32f, 0.16f, 0.1f), "Drive", control, "GetInVehicle");
   Button& bike = MethodButton(rt, "GetInBike", canvas, UiRect(0.42f, 0.32f, 0.16f, 0.1f), "Ride", control, "GetInBike");
@@ -279,8 +289,9 @@ void BuildCityVehicles(Runtime& rt, const LevelData& level, CareerGamePlayManage
   if (phone.MobileBtn) control.MobileStuff = Ref(&phone.MobileBtn->transform().parent()->gameObject());
   if (auto* handler = hero.GetComponent<Player_Handler>()) handler->mobileBtn = phone.MobileBtn;
   // From a car's panel to the stunt ramp: out of the car, then there.
-  Button& ramp = MethodButton(rt, "GoToRampButton", &carPanel, UiRect(0.03f, 0.78f, 0.14f, 0.08f), "Stunt Ramp", phone,
+  Button& ramp = MethodButton(rt, "GoToRampButton", &carPanel, RampRect(), "Stunt Ramp", phone,
                               "spawnOnRamp");
+  ShowOnClick(ramp, ramp.gameObject(), false);
   ramp.gameObject().SetActive(false);
   control.Go_to_Ramp = Ref(&ramp.gameObject());
 

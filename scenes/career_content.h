@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/level/level_data.h"
+#include "platform/ui/layout.h"
 
 namespace scenes {
 
@@ -40,6 +41,10 @@ void BuildCareerUi(Runtime& rt, CareerGamePlayManager& manager, Player_Handler& 
 // The city's vehicles: boarding, the driving panels and camera, the mission car and bike, the
 // parked cars and bike, the phone; then the tank, the helicopter and the stunt ramp.
 void BuildCityVehicles(Runtime& rt, const LevelData& level, CareerGamePlayManager& manager, GameObject& hero);
+// Where every vehicle's screen keeps its way out and its stunt-ramp button: left, clear of the
+// banners and the health and stamina bars above, and of the steering below.
+inline UiRect WayOutRect() { return UiRect(0.03f, 0.62f, 0.13f, 0.09f); }
+inline UiRect RampRect() { return UiRect(0.03f, 0.5f, 0.13f, 0.09f); }
 // A car the hero can take, standing at `at` in one of the city's paints.
 GameObject& CityCar(Runtime& rt, const std::string& name, Vector3 at, Quaternion facing, int paint);
 // The tank and the helicopter at their spawns with their ways in and out, their controls and

@@ -12,6 +12,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/render.h"
 #include "world/commented_third_person_controller.h"
 
 namespace {
@@ -33,6 +34,9 @@ void DrivingView(GameObject* vehicle) {
   if (vehicle) {
     eye->target = Ref(vehicle);
     eye->Snap();
+    // The bonnet and high views are places on the car: they come along to this one.
+    for (Ref<GameObject>& view : eye->cameraSwitchView)
+      if (view) view->transform().SetParent(&vehicle->transform(), false);
   }
   eye->set_enabled(vehicle != nullptr);
   if (auto* orbit = eye->GetComponent<PlayerOrbitCamera>()) {
@@ -169,6 +173,23 @@ Routine VehicleEntry::Board(Ref<GameObject> vehicle, bool bike) {
   if (auto* rb = vehicle->GetComponent<Rigidbody>()) rb->isKinematic = false;
   seated = true;
   DrivingView(vehicle.get());
+  // Inside a car the hero is out of sight (he would stand through its roof); on a bike he rides
+  // in view.
+  InTheCar(!vehicle->GetComponent<BikeControl>());
+}
+
+void VehicleEntry::InTheCar(bool in) {
+  if (in) {
+    for (Renderer* r : GetComponentsInChildren<Renderer>()) {
+      if (!r->enabled()) continue;
+      r->set_enabled(false);
+      hidden_.push_back(Ref(r));
+    }
+    return;
+  }
+  for (Ref<Renderer>& r : hidden_)
+    if (r) r->set_enabled(true);
+  hidden_.clear();
 }
 
 void VehicleEntry::HandOver(bool toVehicle) {
@@ -252,4 +273,5 @@ void VehicleEntry::GetOut() {
   Physics::SyncTransforms();
   offerShown_ = false;
   DrivingView(nullptr);
+  InTheCar(false);
 }

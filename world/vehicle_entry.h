@@ -12,6 +12,7 @@
 #include "platform/engine/engine.h"
 
 class Collider;
+class Renderer;
 class VehicleControl;
 
 class VehicleEntry : public Behaviour {
@@ -56,7 +57,10 @@ class VehicleEntry : public Behaviour {
   void GetOut();
   bool Free(Vector3 feet, const GameObject& vehicle) const;
 
+  void InTheCar(bool in);
+
   std::vector<Collider*> hits_;  // reused by the handle search
+  std::vector<Ref<Renderer>> hidden_;  // the hero's looks, put away inside a car
   Ref<GameObject> offered_;
   bool offeredBike_ = false;
   bool offerShown_ = false;

@@ -1,17 +1,22 @@
 // The career pilot: plays a city level the way a player does. It reads the screen: the
 // briefing's buttons, the objective markers, the panels; and it plays through the touch
 // controls: the stick, the Fly, Jump/Up and Down buttons, the hose button held near a fire,
-// the pick-up button at a person or pet. It flies toward the nearest objective marker at a
-// cruising height, comes down into goal and rescue zones, and hovers off a fire's flames
-// to hose it.
+// the pick-up button at a person or pet, the get-in buttons and the driving panel. It flies
+// toward the nearest objective marker at a cruising height, comes down into goal and rescue
+// zones, and hovers off a fire's flames to hose it. A marked vehicle it walks up to and
+// boards at the driver's door, then drives it along the streets to the next marker.
 #include <cmath>
 
 #include "app/pilot/pilot.h"
+#include "app/pilot/road_driver.h"
+#include "app/pilot/screen.h"
+#include "app/pilot/street_route.h"
 #include "career/career_game_play_manager.h"
 #include "career/game_controller.h"
 #include "platform/input/input.h"
 #include "platform/kits/controllers/flying_controller.h"
 #include "platform/kits/hud/hud_marker.h"
+#include "platform/kits/vehicles/vehicle_control.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
 
@@ -21,32 +26,23 @@ namespace {
 constexpr float kCruise = 14;      // metres above the higher of hero and target while travelling
 constexpr float kHoseStandOff = 12;  // horizontal metres from a fire while hosing
 constexpr float kHoseAbove = 5;      // metres above a fire while hosing
+constexpr float kDoorSide = 1.6f;    // metres left of a vehicle's middle where its driver gets in
+constexpr float kBoardingSeconds = 1.5f;  // the walk to the door and the seat after the tap
 
-GameObject* Active(const std::string& name) {
-  GameObject* o = GameObject::Find(name);
-  return o && o->activeInHierarchy() ? o : nullptr;
-}
-bool Tap(const std::string& name) {
-  GameObject* o = Active(name);
-  Button* b = o ? o->GetComponent<Button>() : nullptr;
-  if (!b || !b->IsInteractable()) return false;
-  b->Click();
-  return true;
-}
 float Clamp(float v) { return v < -1 ? -1 : v > 1 ? 1 : v; }
+const char* const kDrivingButtons[] = {"Accelerate", "Reverse", "SteerLeft", "SteerRight", "HandBrake"};
 
 class CareerPilot : public Pilot {
  public:
-  bool Step(Runtime&) override {
-    if (Active("SuccessPanel")) return Finish(true);
-    if (Active("FailPanel")) return Finish(false);
-    // Ad breaks and briefings: the buttons a player would press.
-    if (Tap("CloseAdBreakButton") || Tap("StartMissionButton") || Tap("ContinueMissionButton") ||
-        Tap("AwardOkButton")) {
+  bool Step(Runtime& rt) override {
+    if (Shown("SuccessPanel")) return Finish(true);
+    if (Shown("FailPanel")) return Finish(false);
+    // Ad breaks, awards and briefings: the buttons a player would press.
+    if (Tap("CloseAdBreakButton") || Tap("AwardOkButton") || TapBriefingButton()) {
       Idle();
       return true;
     }
-    if (Active("StatementPanel") || Active("AdBreakPanel")) {
+    if (Shown("StatementPanel") || Shown("AdBreakPanel")) {
       Idle();
       return true;
     }
@@ -54,18 +50,25 @@ class CareerPilot : public Pilot {
       Idle();
       return true;
     }
-    GameObject* hero = Active("Player");
+    GameObject* hero = Shown("Player");
     FindControls();
+    if (hero)
+      if (VehicleControl* ride = Ride(*hero)) {
+        AtTheWheel(rt, *hero, *ride);
+        return true;
+      }
     if (!hero || !stick_) {
       Idle();
       return true;
     }
-    HudMarker* target = Objective(*hero);
+    driver_ = RoadDriver();
+    HudMarker* target = Objective(*hero, nullptr);
     if (!target) {
       Idle();
       return true;
     }
-    Drive(*hero, *target);
+    if (auto* vehicle = target->GetComponent<VehicleControl>()) Board(*hero, *vehicle);
+    else Drive(*hero, *target);
     return true;
   }
 
@@ -80,9 +83,17 @@ class CareerPilot : public Pilot {
     return false;
   }
 
+  // Taps the briefing panel's button for the text it shows: start under the opening briefing,
+  // continue under a stage line (the start button may still show while a stage line types).
+  static bool TapBriefingButton() {
+    if (Shown("MissionBottom") && Tap("StartMissionButton")) return true;
+    return Shown("MissionHead") && Tap("ContinueMissionButton");
+  }
+
   void Idle() {
     if (stick_ && stick_->held()) stick_->Release();
     for (const char* b : {"Jump", "Dive", "Hose", "Fly"}) Hold(b, false);
+    for (const char* b : kDrivingButtons) Hold(b, false);
   }
 
   void FindControls() {
@@ -93,24 +104,13 @@ class CareerPilot : public Pilot {
     }
   }
 
-  TouchButton* Key(const std::string& name) {
-    for (TouchButton* b : FindObjectsOfType<TouchButton>())
-      if (b->buttonName == name && b->isActiveAndEnabled()) return b;
-    return nullptr;
-  }
-  void Hold(const std::string& name, bool on) {
-    TouchButton* b = Key(name);
-    if (!b) return;
-    if (on && !b->held()) b->PointerDown();
-    if (!on && b->held()) b->PointerUp();
-  }
-
-  // The nearest objective the screen marks.
-  HudMarker* Objective(GameObject& hero) {
+  // The nearest objective the screen marks, other than the vehicle the hero sits in.
+  HudMarker* Objective(GameObject& hero, const GameObject* ride) {
     HudMarker* best = nullptr;
     float d = 1e9f;
     for (HudMarker* m : FindObjectsOfType<HudMarker>()) {
-      if (!m->gameObject().activeInHierarchy()) continue;
+      if (!m->gameObject().activeInHierarchy() || !m->showMarker) continue;
+      if (ride && &m->gameObject() == ride) continue;
       const float dist = Vector3::Distance(m->transform().position(), hero.transform().position());
       if (dist < d) d = dist, best = m;
     }
@@ -176,7 +176,67 @@ class CareerPilot : public Pilot {
     }
   }
 
+  // The vehicle the hero sits in: the one he rides along with.
+  static VehicleControl* Ride(GameObject& hero) {
+    for (Transform* t = hero.transform().parent(); t; t = t->parent())
+      if (auto* v = t->gameObject().GetComponent<VehicleControl>()) return v;
+    return nullptr;
+  }
+
+  // Walks to the driver's door of a marked vehicle and takes the seat the screen offers.
+  void Board(GameObject& hero, VehicleControl& vehicle) {
+    if (delivered_.get() == &vehicle.gameObject()) {
+      Idle();
+      return;
+    }
+    if (boarding_ > 0) {
+      boarding_ -= Time::deltaTime();
+      Idle();
+      return;
+    }
+    if (Tap("GetInVehicle") || Tap("GetInBike")) {
+      boarding_ = kBoardingSeconds;
+      Idle();
+      return;
+    }
+    const Vector3 me = hero.transform().position();
+    const Vector3 door = vehicle.transform().position() - vehicle.transform().right() * kDoorSide;
+    Vector3 flat{door.x - me.x, 0, door.z - me.z};
+    const float dist = flat.magnitude();
+    Hold("Fly", false);
+    if (FlyingController::flying) Hold("Dive", true);
+    const float push = dist < 0.2f ? 0 : Clamp(dist / 3);
+    const Vector3 dir = dist > 1e-3f ? flat * (1.0f / dist) : Vector3::zero();
+    Stick(dir.x * push, dir.z * push);
+  }
+
+  // In the seat: once the driving panel is up, drives along the streets to the next marker,
+  // and stands still on it until the level ends.
+  void AtTheWheel(Runtime& rt, GameObject& hero, VehicleControl& ride) {
+    if (stick_ && stick_->held()) stick_->Release();
+    if (!Key("Accelerate")) return;  // the controls are not up yet
+    HudMarker* goal = Objective(hero, &ride.gameObject());
+    if (!goal) {
+      // Delivered: the goal is gone. Stand still and never take this one again.
+      delivered_ = Ref(&ride.gameObject());
+      driver_.Stop(ride);
+      return;
+    }
+    if (!driver_.following() || goal != goal_.get()) {
+      goal_ = Ref(goal);
+      if (streets_.empty()) streets_ = SeenStreets(rt);
+      driver_.Follow(PlanRoute(streets_, ride.transform().position(), ride.transform().forward(),
+                               goal->transform().position()));
+    }
+    driver_.Drive(ride, Time::deltaTime());
+  }
+
   Ref<TouchJoystick> stick_;
+  RoadDriver driver_;
+  Ref<HudMarker> goal_;
+  Ref<GameObject> delivered_;
+  std::vector<Street> streets_;
+  float boarding_ = 0;
   bool won_ = false;
 };
 

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "app/pilot/pilot.h"
+#include "app/pilot/screen.h"
 #include "platform/input/input.h"
 #include "platform/kits/combat/combat_area.h"
 #include "platform/kits/combat/enemy_ai.h"
@@ -21,12 +22,6 @@ constexpr float kReach = 1.25f;     // how close it stands to strike
 constexpr float kLaneSlack = 0.3f;  // depth difference it accepts before striking
 constexpr float kRetreatBelow = 0.35f;
 constexpr float kRetreatSeconds = 0.6f;
-
-Button* ActiveButton(const std::string& name) {
-  GameObject* o = GameObject::Find(name);
-  Button* b = o ? o->GetComponent<Button>() : nullptr;
-  return b && b->IsInteractable() ? b : nullptr;
-}
 
 class FightPilot : public Pilot {
  public:

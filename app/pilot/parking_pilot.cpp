@@ -6,7 +6,9 @@
 #include <cmath>
 #include <vector>
 
+#include "app/pilot/path_follow.h"
 #include "app/pilot/pilot.h"
+#include "app/pilot/screen.h"
 #include "platform/kits/vehicles/game_control.h"
 #include "platform/kits/vehicles/vehicle_control.h"
 #include "platform/level/level_components.h"
@@ -23,19 +25,9 @@ constexpr float kForwardSpeed = 4.0f, kReverseSpeed = 2.2f;  // m/s
 constexpr float kStopAccel = 1.4f;  // m/s² the speed profile plans to brake with
 
 struct Run {
-  std::vector<Vector3> points;  // sampled, the last one the stop
+  PathTracker path;  // the last point the stop
   bool reverse = false;
 };
-
-Button* ActiveButton(const std::string& name) {
-  GameObject* o = GameObject::Find(name);
-  Button* b = o ? o->GetComponent<Button>() : nullptr;
-  return b && b->IsInteractable() ? b : nullptr;
-}
-bool Shown(const std::string& name) {
-  GameObject* o = GameObject::Find(name);
-  return o && o->activeInHierarchy();
-}
 
 class ParkingPilot : public Pilot {
  public:
@@ -101,19 +93,15 @@ class ParkingPilot : public Pilot {
     }
     Vector3 from = car.transform().position();
     from.y = 0;
+    // One run per stretch driven the same way, each starting where the last one stopped.
+    std::vector<std::pair<std::vector<Vector3>, bool>> corners;
     for (auto& [at, reverse] : steps) {
-      if (runs_.empty() || runs_.back().reverse != reverse) {
-        runs_.push_back({{from}, reverse});
-      }
-      Run& run = runs_.back();
-      Vector3 last = run.points.back();
-      float d = Vector3::Distance(last, at);
-      int n = std::max(1, static_cast<int>(d / kSample));
-      for (int k = 1; k <= n; ++k) run.points.push_back(last + (at - last) * (static_cast<float>(k) / n));
+      if (corners.empty() || corners.back().second != reverse) corners.push_back({{from}, reverse});
+      corners.back().first.push_back(at);
       from = at;
     }
+    for (auto& [points, reverse] : corners) runs_.push_back({PathTracker(points, kSample), reverse});
     run_ = 0;
-    progress_ = 0;
   }
 
   void Drive(GameControl& controls, VehicleControl& car) {
@@ -121,54 +109,26 @@ class ParkingPilot : public Pilot {
       Hold(controls);
       return;
     }
-    const Run& run = runs_[run_];
+    Run& run = runs_[run_];
     Vector3 me = car.transform().position();
     me.y = 0;
-    // Progress: the nearest sample ahead of the last one.
-    size_t best = progress_;
-    float bestD = 1e9f;
-    for (size_t k = progress_; k < run.points.size() && k < progress_ + 40; ++k) {
-      float d = Vector3::Distance(me, run.points[k]);
-      if (d < bestD) bestD = d, best = k;
-    }
-    progress_ = best;
-    const Vector3 end = run.points.back();
-    float remaining = static_cast<float>(run.points.size() - 1 - progress_) * kSample;
+    run.path.Advance(me);
+    const Vector3 end = run.path.end();
+    float remaining = run.path.Remaining();
     float speed = car.forwardSpeed();
-    if (remaining < 0.3f || (progress_ + 1 >= run.points.size() && Vector3::Distance(me, end) < 0.8f)) {
+    if (remaining < 0.3f ||
+        (run.path.progress() + 1 >= run.path.points().size() && Vector3::Distance(me, end) < 0.8f)) {
       // At the stop: brake to a standstill, then take the next run.
       Hold(controls);
       if (std::abs(speed) < 0.15f) {
         ++run_;
-        progress_ = 0;
         if (run_ < runs_.size()) controls.VehicleHandBrake(false);
       }
       return;
     }
     controls.VehicleHandBrake(false);
     // Pure pursuit toward a point a look-ahead along the path (past the stop, straight on).
-    const float lookAhead = run.reverse ? 2.4f : 3.0f;
-    Vector3 target = end;
-    bool found = false;
-    for (size_t k = progress_; k < run.points.size(); ++k)
-      if (Vector3::Distance(me, run.points[k]) >= lookAhead) {
-        target = run.points[k];
-        found = true;
-        break;
-      }
-    if (!found && run.points.size() >= 2) {
-      Vector3 dir = (end - run.points[run.points.size() - 2]).normalized();
-      target = end + dir * std::max(0.5f, lookAhead - Vector3::Distance(me, end));
-    }
-    Vector3 local = car.transform().InverseTransformDirection(target - me);
-    float ahead = run.reverse ? -local.z : local.z;
-    float alpha = std::atan2(local.x, ahead);
-    float ld = std::max(0.5f, std::sqrt(local.x * local.x + local.z * local.z));
-    float wheelBase = 2.7f;
-    if (car.wheels.size() >= 4 && car.wheels[0] && car.wheels[2])
-      wheelBase = std::abs(car.wheels[0]->transform().localPosition().z -
-                           car.wheels[2]->transform().localPosition().z);
-    float delta = std::atan(2.0f * wheelBase * std::sin(alpha) / ld) * Mathf::Rad2Deg;
+    const float delta = PursuitAngle(car, run.path.LookAhead(me, run.reverse ? 2.4f : 3.0f), run.reverse);
     controls.VehicleSteer(std::clamp(delta / std::max(car.maxSteerAngle, 1.0f), -1.0f, 1.0f));
 
     // Speed: slow toward the stop and while the wheels are turned hard.
@@ -200,7 +160,7 @@ class ParkingPilot : public Pilot {
 
   const LevelData* level_;
   std::vector<Run> runs_;
-  size_t run_ = 0, progress_ = 0;
+  size_t run_ = 0;
   bool won_ = false;
 };
 

@@ -1,0 +1,215 @@
+#include "app/pilot/road_driver.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/pilot/screen.h"
+#include "platform/kits/vehicles/vehicle_control.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+
+namespace pilot {
+namespace {
+
+constexpr float kStep = 1.0f;        // m between the followed samples
+constexpr float kCruise = 13;        // m/s on a straight street
+constexpr float kRightAngle = 5;     // m/s through a square turn
+constexpr float kBraking = 3;        // m/s² the speed plan brakes with
+constexpr float kGap = 3.5f;         // m kept to whatever is ahead
+constexpr float kHeadwaySeconds = 2.5f;  // no metre of headway in this long: stuck
+constexpr float kBackOutSeconds = 1.8f;
+constexpr float kBackOutSpeed = 2.5f;  // m/s
+constexpr float kSteerSlack = 0.06f;  // of full lock the wheels may be off
+
+Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
+
+bool IsPartOf(const Transform* t, const GameObject& root) {
+  for (; t; t = t->parent())
+    if (&t->gameObject() == &root) return true;
+  return false;
+}
+
+}  // namespace
+
+void RoadDriver::Follow(const std::vector<Vector3>& route) {
+  path_ = PathTracker(route, kStep);
+  corners_.clear();
+  cornerSpeed_.clear();
+  // Where each corner falls among the samples, and how slowly it is taken.
+  size_t at = 0;
+  for (size_t c = 1; c + 1 < route.size(); ++c) {
+    at += static_cast<size_t>(std::max(1, static_cast<int>(Vector3::Distance(route[c - 1], route[c]) / kStep)));
+    const Vector3 in = Flat(route[c] - route[c - 1]).normalized(), out = Flat(route[c + 1] - route[c]).normalized();
+    const float turn = std::acos(std::clamp(Vector3::Dot(in, out), -1.0f, 1.0f)) * Mathf::Rad2Deg;
+    corners_.push_back(at);
+    cornerSpeed_.push_back(std::max(3.0f, kCruise - (kCruise - kRightAngle) * std::min(turn, 120.0f) / 90.0f));
+  }
+  checkSeconds_ = backOut_ = blocked_ = bypass_ = 0;
+  tries_ = 0;
+  checkAt_ = Vector3{1e9f, 0, 0};
+}
+
+float RoadDriver::WantedSpeed(float obstacle) const {
+  const size_t here = path_.progress();
+  float want = kCruise;
+  for (size_t k = 0; k < corners_.size(); ++k) {
+    if (corners_[k] < here) continue;
+    const float d = static_cast<float>(corners_[k] - here) * kStep;
+    want = std::min(want, std::sqrt(cornerSpeed_[k] * cornerSpeed_[k] + 2 * kBraking * d));
+  }
+  // To a stop at the end, and short of what stands ahead.
+  want = std::min(want, std::sqrt(2 * kBraking * std::max(0.0f, path_.Remaining() - 0.5f)));
+  want = std::min(want, std::sqrt(2 * kBraking * std::max(0.0f, obstacle - kGap)));
+  return want;
+}
+
+float RoadDriver::ObstacleAhead(VehicleControl& car, Vector3 toward) const {
+  // Three eyes across the bonnet looking where the car is heading.
+  const Transform& t = car.transform();
+  float halfLength = 2.2f, halfWidth = 0.9f;
+  if (auto* box = car.gameObject().GetComponent<BoxCollider>()) {
+    halfLength = box->size.z / 2 + std::abs(box->center.z);
+    halfWidth = box->size.x / 2;
+  }
+  Vector3 dir = Flat(toward - t.position());
+  if (dir.sqrMagnitude() < 1e-4f) dir = Flat(t.forward());
+  dir = dir.normalized();
+  const Vector3 side = Vector3::Cross(Vector3::up(), dir).normalized();
+  const Vector3 nose = Flat(t.position()) + Flat(t.forward()).normalized() * halfLength + Vector3{0, 0.7f, 0};
+  const float range = 30;
+  float nearest = range;
+  for (float across : {-halfWidth, 0.0f, halfWidth}) {
+    for (const RaycastHit& hit : Physics::RaycastAll(nose + side * across, dir, range, Physics::DefaultRaycastLayers,
+                                                     QueryTriggerInteraction::Ignore)) {
+      if (!hit.collider || IsPartOf(&hit.collider->transform(), car.gameObject())) continue;
+      if (hit.normal.y > 0.6f) continue;  // ground, a ramp: drivable
+      nearest = std::min(nearest, hit.distance);
+      break;
+    }
+  }
+  return nearest;
+}
+
+void RoadDriver::SteerTo(VehicleControl& car, float angle) {
+  // The wheels turn toward full lock while a button is held and back to straight when let go.
+  const float fade = std::clamp(std::abs(car.speed) / std::max(car.steerFadeSpeed, 1.0f), 0.0f, 1.0f);
+  const float lock = std::max(1.0f, car.maxSteerAngle + (car.highSpeedSteerAngle - car.maxSteerAngle) * fade);
+  const float want = std::clamp(angle / lock, -1.0f, 1.0f), now = car.steerAngle / lock;
+  bool left = held_.left, right = held_.right;
+  if (want > now + kSteerSlack) {
+    right = !(now < 0 && want <= 0);
+    left = false;
+  } else if (want < now - kSteerSlack) {
+    left = !(now > 0 && want >= 0);
+    right = false;
+  } else if (std::abs(want) < kSteerSlack) {
+    left = right = false;
+  }
+  held_.left = left;
+  held_.right = right;
+}
+
+bool RoadDriver::Drive(VehicleControl& car, float dt) {
+  if (path_.empty()) return true;
+  const Vector3 me = Flat(car.transform().position());
+  const float v = car.forwardSpeed();
+  path_.Advance(me, 60);
+  const bool atEnd = path_.Remaining() < 1.0f || Vector3::Distance(me, path_.end()) < 1.0f;
+  if (atEnd) {
+    Stop(car);
+    return std::abs(v) < 0.3f;
+  }
+
+  // Headway: a metre gained restarts the clock; none for too long and it backs out.
+  if (Vector3::Distance(me, checkAt_) > 1.0f) {
+    checkAt_ = me;
+    checkSeconds_ = 0;
+  } else if (backOut_ <= 0) {
+    checkSeconds_ += dt;
+  }
+  if (backOut_ > 0) {
+    backOut_ -= dt;
+    // Slowly: a few metres back is room enough to turn out.
+    Buttons b;
+    b.reverse = v > -kBackOutSpeed;
+    b.accel = v < -kBackOutSpeed - 1.0f;
+    SteerTo(car, backSteer_);
+    b.left = held_.left;
+    b.right = held_.right;
+    Press(b);
+    if (backOut_ <= 0) checkSeconds_ = 0, checkAt_ = me;
+    return false;
+  }
+
+  // Steer at a point ahead on the route, further ahead the faster it goes, moved aside while
+  // passing something.
+  if (bypass_ != 0 && path_.progress() >= bypassUntil_) bypass_ = 0;
+  const float lookAhead = std::clamp(4.0f + 0.6f * std::abs(v), 5.0f, 12.0f);
+  Vector3 target = path_.LookAhead(me, lookAhead);
+  if (bypass_ != 0) {
+    const Vector3 dir = Flat(target - me).normalized();
+    target = target + Vector3::Cross(Vector3::up(), dir).normalized() * bypass_;
+  }
+  const float obstacle = ObstacleAhead(car, target);
+  float want = WantedSpeed(obstacle);
+  // Sharp steering: slower still.
+  const float angle = PursuitAngle(car, target, false);
+  want *= 1.0f - 0.5f * std::min(1.0f, std::abs(angle) / 35.0f);
+
+  // Held up by something that does not move on: go round it, the left side first.
+  if (obstacle < kGap + 3 && std::abs(v) < 1.0f) blocked_ += dt;
+  else if (obstacle > kGap + 8) blocked_ = 0;
+  if (blocked_ > 1.5f && bypass_ == 0) {
+    bypass_ = (tries_++ % 2 == 0) ? -3.5f : 3.5f;
+    bypassUntil_ = path_.progress() + 25;
+    blocked_ = 0;
+  }
+  if (checkSeconds_ > kHeadwaySeconds) {
+    // Stuck against something: back out, turning the nose toward the route, and try again.
+    backOut_ = kBackOutSeconds;
+    backSteer_ = -angle;
+    checkSeconds_ = 0;
+    if (bypass_ == 0) {
+      bypass_ = (tries_++ % 2 == 0) ? -3.5f : 3.5f;
+      bypassUntil_ = path_.progress() + 25;
+    }
+    return false;
+  }
+
+  SteerTo(car, angle);
+  Buttons b;
+  b.left = held_.left;
+  b.right = held_.right;
+  if (v < -0.5f) {
+    b.accel = true;  // rolling back: the pedal stops it first
+  } else if (want > v + 0.3f) {
+    b.accel = true;
+  } else if (v > want + 1.0f && v > 1.0f) {
+    b.reverse = true;  // the brake while rolling forward
+  }
+  b.hand = want < 0.2f && std::abs(v) < 1.0f;
+  Press(b);
+  return false;
+}
+
+void RoadDriver::Stop(VehicleControl& car) {
+  Buttons b;
+  const float v = car.forwardSpeed();
+  b.reverse = v > 1.0f;
+  b.accel = v < -1.0f;
+  b.hand = true;
+  Press(b);
+}
+
+void RoadDriver::Press(const Buttons& b) {
+  held_ = b;
+  Hold("Accelerate", b.accel);
+  Hold("Reverse", b.reverse);
+  Hold("SteerLeft", b.left);
+  Hold("SteerRight", b.right);
+  Hold("HandBrake", b.hand);
+}
+
+void RoadDriver::Release() { Press(Buttons{}); }
+
+}  // namespace pilot

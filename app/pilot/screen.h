@@ -1,0 +1,24 @@
+#pragma once
+// What the pilots see on the screen and press there: shown objects, interactable buttons, and
+// the touch kit's buttons, held and let go as a finger does.
+#include <string>
+
+#include "platform/engine/engine.h"
+
+class Button;
+class TouchButton;
+
+namespace pilot {
+
+// The first object of that name, when it is shown.
+GameObject* Shown(const std::string& name);
+// The button on the first object of that name, when it can be pressed now.
+Button* ActiveButton(const std::string& name);
+// Clicks it, when it can be pressed now.
+bool Tap(const std::string& name);
+// The touch button of that name that is on screen.
+TouchButton* Key(const std::string& name);
+// Puts a finger on it or lifts it; nothing when the button is not on screen.
+void Hold(const std::string& name, bool on);
+
+}  // namespace pilot

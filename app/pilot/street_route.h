@@ -1,0 +1,34 @@
+#pragma once
+// The streets a driver sees, and a way along them: the strips of asphalt on the ground are the
+// streets of a grid, and a route goes from wherever the car stands onto the nearest sensible
+// street, along the streets through their crossings, and off again to the goal. It keeps to the
+// right-hand lane and prefers fewer turns and no turning round at the start.
+#include <vector>
+
+#include "platform/engine/engine.h"
+
+namespace pilot {
+
+struct Street {
+  bool northSouth = true;  // runs along z at x = `at`; otherwise along x at z = `at`
+  float at = 0;
+  float from = 0, to = 0;  // its ends along its length, from < to
+  float halfWidth = 5;
+};
+
+// The straight, axis-aligned asphalt strips lying on the ground of the loaded scene.
+std::vector<Street> SeenStreets(Runtime& rt);
+
+struct RouteOptions {
+  float laneOffset = 2.5f;   // metres right of a street's centre line
+  float offRoadCost = 3.0f;  // a metre off the streets counts as this many on them
+  float turnCost = 15.0f;    // metres a turn at a crossing is worth
+  float turnRoundCost = 40.0f;  // metres it is worth to set off against the car's heading
+};
+
+// The corners of a route on the ground (y = 0), from `from` to `to`; a straight line when no
+// street helps. `heading` is the way the car faces.
+std::vector<Vector3> PlanRoute(const std::vector<Street>& streets, Vector3 from, Vector3 heading, Vector3 to,
+                               const RouteOptions& options = {});
+
+}  // namespace pilot

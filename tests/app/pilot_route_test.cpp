@@ -1,0 +1,116 @@
+// The pilot's way across the city: routes over a street grid keep to the streets and their
+// right-hand lane, take no detours and never set off the wrong way; the streets are read from
+// the asphalt the scene shows.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/pilot/street_route.h"
+#include "platform/render/render.h"
+#include "tests/support/runtime_fixture.h"
+
+using pilot::PlanRoute;
+using pilot::Street;
+
+namespace {
+
+// Three streets each way, 10 m wide, 240 m long, as the career city lays them out.
+std::vector<Street> Grid() {
+  std::vector<Street> g;
+  for (bool ns : {true, false})
+    for (float at : {-60.0f, 0.0f, 60.0f}) g.push_back({ns, at, -120, 120, 5});
+  return g;
+}
+
+bool OnAStreet(const std::vector<Street>& streets, Vector3 p) {
+  for (const Street& s : streets) {
+    const float across = s.northSouth ? p.x : p.z, along = s.northSouth ? p.z : p.x;
+    if (std::abs(across - s.at) <= s.halfWidth && along >= s.from - 0.01f && along <= s.to + 0.01f) return true;
+  }
+  return false;
+}
+
+float Length(const std::vector<Vector3>& r) {
+  float l = 0;
+  for (size_t i = 1; i < r.size(); ++i) l += Vector3::Distance(r[i - 1], r[i]);
+  return l;
+}
+
+struct RouteCase {
+  const char* name;
+  Vector3 from, heading, to;
+  size_t maxPoints;  // start and goal included
+};
+
+TEST(PilotRoute, KeepsToTheStreetsWithoutDetours) {
+  const std::vector<Street> grid = Grid();
+  const RouteCase cases[] = {
+      {"the car to the garage", {6, 0, -84}, {0, 0, 1}, {84, 0, 30}, 6},
+      {"the bike to the finish", {-6, 0, -84}, {0, 0, 1}, {-84, 0, 60}, 5},
+      {"along one street", {2.5f, 0, -80}, {0, 0, 1}, {2.5f, 0, 40}, 3},
+      {"across the city's corners", {-100, 0, -100}, {1, 0, 0}, {100, 0, 100}, 6},
+      {"facing away from a goal behind", {2.5f, 0, -30}, {0, 0, -1}, {2.5f, 0, 40}, 3},
+  };
+  for (const RouteCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<Vector3> r = PlanRoute(grid, c.from, c.heading, c.to);
+    ASSERT_GE(r.size(), 2u);
+    EXPECT_LT(Vector3::Distance(r.front(), {c.from.x, 0, c.from.z}), 0.01f);
+    EXPECT_LT(Vector3::Distance(r.back(), {c.to.x, 0, c.to.z}), 0.01f);
+    EXPECT_LE(r.size(), c.maxPoints);
+    for (size_t i = 1; i + 1 < r.size(); ++i) EXPECT_TRUE(OnAStreet(grid, r[i])) << "corner " << i;
+    // Never longer than going round the block the city's way.
+    const float manhattan = std::abs(c.to.x - c.from.x) + std::abs(c.to.z - c.from.z);
+    EXPECT_LE(Length(r), manhattan + 20);
+  }
+}
+
+TEST(PilotRoute, DrivesInTheRightHandLane) {
+  // North up x = 0, then east along z = 0: the right of north is +x, of east is -z.
+  const std::vector<Vector3> r = PlanRoute(Grid(), {0, 0, -100}, {0, 0, 1}, {110, 0, 0});
+  ASSERT_GE(r.size(), 3u);
+  const Vector3 corner = r[r.size() - 2];
+  EXPECT_NEAR(corner.x, 2.5f, 0.01f);
+  EXPECT_NEAR(corner.z, -2.5f, 0.01f);
+  // Coming back west the lane is the other side.
+  const std::vector<Vector3> back = PlanRoute(Grid(), {110, 0, 0}, {-1, 0, 0}, {0, 0, -100});
+  ASSERT_GE(back.size(), 3u);
+  EXPECT_NEAR(back[back.size() - 2].x, -2.5f, 0.01f);
+}
+
+TEST(PilotRoute, GoesStraightWhenNoStreetHelps) {
+  // No streets at all, and a goal a short hop away inside a block.
+  EXPECT_EQ(PlanRoute({}, {0, 0, 0}, {0, 0, 1}, {30, 0, 40}).size(), 2u);
+  EXPECT_EQ(PlanRoute(Grid(), {-30, 0, -30}, {0, 0, 1}, {-25, 0, -20}).size(), 2u);
+}
+
+class SeenStreetsTest : public RuntimeTest {
+ protected:
+  void Strip(const std::string& material, Vector3 at, Vector3 size) {
+    GameObject& o = MakeObject("Strip");
+    o.transform().SetPosition(at);
+    auto& r = o.AddComponent<Renderer>();
+    r.shape = PrimitiveType::Box;
+    r.size = size;
+    r.SetSharedMaterial(std::make_shared<Material>(material));
+  }
+};
+
+TEST_F(SeenStreetsTest, AsphaltStripsOnTheGroundAreTheStreets) {
+  Strip("Asphalt", {-60, 0.05f, 0}, {10, 0.1f, 240});
+  Strip("Asphalt", {0, 0.06f, 60}, {240, 0.1f, 8});
+  Strip("Asphalt", {0, 20, 0}, {240, 0.1f, 10});    // a roof, not a street
+  Strip("Asphalt", {30, 0.05f, 30}, {10, 0.1f, 12});  // a car park: not much longer than wide
+  Strip("Grass", {0, 0.05f, -60}, {240, 0.1f, 10});
+  const std::vector<Street> s = pilot::SeenStreets(rt());
+  ASSERT_EQ(s.size(), 2u);
+  EXPECT_TRUE(s[0].northSouth);
+  EXPECT_FLOAT_EQ(s[0].at, -60);
+  EXPECT_FLOAT_EQ(s[0].from, -120);
+  EXPECT_FLOAT_EQ(s[0].to, 120);
+  EXPECT_FALSE(s[1].northSouth);
+  EXPECT_FLOAT_EQ(s[1].at, 60);
+  EXPECT_FLOAT_EQ(s[1].halfWidth, 4);
+}
+
+}  // namespace
