@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/pilot/screen.h"
+#include "platform/input/input.h"
 #include "platform/kits/vehicles/vehicle_control.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
@@ -203,11 +204,16 @@ void RoadDriver::Stop(VehicleControl& car) {
 
 void RoadDriver::Press(const Buttons& b) {
   held_ = b;
-  Hold("Accelerate", b.accel);
-  Hold("Reverse", b.reverse);
-  Hold("SteerLeft", b.left);
-  Hold("SteerRight", b.right);
-  Hold("HandBrake", b.hand);
+  const bool on[] = {b.accel, b.reverse, b.left, b.right, b.hand};
+  static const char* const names[] = {"Accelerate", "Reverse", "SteerLeft", "SteerRight", "HandBrake"};
+  for (size_t i = 0; i < 5; ++i) {
+    // The panel's buttons, looked up again only when the panel changed.
+    if (!keys_[i] || !keys_[i]->isActiveAndEnabled()) keys_[i] = Ref(Key(names[i]));
+    TouchButton* key = keys_[i].get();
+    if (!key) continue;
+    if (on[i] && !key->held()) key->PointerDown();
+    if (!on[i] && key->held()) key->PointerUp();
+  }
 }
 
 void RoadDriver::Release() { Press(Buttons{}); }

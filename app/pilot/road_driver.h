@@ -10,6 +10,7 @@
 #include "app/pilot/path_follow.h"
 #include "platform/engine/engine.h"
 
+class TouchButton;
 class VehicleControl;
 
 namespace pilot {
@@ -37,6 +38,7 @@ class RoadDriver {
   std::vector<size_t> corners_;  // sample index of each corner between the pieces
   std::vector<float> cornerSpeed_;
   Buttons held_;
+  Ref<TouchButton> keys_[5];  // the driving panel's buttons, in the order of Buttons
   // Headway: where the car was when the clock last restarted.
   Vector3 checkAt_;
   float checkSeconds_ = 0;
