@@ -10,6 +10,7 @@
 #include "platform/kits/traffic/traffic_obstacle.h"
 #include "platform/kits/traffic/traffic_vehicle_ai.h"
 #include "platform/kits/vehicles/vehicle_control.h"
+#include "platform/kits/weapons/tank_controller.h"
 #include "platform/kits/waypoints/waypoint_path.h"
 #include "platform/level/level_components.h"
 #include "platform/level/level_builder.h"
@@ -61,17 +62,22 @@ void CheckTrafficSection(const DataNode& n) {
 }
 
 // The scene's drivable vehicles in the traffic: a car for the others to keep behind, the
-// hero's while he drives it.
+// hero's while he drives it. The tank is one too, a wide one that takes no money.
 void JoinTraffic(Runtime& rt) {
-  std::vector<VehicleControl*> vehicles;
+  std::vector<GameObject*> vehicles;
   for (GameObject* o : rt.AllObjects())
-    if (auto* v = o->GetComponent<VehicleControl>(); v && !o->GetComponent<TrafficVehicleAI>()) vehicles.push_back(v);
-  for (VehicleControl* v : vehicles) {
-    GameObject& o = v->gameObject();
-    auto& driver = o.AddComponent<TrafficVehicleAI>();
+    if ((o->GetComponent<VehicleControl>() || o->GetComponent<TankController>()) && !o->GetComponent<TrafficVehicleAI>())
+      vehicles.push_back(o);
+  for (GameObject* o : vehicles) {
+    auto& driver = o->AddComponent<TrafficVehicleAI>();
     driver.vehicleStatus = VehicleStatus::EmptyOff;
+    VehicleControl* v = o->GetComponent<VehicleControl>();
+    if (!v) {
+      driver.halfWidth = 1.8f, driver.halfLength = 3.1f;
+      continue;
+    }
     if (v->wheels.size() == 2) driver.halfWidth = 0.5f, driver.halfLength = 1.1f;  // a bike
-    auto& link = o.AddComponent<PlayerTrafficCar>();
+    auto& link = o->AddComponent<PlayerTrafficCar>();
     link.driver = Ref(&driver);
     link.control = Ref(v);
   }

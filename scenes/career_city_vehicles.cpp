@@ -110,10 +110,11 @@ GameObject* Parked(Runtime& rt, const LevelData& level) {
   int paint = 0;
   for (const LevelSpawn& s : level.spawns) {
     const Quaternion facing = Quaternion::Euler(s.rotation);
+    // Named apart from their spawns ("ParkedCar1" makes "CityCar1"), so a name finds one thing.
     if (s.name.rfind("ParkedCar", 0) == 0) {
-      CityCar(rt, s.name, s.position, facing, paint++);
+      CityCar(rt, "City" + s.name.substr(6), s.position, facing, paint++);
     } else if (s.name.rfind("ParkedBike", 0) == 0) {
-      GameObject& b = rt.CreateObject(s.name);
+      GameObject& b = rt.CreateObject("City" + s.name.substr(6));
       b.transform().SetPositionAndRotation(s.position + Vector3{0, 0.1f, 0}, facing);
       ModelLibrary::Get().BuildInto("bike", b);
       Rideable(rt, b, true);

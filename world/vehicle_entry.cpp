@@ -34,6 +34,9 @@ void DrivingView(GameObject* vehicle) {
   if (vehicle) {
     eye->target = Ref(vehicle);
     eye->Snap();
+    // The bonnet and high views are places on the car: they come along to this one.
+    for (Ref<GameObject>& view : eye->cameraSwitchView)
+      if (view) view->transform().SetParent(&vehicle->transform(), false);
   }
   eye->set_enabled(vehicle != nullptr);
   if (auto* orbit = eye->GetComponent<PlayerOrbitCamera>()) {

@@ -421,13 +421,16 @@ void TouchButton::Bind(MethodTable<TouchButton>& m) {
 }
 
 void TouchButton::OnEnable() {
-  if (!registered_) TouchInput::RegisterVirtualButton(buttonName);
+  if (!registered_) {
+    registeredName_ = buttonName;
+    TouchInput::RegisterVirtualButton(registeredName_);
+  }
   registered_ = true;
 }
 
 void TouchButton::OnDisable() {
   PointerUp();
-  if (registered_) TouchInput::UnRegisterVirtualButton(buttonName);
+  if (registered_) TouchInput::UnRegisterVirtualButton(registeredName_);
   registered_ = false;
 }
 

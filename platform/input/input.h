@@ -309,4 +309,5 @@ class TouchButton : public Behaviour {
 
  private:
   bool held_ = false, registered_ = false;
+  std::string registeredName_;  // what OnEnable registered, should the name change meanwhile
 };

@@ -139,4 +139,27 @@ TEST_F(InputTest, TouchKitButtonsAndJoysticksDriveTheirVirtualNames) {
   stick.gameObject().SetActive(false);
   EXPECT_FALSE(TouchInput::AxisExists("Horizontal"));
 }
+TEST_F(InputTest, TwoButtonsOfOneNameKeepItWhileEitherIsShown) {
+  // The tank's way in (on foot) and its way out (in the tank) press the same button; the
+  // screen swaps them in either order.
+  GameObject& onFoot = MakeObject("EnterTank");
+  GameObject& inTank = MakeObject("ExitTank");
+  onFoot.SetActive(false);
+  inTank.SetActive(false);
+  onFoot.AddComponent<TouchButton>().buttonName = "Fire3";
+  auto& exit = inTank.AddComponent<TouchButton>();
+  exit.buttonName = "Fire3";
+  onFoot.SetActive(true);
+  inTank.SetActive(true);
+  onFoot.SetActive(false);
+  ASSERT_TRUE(TouchInput::ButtonExists("Fire3"));
+  exit.PointerDown();
+  StepFrames(1);
+  EXPECT_TRUE(TouchInput::GetButtonDown("Fire3"));
+  onFoot.SetActive(true);
+  inTank.SetActive(false);
+  EXPECT_TRUE(TouchInput::ButtonExists("Fire3"));
+  onFoot.SetActive(false);
+  EXPECT_FALSE(TouchInput::ButtonExists("Fire3")) << "the last one gone takes the name with it";
+}
 }  // namespace

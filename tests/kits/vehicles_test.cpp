@@ -187,6 +187,25 @@ TEST_F(VehicleTest, TheFollowCameraTrailsTheCarItIsPointedAt) {
   EXPECT_GT(Vector3::Dot(cam.transform().forward(), car.transform().forward()), 0.8f);
 }
 
+TEST_F(VehicleTest, TheFollowCameraComesInFrontOfAWallBehindTheCar) {
+  Ground();
+  VehicleControl& car = Car();
+  const Vector3 back = car.transform().position() - car.transform().forward() * 4;
+  GameObject& wall = MakeObject("Wall");
+  wall.transform().SetPosition(back + Vector3{0, 2, 0});
+  wall.AddComponent<BoxCollider>().size = {12, 4, 0.5f};
+  auto& cam = MakeObject("Main Camera").AddComponent<VehicleCamera>();
+  cam.Follow(car);
+  for (int frame = 0; frame < 30; ++frame) {
+    StepFrames(1, 0.02);
+    // Nearer the car than the wall's face, and looking at the car.
+    const float behind = Vector3::Dot(car.transform().position() - cam.transform().position(), car.transform().forward());
+    ASSERT_GT(behind, 0.5f) << frame;
+    ASSERT_LT(behind, 4 - 0.25f - 0.1f) << "inside or beyond the wall, frame " << frame;
+    ASSERT_GT(Vector3::Dot(cam.transform().forward(), car.transform().forward()), 0.5f);
+  }
+}
+
 TEST_F(VehicleTest, ABikeRidesUprightAndStops) {
   Ground();
   GameObject& o = MakeObject("Bike");

@@ -3,7 +3,12 @@
 // mode-switch zones' lock-out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include "career/player_handler.h"
+#include "platform/audio/audio.h"
+#include "platform/kits/controllers/player_cameras.h"
 #include "platform/kits/controllers/third_person_controller.h"
 #include "platform/kits/vehicles/game_control.h"
 #include "platform/kits/vehicles/vehicle_camera.h"
@@ -16,6 +21,7 @@
 #include "shell/mission_selection.h"
 #include "shell/profile_keys.h"
 #include "tests/world/world_fixture.h"
+#include "world/ai_contoller.h"
 #include "world/completed.h"
 #include "world/game_ui.h"
 #include "world/mobile_manager.h"
@@ -127,6 +133,40 @@ TEST_F(BoardingTest, AtTheHandleTheCarIsOfferedAndADoubleTapBoardsOnceWithThePan
   StepSeconds(0.2);
   EXPECT_TRUE(ui->vehicleControl->activeSelf());
   EXPECT_FALSE(ui->playerControl->activeSelf());
+}
+
+TEST_F(BoardingTest, ADriverHasTheDrivingViewAndTheRadioOnAndIsHimselfAgainOutside) {
+  auto& orbit = camera->gameObject().AddComponent<PlayerOrbitCamera>();
+  orbit.target = Ref(hero);
+  camera->set_enabled(false);
+  Renderer& look = MakeObject("HeroLook", &hero->transform()).AddComponent<Renderer>();
+  GameObject& phoneObject = MakeObject("Phone");
+  auto& phone = phoneObject.AddComponent<MobileManager>();
+  phone.music = Ref(&phoneObject.AddComponent<AudioSource>());
+  for (int i = 0; i < 10; ++i) phone.clip.push_back(AudioClip::Create("Song" + std::to_string(i), 60));
+  VehicleControl& car = Car({0, 0.05f, 10});
+  StepSeconds(1.0, 0.02);
+
+  std::set<const AudioClip*> heard;
+  for (int ride = 0; ride < 6; ++ride) {
+    Board(car);
+    ASSERT_TRUE(entry->seated);
+    EXPECT_TRUE(camera->enabled());
+    EXPECT_FALSE(orbit.enabled());
+    EXPECT_FALSE(look.enabled()) << "inside the car, out of sight";
+    EXPECT_EQ(camera->cameraSwitchView[0]->transform().parent(), &car.transform()) << "the views ride along";
+    ASSERT_TRUE(phone.music->isPlaying());
+    EXPECT_NE(std::find(phone.clip.begin(), phone.clip.end(), phone.music->clip), phone.clip.end());
+    heard.insert(phone.music->clip.get());
+    StepSeconds(1.0);
+    gc->GetOutVehicle();
+    StepFrames(2);
+    EXPECT_FALSE(camera->enabled());
+    EXPECT_TRUE(orbit.enabled());
+    EXPECT_TRUE(look.enabled());
+    StepSeconds(1.1);
+  }
+  EXPECT_GT(heard.size(), 1u) << "a song at random each time, not always the same";
 }
 
 TEST_F(BoardingTest, CarryingSomeoneRefusesTheCarWithTheMessageForTwoAndAHalfSeconds) {
@@ -362,6 +402,25 @@ TEST_F(ModeZoneTest, TheFightButtonStoresTheModeAndOnlyAnOpenLevelNumber) {
 }  // namespace
 
 namespace {
+
+TEST_F(TankTest, TheTrafficCentresOnTheTankOrHelicopterWhileTheHeroIsInAndOnHisCameraAfter) {
+  auto& traffic = MakeObject("AIContoller").AddComponent<AIContoller>();
+  exits->playerCamera = Ref(&MakeObject("Main Camera"));
+  exits->HelicopterStuff = Ref(&MakeObject("HelicopterStuff"));
+  traffic.player = exits->playerCamera;
+  PressFire3();
+  EXPECT_EQ(traffic.player.get(), tank);
+  EXPECT_FALSE(exits->playerCamera->activeSelf());
+  StepSeconds(0.6);
+  PressFire3();
+  EXPECT_EQ(traffic.player.get(), exits->playerCamera.get());
+  exits->EnterHelicopter();
+  EXPECT_EQ(traffic.player.get(), exits->HelicopterStuff.get());
+  StepSeconds(0.6);
+  exits->HeliExit_();
+  EXPECT_EQ(traffic.player.get(), exits->playerCamera.get());
+  EXPECT_TRUE(exits->playerCamera->activeSelf());
+}
 
 TEST_F(TankTest, OnTheRampTheTankOffersTheWayBackAndLeavingTheHelicopterRemovesThePhonesOne) {
   GameObject& phoneObject = MakeObject("MobileManager");

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "platform/kits/vehicles/vehicle_control.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
 
 void VehicleCamera::Bind(MethodTable<VehicleCamera>& m) {
   m.Add("SwitchView", &VehicleCamera::SwitchView);
@@ -13,6 +15,7 @@ void VehicleCamera::Bind(MethodTable<VehicleCamera>& m) {
   m.Field("lookHeight", &VehicleCamera::lookHeight);
   m.Field("positionDamping", &VehicleCamera::positionDamping);
   m.Field("rotationDamping", &VehicleCamera::rotationDamping);
+  m.Field("wallGap", &VehicleCamera::wallGap);
   m.Field("cameraSwitchView", &VehicleCamera::cameraSwitchView);
   m.Field("switchIndex", &VehicleCamera::switchIndex);
 }
@@ -61,9 +64,26 @@ void VehicleCamera::LateUpdate() {
   if (snapped_) {
     float k = 1.0f - std::exp(-positionDamping * dt);
     position = transform().position() + (position - transform().position()) * k;
-    Vector3 look = car->transform().position() + Vector3::up() * lookHeight - position;
-    rotation = Quaternion::LookRotation(look);
   }
+  position = Unblocked(*car, position);
+  Vector3 look = car->transform().position() + Vector3::up() * lookHeight - position;
+  if (look.sqrMagnitude() > 1e-6f) rotation = Quaternion::LookRotation(look);
   snapped_ = true;
   transform().SetPositionAndRotation(position, rotation);
+}
+
+Vector3 VehicleCamera::Unblocked(GameObject& car, Vector3 position) const {
+  // A wall or a building between the car and the camera: come in in front of it, so the
+  // picture never looks out from inside it.
+  const Vector3 pivot = car.transform().position() + Vector3::up() * lookHeight;
+  const Vector3 boom = position - pivot;
+  const float length = boom.magnitude();
+  if (length < 1e-3f) return position;
+  RaycastHit hit;
+  if (!Physics::Raycast(pivot, boom / length, hit, length + wallGap, Physics::DefaultRaycastLayers,
+                        QueryTriggerInteraction::Ignore))
+    return position;
+  for (const Transform* t = &hit.collider->transform(); t; t = t->parent())
+    if (t == &car.transform()) return position;  // the car itself
+  return pivot + boom / length * std::max(0.5f, hit.distance - wallGap);
 }
