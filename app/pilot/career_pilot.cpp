@@ -230,8 +230,10 @@ class CareerPilot : public Pilot {
     if ((sideCheck_ -= Time::deltaTime()) <= 0) {
       sideCheck_ = kSideCheckSeconds;
       driver_.Movers(movers_);
-      const float side = KeptSide(streets_, movers_);
-      if (side != 0 && side != side_) side_ = side, replan = true;
+      // Every look counts, so a car or two on the wrong side does not swing it.
+      sideVotes_ += KeptSide(streets_, movers_);
+      const float side = sideVotes_ > 0 ? 1.0f : sideVotes_ < 0 ? -1.0f : side_;
+      if (side != side_) side_ = side, replan = true;
     }
     if (replan) {
       goal_ = Ref(goal);
@@ -251,7 +253,7 @@ class CareerPilot : public Pilot {
   std::vector<Street> streets_;
   std::vector<std::pair<Vector3, Vector3>> movers_;
   float side_ = 1;  // the traffic's side of the street: 1 right, -1 left
-  float sideCheck_ = 0;
+  float sideCheck_ = 0, sideVotes_ = 0;
   float boarding_ = 0;
   bool won_ = false;
 };
