@@ -326,6 +326,7 @@ void BuildCareerCityScene(Runtime& rt) {
   BuildCareerUi(rt, manager, *hero.handler, *hero.attacks, content, careerLevel);
   BuildCityVehicles(rt, level, manager, *hero.hero);
   BuildCareerCityTraffic(rt, root, level, manager, *hero.hero, eye);
+  BuildRideTrafficSpawners(rt, *hero.hero);
 }
 
 }  // namespace scenes

@@ -16,6 +16,7 @@
 #include "scenes/menu_widgets.h"
 #include "scenes/vehicle_rigs.h"
 #include "world/mobile_manager.h"
+#include "world/create_ai.h"
 #include "world/tank_enter_exit.h"
 
 namespace scenes {
@@ -191,6 +192,25 @@ void BuildCityTankAndHelicopter(Runtime& rt, const LevelData& level, CareerGameP
   exits.paricles = {Ref(&tankBeacon), Ref(&heliBeacon)};
 
   StuntRamp(rt, level, phone);
+}
+
+void BuildRideTrafficSpawners(Runtime& rt, GameObject& hero) {
+  const CreateAI* own = hero.GetComponent<CreateAI>();
+  auto* exits = FindObjectOfType<TankEnter_Exit>();
+  if (!own || !exits) return;
+  for (GameObject* rig : {exits->Tank.get(), exits->HelicopterStuff.get()}) {
+    if (!rig) continue;
+    GameObject& o = rt.CreateObject("TrafficSpawner", &rig->transform());
+    auto& spawner = o.AddComponent<CreateAI>();
+    spawner.createVehicles = own->createVehicles;
+    spawner.createHumans = own->createHumans;
+    spawner.InstantiateTime = own->InstantiateTime;
+    spawner.nodeMask = own->nodeMask;
+    spawner.offsetDistance = own->offsetDistance;
+    spawner.Human_Holder = own->Human_Holder;
+    spawner.vehicle_holder = own->vehicle_holder;
+    spawner.set_enabled(false);  // on while the hero is in
+  }
 }
 
 }  // namespace scenes

@@ -124,6 +124,10 @@ GameObject& SceneCar(Runtime& rt, const std::string& name, GameObject& parent, V
   box.center = {0, 0.75f * scale.y, 0};
   box.size = {1.8f * scale.x, 1.5f * scale.y, 4.4f * scale.z};
   car.AddComponent<Rigidbody>().isKinematic = true;
+  // The street's traffic keeps behind it, standing or riding.
+  auto& obstacle = car.AddComponent<TrafficObstacle>();
+  obstacle.radius = 1.5f * scale.z;
+  obstacle.person = false;
   return car;
 }
 
@@ -137,6 +141,7 @@ GameObject& ScenePedestrian(Runtime& rt, GameObject& parent) {
   capsule.center = {0, 0.9f, 0};
   capsule.radius = 0.35f;
   capsule.height = 1.8f;
+  p.AddComponent<TrafficObstacle>().radius = 0.35f;
   struct Part {
     const char* name;
     PrimitiveType shape;
@@ -215,8 +220,12 @@ void BuildAccident(Runtime& rt, const LevelData& level, CareerGamePlayManager& m
          {3, 3, 1.5f});
   Marker(rt, "AccidentSwitchCam", "SwitchCam", root, a["switchCam"].Vec3(), {4, 3, 1.5f});
 
+  // The camera looks at its target: a point above the walker keeps them in the lower half
+  // of the screen, clear of the briefing typed over the scene.
+  GameObject& walkerView = rt.CreateObject("AccidentPedestrianView", &walker.transform());
+  walkerView.transform().SetLocalPosition({0, 3, 0});
   scene->target = Ref(&van);
-  scene->switchTargets = {Ref(&view), Ref(&walker)};
+  scene->switchTargets = {Ref(&view), Ref(&walkerView)};
 }
 }  // namespace
 

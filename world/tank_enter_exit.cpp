@@ -36,6 +36,12 @@ void Turrets(const Ref<GameObject>& root, bool on) {
     if (auto* b = dynamic_cast<Behaviour*>(&c)) b->set_enabled(on);
   });
 }
+// The rig's own traffic spawner keeps the streets filled around it while it is driven (the
+// hero's, on the hero, rests with him).
+void Spawners(const Ref<GameObject>& root, bool on) {
+  if (!root) return;
+  for (CreateAI* c : root->GetComponentsInChildren<CreateAI>(true)) c->set_enabled(on);
+}
 void Cameras(const Ref<GameObject>& root, bool on) {
   if (!root) return;
   for (Camera* c : root->GetComponentsInChildren<Camera>(true)) c->set_enabled(on);
@@ -144,6 +150,7 @@ void TankEnter_Exit::TankEnter() {
   Invoke("adDelayTank", 2.0f);
   Show(paricles, 0, false);
   Follow(Tank.get());
+  Spawners(Tank, true);
   Show(TankCanvas, true);
   HeroShown(false);
   Cameras(Tank, true);
@@ -160,6 +167,7 @@ void TankEnter_Exit::TankEnter() {
 void TankEnter_Exit::TankExit() {
   Show(paricles, 0, true);
   Follow(nullptr);
+  Spawners(Tank, false);
   Cameras(Tank, false);
   Turrets(Tank, false);
   AutoFire(Tank, false);
@@ -179,6 +187,7 @@ void TankEnter_Exit::HeliEnter() {
   if (heliRb && heliRb->isKinematic) heliRb->isKinematic = false;
   Show(paricles, 1, false);
   Follow(HelicopterStuff.get());
+  Spawners(HelicopterStuff, true);
   Show(HelicopterStuff, true);
   Cameras(HelicopterStuff, true);
   AutoFire(HelicopterStuff, true);
@@ -191,6 +200,7 @@ void TankEnter_Exit::HeliExit_() {
   if (Phone()) Show(Phone()->Helicopter, false);
   Show(paricles, 1, true);
   Follow(nullptr);
+  Spawners(HelicopterStuff, false);
   Cameras(HelicopterStuff, false);
   AutoFire(HelicopterStuff, false);
   Show(HelicopterStuff, false);

@@ -23,6 +23,7 @@
 #include "tests/world/world_fixture.h"
 #include "world/ai_contoller.h"
 #include "world/completed.h"
+#include "world/create_ai.h"
 #include "world/game_ui.h"
 #include "world/mobile_manager.h"
 #include "world/switch_mode_in_game.h"
@@ -408,12 +409,17 @@ TEST_F(TankTest, TheTrafficCentresOnTheTankOrHelicopterWhileTheHeroIsInAndOnHisC
   exits->playerCamera = Ref(&MakeObject("Main Camera"));
   exits->HelicopterStuff = Ref(&MakeObject("HelicopterStuff"));
   traffic.player = exits->playerCamera;
+  GameObject& spawnerObject = MakeObject("TrafficSpawner", &tank->transform());
+  auto& spawner = spawnerObject.AddComponent<CreateAI>();
+  spawner.set_enabled(false);
   PressFire3();
-  EXPECT_EQ(traffic.player.get(), tank);
+  EXPECT_EQ(traffic.player.get(), &spawnerObject) << "the spawner inside the tank";
+  EXPECT_TRUE(spawner.enabled()) << "fills the streets around the tank";
   EXPECT_FALSE(exits->playerCamera->activeSelf());
   StepSeconds(0.6);
   PressFire3();
   EXPECT_EQ(traffic.player.get(), exits->playerCamera.get());
+  EXPECT_FALSE(spawner.enabled());
   exits->EnterHelicopter();
   EXPECT_EQ(traffic.player.get(), exits->HelicopterStuff.get());
   StepSeconds(0.6);

@@ -3,6 +3,7 @@
 // brake lights, money on the road and the waypoint pieces.
 #include <gtest/gtest.h>
 
+#include "career/custam_attacks.h"
 #include "platform/kits/traffic/traffic_node.h"
 #include "platform/kits/traffic/traffic_obstacle.h"
 #include "platform/kits/traffic/traffic_vehicle_ai.h"
@@ -393,6 +394,11 @@ TEST_F(PopulationTest, MoneyOnTheRoadPaysOnlyTheCarTheHeroDrives) {
     c.isTrigger = true;
     return &c;
   };
+  // The floating score shows what was picked up.
+  GameObject& popup = MakeObject("FloatingPoint");
+  auto& points = popup.AddComponent<FloatingPoint>();
+  Text& shown = MakeObject("Score", &popup.transform()).AddComponent<Text>();
+  points.floatingText = {Ref(&shown)};
   Prefs::SetInt("Coins", 100);
   BoxCollider* cash = money();
   ai.vehicleStatus = VehicleStatus::AI;
@@ -403,6 +409,7 @@ TEST_F(PopulationTest, MoneyOnTheRoadPaysOnlyTheCarTheHeroDrives) {
   ai.OnTriggerEnter(*cash);
   const int paid = Prefs::GetInt("Coins") - 100;
   EXPECT_TRUE(paid >= 90 && paid <= 130 && paid % 10 == 0) << paid;
+  EXPECT_EQ(shown.text, "+" + std::to_string(paid));
   EXPECT_FALSE(cash->gameObject().activeSelf());
 }
 
