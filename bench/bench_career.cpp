@@ -1,7 +1,7 @@
 // The career city: one frame with the hero flying over the streets, a fire level's objects,
 // its markers and the HUD (goal: at most 500 us headless); one with the hero driving a car
 // round the streets while the tank and the helicopter stand by (goal: at most 600 us
-// headless); and a career level played by the test pilot (goal: at least 100 times faster
+// headless); and each career level played by the test pilot (goal: at least 100 times faster
 // than real time).
 #include <benchmark/benchmark.h>
 
@@ -90,6 +90,6 @@ void BM_CityFrameDrivingWithTankAndHelicopter(benchmark::State& state) {
 BENCHMARK(BM_CityFrameDrivingWithTankAndHelicopter)->Unit(benchmark::kMicrosecond);
 
 void BM_PilotPlaysCareerLevel(benchmark::State& state) { PilotPlays(state, OpenCity, 300); }
-BENCHMARK(BM_PilotPlaysCareerLevel)->Arg(0)->Arg(1)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PilotPlaysCareerLevel)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -62,11 +62,11 @@ void BM_CityPopulationFrame(benchmark::State& state) {
     state.SkipWithError("the city has no hero or no population controller");
     return;
   }
-  // A circle over the streets at 8 m/s, 12 m up, facing his way.
+  // A slow circle over the streets at 4 m/s, 12 m up, facing his way.
   double t = 0;
   auto fly = [&] {
     t += kFrame;
-    const float a = static_cast<float>(t * 8.0 / 70.0);
+    const float a = static_cast<float>(t * 4.0 / 70.0);
     hero->transform().SetPositionAndRotation({std::cos(a) * 70, 12, std::sin(a) * 70},
                                              Quaternion::LookRotation({-std::sin(a), 0, std::cos(a)}));
     host.Frame();

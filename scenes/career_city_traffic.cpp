@@ -10,6 +10,7 @@
 #include "platform/kits/traffic/traffic_obstacle.h"
 #include "platform/kits/traffic/traffic_vehicle_ai.h"
 #include "platform/kits/vehicles/vehicle_control.h"
+#include "platform/kits/weapons/tank_controller.h"
 #include "platform/kits/waypoints/waypoint_path.h"
 #include "platform/level/level_components.h"
 #include "platform/level/level_builder.h"
@@ -61,17 +62,22 @@ void CheckTrafficSection(const DataNode& n) {
 }
 
 // The scene's drivable vehicles in the traffic: a car for the others to keep behind, the
-// hero's while he drives it.
+// hero's while he drives it. The tank is one too, a wide one that takes no money.
 void JoinTraffic(Runtime& rt) {
-  std::vector<VehicleControl*> vehicles;
+  std::vector<GameObject*> vehicles;
   for (GameObject* o : rt.AllObjects())
-    if (auto* v = o->GetComponent<VehicleControl>(); v && !o->GetComponent<TrafficVehicleAI>()) vehicles.push_back(v);
-  for (VehicleControl* v : vehicles) {
-    GameObject& o = v->gameObject();
-    auto& driver = o.AddComponent<TrafficVehicleAI>();
+    if ((o->GetComponent<VehicleControl>() || o->GetComponent<TankController>()) && !o->GetComponent<TrafficVehicleAI>())
+      vehicles.push_back(o);
+  for (GameObject* o : vehicles) {
+    auto& driver = o->AddComponent<TrafficVehicleAI>();
     driver.vehicleStatus = VehicleStatus::EmptyOff;
+    VehicleControl* v = o->GetComponent<VehicleControl>();
+    if (!v) {
+      driver.halfWidth = 1.8f, driver.halfLength = 3.1f;
+      continue;
+    }
     if (v->wheels.size() == 2) driver.halfWidth = 0.5f, driver.halfLength = 1.1f;  // a bike
-    auto& link = o.AddComponent<PlayerTrafficCar>();
+    auto& link = o->AddComponent<PlayerTrafficCar>();
     link.driver = Ref(&driver);
     link.control = Ref(v);
   }
@@ -118,6 +124,10 @@ GameObject& SceneCar(Runtime& rt, const std::string& name, GameObject& parent, V
   box.center = {0, 0.75f * scale.y, 0};
   box.size = {1.8f * scale.x, 1.5f * scale.y, 4.4f * scale.z};
   car.AddComponent<Rigidbody>().isKinematic = true;
+  // The street's traffic keeps behind it, standing or riding.
+  auto& obstacle = car.AddComponent<TrafficObstacle>();
+  obstacle.radius = 1.5f * scale.z;
+  obstacle.person = false;
   return car;
 }
 
@@ -131,6 +141,7 @@ GameObject& ScenePedestrian(Runtime& rt, GameObject& parent) {
   capsule.center = {0, 0.9f, 0};
   capsule.radius = 0.35f;
   capsule.height = 1.8f;
+  p.AddComponent<TrafficObstacle>().radius = 0.35f;
   struct Part {
     const char* name;
     PrimitiveType shape;
@@ -209,8 +220,12 @@ void BuildAccident(Runtime& rt, const LevelData& level, CareerGamePlayManager& m
          {3, 3, 1.5f});
   Marker(rt, "AccidentSwitchCam", "SwitchCam", root, a["switchCam"].Vec3(), {4, 3, 1.5f});
 
+  // The camera looks at its target: a point above the walker keeps them in the lower half
+  // of the screen, clear of the briefing typed over the scene.
+  GameObject& walkerView = rt.CreateObject("AccidentPedestrianView", &walker.transform());
+  walkerView.transform().SetLocalPosition({0, 3, 0});
   scene->target = Ref(&van);
-  scene->switchTargets = {Ref(&view), Ref(&walker)};
+  scene->switchTargets = {Ref(&view), Ref(&walkerView)};
 }
 }  // namespace
 

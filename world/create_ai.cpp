@@ -115,12 +115,16 @@ void CreateAI::InstantiateVehicle(Collider& nodeCollider) {
 }
 
 namespace {
-// Turns the car to face a point, level (a node higher up must not tilt it).
-void FaceFlat(Transform& t, const Ref<TrafficNode>& target) {
-  if (!target) return;
-  Vector3 to = target->transform().position();
-  to.y = t.position().y;
-  if ((to - t.position()).sqrMagnitude() > 1e-6f) t.LookAt(to);
+// Turns the car to face a node, level (a node higher up must not tilt it); with no node to
+// face (a dead end) it faces away from the node it will drive to, as it would have.
+void FaceFlat(Transform& t, const Ref<TrafficNode>& face, const Ref<TrafficNode>& driveTo) {
+  const Vector3 at = t.position();
+  Vector3 to;
+  if (face) to = face->transform().position();
+  else if (driveTo) to = at * 2.0f - driveTo->transform().position();
+  else return;
+  to.y = at.y;
+  if ((to - at).sqrMagnitude() > 1e-6f) t.LookAt(to);
 }
 }  // namespace
 
@@ -130,15 +134,19 @@ void CreateAI::PlaceOnRoad(GameObject& car, TrafficNode& node) {
   Transform& t = car.transform();
   if (node.mode == "TwoWay") {
     randomWay = TrafficRandom::Range(1, 3);
+    // At a dead end the only way is back: a car rolled the other way would start on the far
+    // side of the road, into the oncoming lane.
+    if (randomWay == 1 && !node.nextNode && node.previousNode) randomWay = 2;
+    else if (randomWay == 2 && !node.previousNode && node.nextNode) randomWay = 1;
     if (randomWay == 1) {
       driver->laneSide = LaneSide::Left;
       driver->status = "NextPoint";
-      FaceFlat(t, node.previousNode);
+      FaceFlat(t, node.previousNode, node.nextNode);
       driver->nextNode = node.nextNode;
     } else {
       driver->laneSide = LaneSide::Right;
       driver->status = "PreviousPoint";
-      FaceFlat(t, node.nextNode);
+      FaceFlat(t, node.nextNode, node.previousNode);
       driver->nextNode = node.previousNode;
     }
     driver->currentNode = Ref(&node);
@@ -146,7 +154,7 @@ void CreateAI::PlaceOnRoad(GameObject& car, TrafficNode& node) {
   } else {
     driver->laneSide = LaneSide::Right;
     driver->status = "PreviousPoint";
-    FaceFlat(t, node.nextNode);
+    FaceFlat(t, node.nextNode, Ref<TrafficNode>());
     driver->currentNode = Ref(&node);
     driver->nextNode = node.nextNode;
     const float side = TrafficRandom::Range(-node.widthDistance, node.widthDistance) * 0.5f;

@@ -11,4 +11,5 @@ void PlayerTrafficCar::Bind(MethodTable<PlayerTrafficCar>& m) {
 void PlayerTrafficCar::Update() {
   if (!driver || !control) return;
   driver->vehicleStatus = control->activeControl ? VehicleStatus::Player : VehicleStatus::EmptyOff;
+  driver->speed = control->speed / 3.6f;  // cars behind keep its pace instead of stopping
 }

@@ -22,11 +22,27 @@ Text* CareerCoinText() {
   }
   return nullptr;
 }
+
+// The floating score pop-up, by its published name, as above.
+void ShowFloatingAmount(int amount) {
+  const TypeInfo* type = TypeRegistry::Find("FloatingPoint");
+  const MethodInfo* show = type ? type->FindMethod("showFloatingText") : nullptr;
+  if (!show) return;
+  for (GameObject* o : CurrentRuntime().AllObjects()) {
+    if (!o || o->destroyed() || !o->activeInHierarchy()) continue;
+    for (auto& c : o->components())
+      if (c && !c->destroyed() && &c->type() == type) {
+        show->call(*c, MethodArg(static_cast<float>(amount)));
+        return;
+      }
+  }
+}
 }  // namespace
 
 void TakeTrafficMoney(TrafficVehicleAI& car, Collider& money) {
   if (car.vehicleStatus != VehicleStatus::Player || !money.gameObject().CompareTag("Money")) return;
   const int amount = Random::Range(9, 14) * 10;
+  ShowFloatingAmount(amount);
   const int coins = profile::AddCoins(amount);
   if (Text* text = CareerCoinText()) text->text = std::to_string(coins);
   money.gameObject().SetActive(false);

@@ -29,23 +29,20 @@ constexpr float kHoseAbove = 5;      // metres above a fire while hosing
 constexpr float kDoorSide = 1.6f;    // metres left of a vehicle's middle where its driver gets in
 constexpr float kBoardingSeconds = 1.5f;  // the walk to the door and the seat after the tap
 
-GameObject* Active(const std::string& name) { return Shown(name); }
 float Clamp(float v) { return v < -1 ? -1 : v > 1 ? 1 : v; }
 const char* const kDrivingButtons[] = {"Accelerate", "Reverse", "SteerLeft", "SteerRight", "HandBrake"};
 
 class CareerPilot : public Pilot {
  public:
   bool Step(Runtime& rt) override {
-    if (Active("SuccessPanel")) return Finish(true);
-    if (Active("FailPanel")) return Finish(false);
-    // Ad breaks and briefings: the buttons a player would press.
-    // Ad breaks and awards: the buttons a player would press. A briefing's button is pressed
-    // once it comes up: the last briefing's may still show while the next one is typed.
-    if (Tap("CloseAdBreakButton") || Tap("AwardOkButton") || TapNewBriefingButton()) {
+    if (Shown("SuccessPanel")) return Finish(true);
+    if (Shown("FailPanel")) return Finish(false);
+    // Ad breaks, awards and briefings: the buttons a player would press.
+    if (Tap("CloseAdBreakButton") || Tap("AwardOkButton") || TapBriefingButton()) {
       Idle();
       return true;
     }
-    if (Active("StatementPanel") || Active("AdBreakPanel")) {
+    if (Shown("StatementPanel") || Shown("AdBreakPanel")) {
       Idle();
       return true;
     }
@@ -53,7 +50,7 @@ class CareerPilot : public Pilot {
       Idle();
       return true;
     }
-    GameObject* hero = Active("Player");
+    GameObject* hero = Shown("Player");
     FindControls();
     if (hero)
       if (VehicleControl* ride = Ride(*hero)) {
@@ -86,21 +83,11 @@ class CareerPilot : public Pilot {
     return false;
   }
 
-  // Taps the briefing panel's start or continue button when it has come up since the panel
-  // opened (or was there when the pilot took over).
-  bool TapNewBriefingButton() {
-    const char* const names[] = {"StartMissionButton", "ContinueMissionButton"};
-    const bool open = Active("StatementPanel") != nullptr;
-    for (int i = 0; i < 2; ++i) {
-      const bool shown = Shown(names[i]) != nullptr;
-      if (open && !briefingOpen_ && looked_) stale_[i] = shown;  // there as the panel opened
-      if (!shown) stale_[i] = false;
-    }
-    briefingOpen_ = open;
-    looked_ = true;
-    for (int i = 0; i < 2; ++i)
-      if (!stale_[i] && Tap(names[i])) return true;
-    return false;
+  // Taps the briefing panel's button for the text it shows: start under the opening briefing,
+  // continue under a stage line (the start button may still show while a stage line types).
+  static bool TapBriefingButton() {
+    if (Shown("MissionBottom") && Tap("StartMissionButton")) return true;
+    return Shown("MissionHead") && Tap("ContinueMissionButton");
   }
 
   void Idle() {
@@ -198,6 +185,10 @@ class CareerPilot : public Pilot {
 
   // Walks to the driver's door of a marked vehicle and takes the seat the screen offers.
   void Board(GameObject& hero, VehicleControl& vehicle) {
+    if (delivered_.get() == &vehicle.gameObject()) {
+      Idle();
+      return;
+    }
     if (boarding_ > 0) {
       boarding_ -= Time::deltaTime();
       Idle();
@@ -226,6 +217,8 @@ class CareerPilot : public Pilot {
     if (!Key("Accelerate")) return;  // the controls are not up yet
     HudMarker* goal = Objective(hero, &ride.gameObject());
     if (!goal) {
+      // Delivered: the goal is gone. Stand still and never take this one again.
+      delivered_ = Ref(&ride.gameObject());
       driver_.Stop(ride);
       return;
     }
@@ -241,8 +234,8 @@ class CareerPilot : public Pilot {
   Ref<TouchJoystick> stick_;
   RoadDriver driver_;
   Ref<HudMarker> goal_;
+  Ref<GameObject> delivered_;
   std::vector<Street> streets_;
-  bool looked_ = false, briefingOpen_ = false, stale_[2] = {false, false};
   float boarding_ = 0;
   bool won_ = false;
 };

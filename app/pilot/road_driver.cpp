@@ -4,9 +4,11 @@
 #include <cmath>
 
 #include "app/pilot/screen.h"
+#include "platform/input/input.h"
 #include "platform/kits/vehicles/vehicle_control.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
 
 namespace pilot {
 namespace {
@@ -18,7 +20,12 @@ constexpr float kBraking = 3;        // m/s² the speed plan brakes with
 constexpr float kGap = 3.5f;         // m kept to whatever is ahead
 constexpr float kHeadwaySeconds = 2.5f;  // no metre of headway in this long: stuck
 constexpr float kBackOutSeconds = 1.8f;
+constexpr float kBackOutSpeed = 2.5f;  // m/s
 constexpr float kSteerSlack = 0.06f;  // of full lock the wheels may be off
+constexpr float kWatchRadius = 35;    // m round the car where moving traffic is watched
+constexpr float kWatchSeconds = 3;    // how far ahead their ways are followed
+constexpr float kMissDistance = 3.5f;  // m apart at their closest that is a near miss
+constexpr float kWatchWindow = 0.1f;  // s over which a body's speed is measured
 
 Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
 
@@ -89,6 +96,54 @@ float RoadDriver::ObstacleAhead(VehicleControl& car, Vector3 toward) const {
   return nearest;
 }
 
+float RoadDriver::CrossTraffic(VehicleControl& car, float dt) {
+  // What moves near the car, and how fast, from where it was seen a moment ago; one whose way
+  // meets the car's ahead of it within a few seconds stands in the way where they would meet.
+  const Vector3 me = Flat(car.transform().position());
+  const Vector3 heading = Flat(car.transform().forward()).normalized();
+  const Vector3 mine = heading * car.forwardSpeed();
+  watching_.clear();
+  Physics::OverlapSphereNonAlloc(me, kWatchRadius, near_, Physics::DefaultRaycastLayers,
+                                 QueryTriggerInteraction::Ignore);
+  float nearest = kWatchRadius;
+  for (Collider* c : near_) {
+    Rigidbody* rb = c->attachedRigidbody();
+    if (!rb || IsPartOf(&rb->transform(), car.gameObject())) continue;
+    GameObject& body = rb->gameObject();
+    bool known = false;
+    for (const Watched& w : watching_) known = known || w.body.get() == &body;
+    if (known) continue;
+    const Vector3 at = Flat(body.transform().position());
+    Watched now{Ref(&body), at, at, 0, Vector3{}};
+    for (const Watched& w : watched_)
+      if (w.body.get() == &body) {
+        // Bodies move in physics steps, not frames: measure over a few of them.
+        now.seconds = w.seconds + dt;
+        now.velocity = w.velocity;
+        if (now.seconds >= kWatchWindow) {
+          now.velocity = (now.at - w.since) * (1.0f / now.seconds);
+          now.seconds = 0;
+        } else {
+          now.since = w.since;
+        }
+      }
+    if (now.seconds == 0) now.since = now.at;
+    watching_.push_back(now);
+    if (now.velocity.magnitude() < 0.5f) continue;  // standing still: the eyes ahead see it
+    const Vector3 rel = now.at - me, closing = now.velocity - mine;
+    const float rate = closing.sqrMagnitude();
+    if (rate < 1e-4f) continue;
+    const float t = -Vector3::Dot(rel, closing) / rate;
+    if (t <= 0 || t > kWatchSeconds) continue;
+    const Vector3 meet = rel + closing * t;  // where it is then, from the car then
+    if (meet.magnitude() > kMissDistance || Vector3::Dot(meet, heading) < 0) continue;
+    // Stop a car's length short of where they would meet.
+    nearest = std::min(nearest, std::max(0.0f, car.forwardSpeed() * t - kMissDistance));
+  }
+  std::swap(watched_, watching_);
+  return nearest;
+}
+
 void RoadDriver::SteerTo(VehicleControl& car, float angle) {
   // The wheels turn toward full lock while a button is held and back to straight when let go.
   const float fade = std::clamp(std::abs(car.speed) / std::max(car.steerFadeSpeed, 1.0f), 0.0f, 1.0f);
@@ -128,8 +183,10 @@ bool RoadDriver::Drive(VehicleControl& car, float dt) {
   }
   if (backOut_ > 0) {
     backOut_ -= dt;
+    // Slowly: a few metres back is room enough to turn out.
     Buttons b;
-    b.reverse = true;
+    b.reverse = v > -kBackOutSpeed;
+    b.accel = v < -kBackOutSpeed - 1.0f;
     SteerTo(car, backSteer_);
     b.left = held_.left;
     b.right = held_.right;
@@ -147,7 +204,7 @@ bool RoadDriver::Drive(VehicleControl& car, float dt) {
     const Vector3 dir = Flat(target - me).normalized();
     target = target + Vector3::Cross(Vector3::up(), dir).normalized() * bypass_;
   }
-  const float obstacle = ObstacleAhead(car, target);
+  const float obstacle = std::min(ObstacleAhead(car, target), kGap + CrossTraffic(car, dt));
   float want = WantedSpeed(obstacle);
   // Sharp steering: slower still.
   const float angle = PursuitAngle(car, target, false);
@@ -200,11 +257,16 @@ void RoadDriver::Stop(VehicleControl& car) {
 
 void RoadDriver::Press(const Buttons& b) {
   held_ = b;
-  Hold("Accelerate", b.accel);
-  Hold("Reverse", b.reverse);
-  Hold("SteerLeft", b.left);
-  Hold("SteerRight", b.right);
-  Hold("HandBrake", b.hand);
+  const bool on[] = {b.accel, b.reverse, b.left, b.right, b.hand};
+  static const char* const names[] = {"Accelerate", "Reverse", "SteerLeft", "SteerRight", "HandBrake"};
+  for (size_t i = 0; i < 5; ++i) {
+    // The panel's buttons, looked up again only when the panel changed.
+    if (!keys_[i] || !keys_[i]->isActiveAndEnabled()) keys_[i] = Ref(Key(names[i]));
+    TouchButton* key = keys_[i].get();
+    if (!key) continue;
+    if (on[i] && !key->held()) key->PointerDown();
+    if (!on[i] && key->held()) key->PointerUp();
+  }
 }
 
 void RoadDriver::Release() { Press(Buttons{}); }

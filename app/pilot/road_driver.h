@@ -3,13 +3,15 @@
 // SteerLeft, SteerRight and HandBrake buttons, each either held or not. It follows a route with
 // pure pursuit, holding the steering buttons until the front wheels point where it wants them
 // and letting go to let them come back; it slows for turns and for what it sees ahead, steers
-// round something that stays in its way, backs out when it makes no headway, and stops at the
-// route's end.
+// round something that stays in its way, lets a car crossing its way go first, backs out when
+// it makes no headway, and stops at the route's end.
 #include <vector>
 
 #include "app/pilot/path_follow.h"
 #include "platform/engine/engine.h"
 
+class Collider;
+class TouchButton;
 class VehicleControl;
 
 namespace pilot {
@@ -30,6 +32,7 @@ class RoadDriver {
   };
   float WantedSpeed(float obstacle) const;
   float ObstacleAhead(VehicleControl& car, Vector3 toward) const;
+  float CrossTraffic(VehicleControl& car, float dt);
   void SteerTo(VehicleControl& car, float angle);
   void Press(const Buttons& b);
 
@@ -37,6 +40,17 @@ class RoadDriver {
   std::vector<size_t> corners_;  // sample index of each corner between the pieces
   std::vector<float> cornerSpeed_;
   Buttons held_;
+  Ref<TouchButton> keys_[5];  // the driving panel's buttons, in the order of Buttons
+  // Bodies moving round the car, where they were last frame (their way is watched).
+  struct Watched {
+    Ref<GameObject> body;
+    Vector3 at;
+    Vector3 since;      // where it was when the measure began
+    float seconds = 0;  // since then
+    Vector3 velocity;   // the last measure
+  };
+  std::vector<Watched> watched_, watching_;
+  std::vector<Collider*> near_;
   // Headway: where the car was when the clock last restarted.
   Vector3 checkAt_;
   float checkSeconds_ = 0;

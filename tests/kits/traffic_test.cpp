@@ -131,6 +131,26 @@ TEST_F(TrafficTest, ACarBrakesSmoothlyBehindAStoppedCarAndStopsAtTheStandstillGa
   EXPECT_LT(hardest, 8.0f) << "an emergency stop behind a car seen from afar";
 }
 
+// The hero's car is driven by its own physics: the traffic keeps its pace behind it
+// instead of braking for a car it takes to be standing.
+TEST_F(TrafficTest, ACarKeepsPaceBehindACarDrivenAnotherWay) {
+  TrafficNode& a = Node("A", {0, 0, 0});
+  TrafficNode& b = Node("B", {0, 0, 400});
+  a.LinkTo(b);
+  GameObject& lead = MakeObject("Driven");
+  lead.transform().SetPosition({2, 0, 30});
+  auto& driven = lead.AddComponent<TrafficVehicleAI>();
+  driven.vehicleStatus = VehicleStatus::Player;
+  driven.speed = 10;
+  TrafficVehicleAI& car = Car(a, b, 2, 0, 10);
+  for (int i = 0; i < 60 * 4; ++i) {
+    lead.transform().SetPosition(lead.transform().position() + Vector3{0, 0, 10.0f / 60});
+    StepFrames(1);
+  }
+  EXPECT_GT(car.speed, 9.0f);
+  EXPECT_GT(car.gap, 15.0f);
+}
+
 TEST_F(TrafficTest, ACarSlowsToTheBrakeZonesSpeedAndPicksUpAfterIt) {
   TrafficNode& a = Node("A", {0, 0, 0});
   TrafficNode& b = Node("B", {0, 0, 300});

@@ -5,8 +5,10 @@
 #include "career/cut_scenes.h"
 #include "platform/kits/controllers/player_cameras.h"
 #include "platform/kits/waypoints/waypoint_path.h"
+#include "platform/level/level_data.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "scenes/career_city_traffic.h"
 #include "shell/profile_keys.h"
 #include "tests/world/world_fixture.h"
 #include "world/accident.h"
@@ -145,6 +147,35 @@ TEST_F(AccidentTest, OutsideTheCareerTheCareersCutSceneKeepsItsCameraButThePedes
   EXPECT_EQ(Following(), views_[1]);
   EXPECT_EQ(car.GetComponent<WaypointMover>()->speed, 0);
   for (Rigidbody* body : walker.GetComponentsInChildren<Rigidbody>(true)) EXPECT_FALSE(body->isKinematic);
+}
+
+// A designer's mistake in the level's traffic section is reported by its path.
+TEST_F(AccidentTest, ABadTrafficSectionIsReportedByItsPath) {
+  const std::string route = R"({"route": [[0, 0, 0], [0, 0, 10]], "speed": 5})";
+  auto accident = [&](const std::string& level, const std::string& van, const std::string& car) {
+    return R"({"accident": {"level": )" + level + R"(, "van": )" + van + R"(, "car": )" + car +
+           R"(, "pedestrian": )" + route + R"(, "switchCam": [0, 1, 5], "view": {"position": [0, 0, 0], "yaw": 10}}})";
+  };
+  struct Case {
+    std::string traffic;
+    const char* path;  // nullptr: fine
+  } cases[] = {
+      {accident("1", route, route), nullptr},
+      {accident("9", route, route), "traffic.accident.level"},
+      {accident("1", R"({"route": [[0, 0, 0]]})", route), "traffic.accident.van.route"},
+      {accident("1", route, R"({"route": [[0, 0, 0], [1, 0, 0]], "speed": -2})"), "traffic.accident.car.speed"},
+      {R"({"brakeZones": [{"zone": "Slow", "targetSpeed": "fast"}]})", "traffic.brakeZones[0].targetSpeed"},
+  };
+  for (const Case& c : cases) {
+    const std::string text = R"({"ground": {"size": [10, 10]}, "traffic": )" + c.traffic + "}";
+    const LevelData level = ParseLevelText(text, "city.json", {scenes::TrafficSection()});
+    if (!c.path) {
+      EXPECT_TRUE(level.ok) << level.error;
+      continue;
+    }
+    EXPECT_FALSE(level.ok) << c.traffic;
+    EXPECT_NE(level.error.find(c.path), std::string::npos) << level.error;
+  }
 }
 
 }  // namespace

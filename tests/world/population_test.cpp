@@ -3,7 +3,9 @@
 // brake lights, money on the road and the waypoint pieces.
 #include <gtest/gtest.h>
 
+#include "career/custam_attacks.h"
 #include "platform/kits/traffic/traffic_node.h"
+#include "platform/kits/traffic/traffic_obstacle.h"
 #include "platform/kits/traffic/traffic_vehicle_ai.h"
 #include "platform/kits/traffic/traffic_vehicle_controller.h"
 #include "platform/kits/waypoints/waypoint_path.h"
@@ -137,6 +139,32 @@ TEST_F(PopulationTest, ACarAppearsOnANodeJustOutOfViewInTheRingOnly) {
   }
 }
 
+// A car is made 2 above the road: it comes down onto it whether it drives off at once or
+// is held up from its first step, and keeps to it.
+TEST_F(PopulationTest, ACarMadeAboveTheRoadStandsOnItDrivingOrHeld) {
+  City();
+  TrafficNode& a = Node("A", {0, 0, 0});
+  TrafficNode& b = Node("B", {0, 0, 300});
+  a.LinkTo(b);
+  auto car = [&](float z) {
+    GameObject& c = Instantiate(scenes::TrafficCarTemplate(false), {2, 2, z}, Quaternion::identity());
+    auto& ai = *c.GetComponent<TrafficVehicleAI>();
+    ai.currentNode = Ref(&a);
+    ai.nextNode = Ref(&b);
+    return &c;
+  };
+  GameObject* driving = car(20);
+  GameObject& walker = MakeObject("Walker");
+  walker.transform().SetPosition({2, 0, 104});
+  walker.AddComponent<TrafficObstacle>();
+  GameObject* held = car(100);
+  StepSeconds(3);
+  EXPECT_GT(driving->transform().position().z, 25);
+  EXPECT_NEAR(driving->transform().position().y, 0, 0.05f);
+  EXPECT_NEAR(held->transform().position().z, 100, 0.5f);
+  EXPECT_NEAR(held->transform().position().y, 0, 0.05f);
+}
+
 TEST_F(PopulationTest, CarsArePlacedInTheirLaneTheWayTheRoadRuns) {
   AIContoller& ai = City();
   CreateAI& rig = Rig(false);
@@ -170,6 +198,24 @@ TEST_F(PopulationTest, CarsArePlacedInTheirLaneTheWayTheRoadRuns) {
     StepFrames(1);
   }
   EXPECT_TRUE(sawLeft && sawRight);
+  // At either end of a road the only way is back, and every car starts in the lane its way
+  // runs in: the same side of the road as the others going that way.
+  TrafficNode& first = *twoWay.previousNode;
+  TrafficNode& last = *twoWay.nextNode;
+  for (int i = 0; i < 6; ++i) {
+    for (TrafficNode* end : {&first, &last}) {
+      rig.InstantiateVehicle(*end->GetComponent<SphereCollider>());
+      GameObject* made = rig.AiVehicleCreated.get();
+      ASSERT_NE(made, nullptr);
+      auto* car = made->GetComponent<TrafficVehicleAI>();
+      EXPECT_TRUE(car->nextNode == &twoWay) << end->gameObject().name;
+      const float w = end->widthDistance;
+      const bool east = end == &first;  // toward the middle node
+      EXPECT_NEAR(made->transform().position().z, east ? -85 + w : -85 - w, 1e-3f) << end->gameObject().name;
+      Destroy(made);
+      StepFrames(1);
+    }
+  }
   rig.InstantiateVehicle(*oneWay.GetComponent<SphereCollider>());
   auto* car = rig.AiVehicleCreated->GetComponent<TrafficVehicleAI>();
   EXPECT_EQ(car->laneSide, LaneSide::Right);
@@ -348,6 +394,11 @@ TEST_F(PopulationTest, MoneyOnTheRoadPaysOnlyTheCarTheHeroDrives) {
     c.isTrigger = true;
     return &c;
   };
+  // The floating score shows what was picked up.
+  GameObject& popup = MakeObject("FloatingPoint");
+  auto& points = popup.AddComponent<FloatingPoint>();
+  Text& shown = MakeObject("Score", &popup.transform()).AddComponent<Text>();
+  points.floatingText = {Ref(&shown)};
   Prefs::SetInt("Coins", 100);
   BoxCollider* cash = money();
   ai.vehicleStatus = VehicleStatus::AI;
@@ -358,6 +409,7 @@ TEST_F(PopulationTest, MoneyOnTheRoadPaysOnlyTheCarTheHeroDrives) {
   ai.OnTriggerEnter(*cash);
   const int paid = Prefs::GetInt("Coins") - 100;
   EXPECT_TRUE(paid >= 90 && paid <= 130 && paid % 10 == 0) << paid;
+  EXPECT_EQ(shown.text, "+" + std::to_string(paid));
   EXPECT_FALSE(cash->gameObject().activeSelf());
 }
 

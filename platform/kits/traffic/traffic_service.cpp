@@ -43,7 +43,8 @@ void TrafficService::Rebuild() {
     Entry e;
     e.position = t.position();
     e.forward = t.forward();
-    e.speed = c->controller_ ? c->controller_->speed : 0.0f;
+    // A car driven some other way (the hero's) reports its own speed.
+    e.speed = c->controller_ ? c->controller_->speed : c->speed;
     e.radius = c->halfWidth;
     e.halfLength = c->halfLength;
     e.car = static_cast<int>(i);

@@ -33,9 +33,16 @@ void TrafficVehicleController::Drive(float dt) {
   if (std::fabs(v) <= stop) v = 0;
   else v -= stop * Mathf::Sign(v);
   speed = Mathf::Clamp(v, -maxReverseSpeed, maxSpeed);
-  if (speed == 0) return;
-
   Transform& t = transform();
+  if (speed == 0) {
+    // A car made above the road and held up from its first step still stands on it.
+    if (followGround && !grounded_) {
+      Vector3 pos = t.position();
+      if (Ground(pos)) t.SetPosition(pos);
+    }
+    return;
+  }
+
   const float steer = Mathf::Clamp(steerInput, -1.0f, 1.0f) * maxSteerAngle * Mathf::Deg2Rad;
   const float yawRate = speed / std::max(wheelBase, 0.1f) * std::tan(steer);  // rad/s
   const Quaternion turn = Quaternion::AngleAxis(yawRate * dt * Mathf::Rad2Deg, Vector3::up());
@@ -47,11 +54,18 @@ void TrafficVehicleController::Drive(float dt) {
   // The road's height, looked up every few steps (roads are mostly flat).
   if (followGround && --groundCountdown_ <= 0) {
     groundCountdown_ = 8;
-    RaycastHit hit;
-    if (Physics::Raycast(pos + Vector3{0, 2, 0}, Vector3::down(), hit, 6,
-                         Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore) &&
-        !hit.collider->transform().IsChildOf(t))
-      pos.y = hit.point.y + groundOffset;
+    Ground(pos);
   }
   t.SetPositionAndRotation(pos, Quaternion::LookRotation(fwd));
+}
+
+bool TrafficVehicleController::Ground(Vector3& pos) {
+  RaycastHit hit;
+  if (!Physics::Raycast(pos + Vector3{0, 0.5f, 0}, Vector3::down(), hit, 4, Physics::DefaultRaycastLayers,
+                        QueryTriggerInteraction::Ignore) ||
+      hit.collider->transform().IsChildOf(transform()))
+    return false;
+  pos.y = hit.point.y + groundOffset;
+  grounded_ = true;
+  return true;
 }

@@ -3,6 +3,7 @@
 // steering, wheel base) that moves the car over the ground it drives on. Traffic cars need
 // no tyre physics; this keeps 200 of them cheap. A kinematic Rigidbody on the car carries
 // its collider along.
+#include "platform/engine/math.h"
 #include "platform/engine/object.h"
 #include "platform/engine/type_info.h"
 
@@ -34,5 +35,8 @@ class TrafficVehicleController : public Behaviour {
   void Stop() { speed = 0; throttleInput = 0; brakeInput = 1; }
 
  private:
+  // Puts `pos` on the road below it; false when there is none within reach.
+  bool Ground(Vector3& pos);
   int groundCountdown_ = 0;
+  bool grounded_ = false;
 };
