@@ -5,6 +5,7 @@
 // than real time).
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 
 #include "app/pilot/pilot.h"
@@ -81,7 +82,21 @@ void BM_CityFrameDrivingWithTankAndHelicopter(benchmark::State& state) {
   GameControl::steerAmount = 1.0f;
   for (int i = 0; i < 300; ++i) host.Frame();
   VehicleControl* driven = car ? car->GetComponent<VehicleControl>() : nullptr;
-  for (auto _ : state) host.Frame();
+  const Vector3 lap = car ? car->transform().position() : Vector3{};
+  const Quaternion heading = car ? car->transform().rotation() : Quaternion{};
+  int frame = 0, restarts = 0;
+  for (auto _ : state) {
+    host.Frame();
+    // Traffic may box the car in at last: back to where the circle started, untimed.
+    if (++frame % 600 == 0 && driven && std::abs(driven->speed) < 5) {
+      state.PauseTiming();
+      car->transform().SetPositionAndRotation(lap, heading);
+      runner::ResetBodyAtRest(*car);
+      ++restarts;
+      state.ResumeTiming();
+    }
+  }
+  state.counters["restarts"] = restarts;
   state.counters["seated"] = VehicleEntry::instance && VehicleEntry::instance->seated ? 1 : 0;
   state.counters["car_kmh"] = driven ? driven->speed : 0;
   state.counters["tanks"] = static_cast<double>(FindObjectsOfType<TankController>().size());

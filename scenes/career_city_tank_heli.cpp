@@ -137,10 +137,10 @@ void BuildCityTankAndHelicopter(Runtime& rt, const LevelData& level, CareerGameP
   phone.Tank = Ref(tank.tank);
   phone.Helicopter = Ref(heli.helicopter);
   phone.TankMaterial = std::make_shared<Material>("TankSkin");
-  Repaint(*tank.tank, "Army", phone.TankMaterial);
+  RepaintForSkins(*tank.tank, "Army", phone.TankMaterial, "TankArmy");
   phone.TankTextures = {"TankArmy", "TankDesert", "TankSnow", "TankUrban"};
   phone.HelicopterMaterial = std::make_shared<Material>("HeliSkin");
-  Repaint(*heli.helicopter, "HeliPaint", phone.HelicopterMaterial);
+  RepaintForSkins(*heli.helicopter, "HeliPaint", phone.HelicopterMaterial, "HeliNews");
   phone.HelicopterTextures = {"HeliPolice", "HeliRescue", "HeliArmy", "HeliNews"};
 
   // On foot, at the tank or the helicopter: the way in.

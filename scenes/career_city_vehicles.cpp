@@ -174,7 +174,7 @@ MobileManager& Phone(Runtime& rt, const LevelData& level, CareerGamePlayManager&
   phone.Bike = bike ? Ref(bike) : Ref<GameObject>();
   if (bike) {
     phone.BikeMaterial = std::make_shared<Material>("BikeSkin");
-    Repaint(*bike, "BikePaint", phone.BikeMaterial);
+    RepaintForSkins(*bike, "BikePaint", phone.BikeMaterial, "BikeOrange");
   }
   phone.BikeTextures = {"BikeRed", "BikeBlack", "BikeGreen"};
   if (const LevelSpawn* start = level.FindSpawn("PlayerSpawn")) {

@@ -164,4 +164,12 @@ bool Repaint(GameObject& root, const std::string& name, const MaterialPtr& paint
   return any;
 }
 
+bool RepaintForSkins(GameObject& root, const std::string& name, const MaterialPtr& paint, const std::string& texture) {
+  if (!Repaint(root, name, paint)) return false;
+  // A texture's colour tints the material's, so the material itself stays white.
+  paint->color = Color::white();
+  paint->mainTexture = texture;
+  return true;
+}
+
 }  // namespace scenes

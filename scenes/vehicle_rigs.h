@@ -44,5 +44,8 @@ HelicopterRig BuildHelicopter(Runtime& rt, Vector3 at, Quaternion rotation);
 // instead, which takes on that material's looks first; changing `paint` (its texture) then
 // repaints the vehicle. Returns whether any renderer wore it.
 bool Repaint(GameObject& root, const std::string& name, const MaterialPtr& paint);
+// The same for a paint the phone recolours by its texture: the texture alone gives the colour
+// (`texture` first, the model's own colour's name).
+bool RepaintForSkins(GameObject& root, const std::string& name, const MaterialPtr& paint, const std::string& texture);
 
 }  // namespace scenes

@@ -153,6 +153,27 @@ TEST_F(WeaponsTest, TankDrivesOnItsTracksAndTurnsOnTheSpot) {
   EXPECT_LT(Vector3::Distance(hull.transform().position(), stopped), 0.5f);
 }
 
+TEST_F(WeaponsTest, ATankPutFarAwayLandsThereOnItsTracks) {
+  // The ramp trip moves a tank that is being driven; its springs must push where it now is.
+  Ground();
+  GameObject& hull = Box("Tank", {0, 1.2f, 0}, {3, 1.2f, 5}, 20000);
+  hull.GetComponent<Rigidbody>()->centerOfMass = {0, 0.6f, 0};
+  auto& tank = hull.AddComponent<TankController>();
+  StepSeconds(1.5);
+  TouchInput::SetAxis("Vertical", 0.5f);
+  StepSeconds(0.5);
+  TouchInput::SetAxis("Vertical", 0);
+  hull.transform().SetPositionAndRotation({60, 0.8f, 150}, Quaternion::Euler(0, 90, 0));
+  hull.GetComponent<Rigidbody>()->SetVelocity({});
+  for (int step = 0; step < 60; ++step) {
+    StepFrames(1, 1.0f / 60);
+    ASSERT_LT(hull.transform().position().y, 1.5f) << "tossed, step " << step;
+  }
+  EXPECT_EQ(tank.tracksOnGround, 4);
+  EXPECT_GT(hull.transform().up().y, 0.99f);
+  EXPECT_LT(Vector3::Distance(hull.transform().position(), {60, 0.8f, 150}), 1.5f);
+}
+
 TEST_F(WeaponsTest, TurretFollowsTheLookInputWithinItsLimits) {
   GameObject& tank = MakeObject("Tank");
   GameObject& turret = MakeObject("Turret", &tank.transform());
