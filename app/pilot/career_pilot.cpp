@@ -28,6 +28,7 @@ constexpr float kHoseStandOff = 12;  // horizontal metres from a fire while hosi
 constexpr float kHoseAbove = 5;      // metres above a fire while hosing
 constexpr float kDoorSide = 1.6f;    // metres left of a vehicle's middle where its driver gets in
 constexpr float kBoardingSeconds = 1.5f;  // the walk to the door and the seat after the tap
+constexpr float kSideCheckSeconds = 0.5f;  // how often it looks which side the traffic keeps to
 
 float Clamp(float v) { return v < -1 ? -1 : v > 1 ? 1 : v; }
 const char* const kDrivingButtons[] = {"Accelerate", "Reverse", "SteerLeft", "SteerRight", "HandBrake"};
@@ -222,11 +223,25 @@ class CareerPilot : public Pilot {
       driver_.Stop(ride);
       return;
     }
-    if (!driver_.following() || goal != goal_.get()) {
+    if (streets_.empty()) streets_ = SeenStreets(rt);
+    // Keep to the side of the street the traffic keeps to, once it is seen.
+    const bool fresh = !driver_.following() || goal != goal_.get();
+    bool replan = fresh;
+    if ((sideCheck_ -= Time::deltaTime()) <= 0) {
+      sideCheck_ = kSideCheckSeconds;
+      driver_.Movers(movers_);
+      // Every look counts, so a car or two on the wrong side does not swing it.
+      sideVotes_ += KeptSide(streets_, movers_);
+      const float side = sideVotes_ > 0 ? 1.0f : sideVotes_ < 0 ? -1.0f : side_;
+      if (side != side_) side_ = side, replan = true;
+    }
+    if (replan) {
       goal_ = Ref(goal);
-      if (streets_.empty()) streets_ = SeenStreets(rt);
+      RouteOptions options;
+      options.laneOffset *= side_;
       driver_.Follow(PlanRoute(streets_, ride.transform().position(), ride.transform().forward(),
-                               goal->transform().position()));
+                               goal->transform().position(), options),
+                     fresh);
     }
     driver_.Drive(ride, Time::deltaTime());
   }
@@ -236,6 +251,9 @@ class CareerPilot : public Pilot {
   Ref<HudMarker> goal_;
   Ref<GameObject> delivered_;
   std::vector<Street> streets_;
+  std::vector<std::pair<Vector3, Vector3>> movers_;
+  float side_ = 1;  // the traffic's side of the street: 1 right, -1 left
+  float sideCheck_ = 0, sideVotes_ = 0;
   float boarding_ = 0;
   bool won_ = false;
 };

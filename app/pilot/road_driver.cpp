@@ -29,6 +29,12 @@ constexpr float kWatchWindow = 0.1f;  // s over which a body's speed is measured
 
 Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
 
+// Metres right of the route to pass by on the n-th try: left, right, then wider each round.
+float PassingSide(int n) {
+  const float wide = 3.5f + 2.5f * static_cast<float>(std::min(n / 2, 2));
+  return n % 2 == 0 ? -wide : wide;
+}
+
 bool IsPartOf(const Transform* t, const GameObject& root) {
   for (; t; t = t->parent())
     if (&t->gameObject() == &root) return true;
@@ -37,7 +43,7 @@ bool IsPartOf(const Transform* t, const GameObject& root) {
 
 }  // namespace
 
-void RoadDriver::Follow(const std::vector<Vector3>& route) {
+void RoadDriver::Follow(const std::vector<Vector3>& route, bool fresh) {
   path_ = PathTracker(route, kStep);
   corners_.clear();
   cornerSpeed_.clear();
@@ -50,8 +56,14 @@ void RoadDriver::Follow(const std::vector<Vector3>& route) {
     corners_.push_back(at);
     cornerSpeed_.push_back(std::max(3.0f, kCruise - (kCruise - kRightAngle) * std::min(turn, 120.0f) / 90.0f));
   }
+  // A new way from here on the same trip keeps what it was doing about the way ahead.
+  if (!fresh) {
+    bypassUntil_ = bypass_ != 0 ? 25 : 0;
+    return;
+  }
   checkSeconds_ = backOut_ = blocked_ = bypass_ = 0;
   tries_ = 0;
+  backedOut_ = false;
   checkAt_ = Vector3{1e9f, 0, 0};
 }
 
@@ -197,7 +209,7 @@ bool RoadDriver::Drive(VehicleControl& car, float dt) {
 
   // Steer at a point ahead on the route, further ahead the faster it goes, moved aside while
   // passing something.
-  if (bypass_ != 0 && path_.progress() >= bypassUntil_) bypass_ = 0;
+  if (bypass_ != 0 && path_.progress() >= bypassUntil_) bypass_ = 0, backedOut_ = false;
   const float lookAhead = std::clamp(4.0f + 0.6f * std::abs(v), 5.0f, 12.0f);
   Vector3 target = path_.LookAhead(me, lookAhead);
   if (bypass_ != 0) {
@@ -214,19 +226,21 @@ bool RoadDriver::Drive(VehicleControl& car, float dt) {
   if (obstacle < kGap + 3 && std::abs(v) < 1.0f) blocked_ += dt;
   else if (obstacle > kGap + 8) blocked_ = 0;
   if (blocked_ > 1.5f && bypass_ == 0) {
-    bypass_ = (tries_++ % 2 == 0) ? -3.5f : 3.5f;
+    backedOut_ = false;
+    bypass_ = PassingSide(tries_++);
     bypassUntil_ = path_.progress() + 25;
     blocked_ = 0;
   }
   if (checkSeconds_ > kHeadwaySeconds) {
-    // Stuck against something: back out, turning the nose toward the route, and try again.
+    // Stuck against something: back out, turning the nose toward the route, and go round it;
+    // past the side tried last time, the other side (something that waits for the car may
+    // stand just where it turns).
     backOut_ = kBackOutSeconds;
     backSteer_ = -angle;
     checkSeconds_ = 0;
-    if (bypass_ == 0) {
-      bypass_ = (tries_++ % 2 == 0) ? -3.5f : 3.5f;
-      bypassUntil_ = path_.progress() + 25;
-    }
+    if (bypass_ == 0 || backedOut_) bypass_ = PassingSide(tries_++);
+    bypassUntil_ = path_.progress() + 25;
+    backedOut_ = true;
     return false;
   }
 
@@ -270,5 +284,11 @@ void RoadDriver::Press(const Buttons& b) {
 }
 
 void RoadDriver::Release() { Press(Buttons{}); }
+
+void RoadDriver::Movers(std::vector<std::pair<Vector3, Vector3>>& out) const {
+  out.clear();
+  for (const Watched& w : watched_)
+    if (w.velocity.magnitude() > 1) out.push_back({w.at, w.velocity});
+}
 
 }  // namespace pilot

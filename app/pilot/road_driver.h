@@ -5,6 +5,7 @@
 // and letting go to let them come back; it slows for turns and for what it sees ahead, steers
 // round something that stays in its way, lets a car crossing its way go first, backs out when
 // it makes no headway, and stops at the route's end.
+#include <utility>
 #include <vector>
 
 #include "app/pilot/path_follow.h"
@@ -18,13 +19,16 @@ namespace pilot {
 
 class RoadDriver {
  public:
-  void Follow(const std::vector<Vector3>& route);
+  // `fresh`: a new trip; otherwise the same trip on a new way from where the car is.
+  void Follow(const std::vector<Vector3>& route, bool fresh = true);
   bool following() const { return !path_.empty(); }
   // One frame at the wheel of `car`. True once it stands at the route's end.
   bool Drive(VehicleControl& car, float dt);
   // Brakes to a standstill where it is and keeps the hand brake on.
   void Stop(VehicleControl& car);
   void Release();  // every button let go
+  // The bodies seen moving round the car: where each is and its velocity.
+  void Movers(std::vector<std::pair<Vector3, Vector3>>& out) const;
 
  private:
   struct Buttons {
@@ -60,6 +64,7 @@ class RoadDriver {
   float bypass_ = 0;       // metres right (negative: left) of the route while passing
   size_t bypassUntil_ = 0;  // sample index where the pass ends
   int tries_ = 0;
+  bool backedOut_ = false;  // already backed out while passing on this side
 };
 
 }  // namespace pilot

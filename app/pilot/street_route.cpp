@@ -158,6 +158,26 @@ std::vector<Street> SeenStreets(Runtime& rt) {
   return streets;
 }
 
+float KeptSide(const std::vector<Street>& streets, const std::vector<std::pair<Vector3, Vector3>>& movers) {
+  int right = 0, left = 0;
+  for (const auto& [at, velocity] : movers) {
+    for (const Street& s : streets) {
+      const float across = s.northSouth ? at.x - s.at : at.z - s.at;
+      const float along = s.northSouth ? at.z : at.x;
+      const float speed = s.northSouth ? velocity.z : velocity.x;
+      const float sideways = s.northSouth ? velocity.x : velocity.z;
+      // On this street, off its middle, and running along it.
+      if (std::abs(across) > s.halfWidth || std::abs(across) < 0.5f || along < s.from || along > s.to) continue;
+      if (std::abs(speed) < 1 || std::abs(sideways) > std::abs(speed) * 0.5f) continue;
+      // The right of a way along +z is +x; of a way along +x, -z.
+      const float rightOf = s.northSouth ? (speed > 0 ? 1.0f : -1.0f) : (speed > 0 ? -1.0f : 1.0f);
+      (across * rightOf > 0 ? right : left) += 1;
+      break;
+    }
+  }
+  return right > left ? 1.0f : left > right ? -1.0f : 0.0f;
+}
+
 std::vector<Vector3> PlanRoute(const std::vector<Street>& streets, Vector3 from3, Vector3 heading3, Vector3 to3,
                                const RouteOptions& o) {
   const P from{from3.x, from3.z}, to{to3.x, to3.z};
@@ -212,7 +232,7 @@ std::vector<Vector3> PlanRoute(const std::vector<Street>& streets, Vector3 from3
     lane[0] = {lane[0].x + (street[1].x - street[0].x) / std::max(in, 1e-4f) * slant,
                lane[0].z + (street[1].z - street[0].z) / std::max(in, 1e-4f) * slant};
     // An entry or exit right beside the car or the goal is no corner worth driving to.
-    const float near = o.laneOffset + 1.5f;
+    const float near = std::abs(o.laneOffset) + 1.5f;
     for (size_t k = 0; k < lane.size(); ++k) {
       if (k == 0 && Dist(lane[k], from) < near) continue;
       if (k + 1 == lane.size() && Dist(lane[k], to) < near) continue;

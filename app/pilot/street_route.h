@@ -2,7 +2,7 @@
 // The streets a driver sees, and a way along them: the strips of asphalt on the ground are the
 // streets of a grid, and a route goes from wherever the car stands onto the nearest sensible
 // street, along the streets through their crossings, and off again to the goal. It keeps to the
-// right-hand lane and prefers fewer turns and no turning round at the start.
+// lane the traffic keeps to and prefers fewer turns and no turning round at the start.
 #include <vector>
 
 #include "platform/engine/engine.h"
@@ -19,8 +19,12 @@ struct Street {
 // The straight, axis-aligned asphalt strips lying on the ground of the loaded scene.
 std::vector<Street> SeenStreets(Runtime& rt);
 
+// The side of the street the traffic keeps to, from cars seen moving on it (where each is and
+// its velocity): 1 the right of their way, -1 the left, 0 when none tells.
+float KeptSide(const std::vector<Street>& streets, const std::vector<std::pair<Vector3, Vector3>>& movers);
+
 struct RouteOptions {
-  float laneOffset = 2.5f;   // metres right of a street's centre line
+  float laneOffset = 2.5f;   // metres right of a street's centre line (negative: left)
   float offRoadCost = 3.0f;  // a metre off the streets counts as this many on them
   float turnCost = 15.0f;    // metres a turn at a crossing is worth
   float turnRoundCost = 40.0f;  // metres it is worth to set off against the car's heading

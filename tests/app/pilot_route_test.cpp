@@ -1,6 +1,6 @@
-// The pilot's way across the city: routes over a street grid keep to the streets and their
-// right-hand lane, take no detours and never set off the wrong way; the streets are read from
-// the asphalt the scene shows.
+// The pilot's way across the city: routes over a street grid keep to the streets and the lane
+// the traffic keeps to, take no detours and never set off the wrong way; the streets are read
+// from the asphalt the scene shows.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -82,6 +82,34 @@ TEST(PilotRoute, GoesStraightWhenNoStreetHelps) {
   // No streets at all, and a goal a short hop away inside a block.
   EXPECT_EQ(PlanRoute({}, {0, 0, 0}, {0, 0, 1}, {30, 0, 40}).size(), 2u);
   EXPECT_EQ(PlanRoute(Grid(), {-30, 0, -30}, {0, 0, 1}, {-25, 0, -20}).size(), 2u);
+}
+
+TEST(PilotRoute, KeepsToTheSideTheTrafficKeepsTo) {
+  using Movers = std::vector<std::pair<Vector3, Vector3>>;
+  const struct {
+    const char* name;
+    Movers movers;  // where each car is, and its velocity
+    float side;
+  } cases[] = {
+      {"north up the right of x = 0", {{{2, 0, 10}, {0, 0, 10}}}, 1},
+      {"north up the left of x = 0", {{{-2, 0, 10}, {0, 0, 10}}}, -1},
+      {"west along the right of z = 0", {{{10, 0, 2}, {-10, 0, 0}}}, 1},
+      {"east along the north side of z = 0", {{{10, 0, 2}, {10, 0, 0}}}, -1},
+      {"most of them on the left", {{{-2, 0, 10}, {0, 0, 9}}, {{2, 0, -10}, {0, 0, -9}}, {{2, 0, 30}, {0, 0, 9}}}, -1},
+      {"none on a street, or crossing it", {{{30, 0, 30}, {0, 0, 10}}, {{2, 0, 10}, {10, 0, 1}}}, 0},
+      {"nobody moving", {}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(pilot::KeptSide(Grid(), c.movers), c.side);
+  }
+  // Keeping left, the corner north then east is on the left of both ways.
+  pilot::RouteOptions left;
+  left.laneOffset = -2.5f;
+  const std::vector<Vector3> r = PlanRoute(Grid(), {0, 0, -100}, {0, 0, 1}, {110, 0, 0}, left);
+  ASSERT_GE(r.size(), 3u);
+  EXPECT_NEAR(r[r.size() - 2].x, -2.5f, 0.01f);
+  EXPECT_NEAR(r[r.size() - 2].z, 2.5f, 0.01f);
 }
 
 class SeenStreetsTest : public RuntimeTest {
