@@ -94,6 +94,33 @@ TEST_F(TrafficTest, ACarKeepsItsLaneAndFollowsTheNetworkThroughAJunction) {
   EXPECT_GT(std::fabs(p.x), 15.0f);
 }
 
+// At a crossing a car waits at the junction's edge while another crosses it, then goes on.
+TEST_F(TrafficTest, ACarWaitsAtAJunctionForACarCrossingItThenGoesOn) {
+  TrafficNode& south = Node("South", {0, 0, -60});
+  TrafficNode& middle = Node("Middle", {0, 0, 0});
+  TrafficNode& north = Node("North", {0, 0, 60});
+  TrafficNode& west = Node("West", {-60, 0, 0});
+  TrafficNode& east = Node("East", {60, 0, 0});
+  south.LinkTo(middle);
+  middle.LinkTo(north);
+  west.LinkTo(middle);
+  middle.LinkTo(east);
+  // Both an even way from the middle; the one from the west is there first.
+  TrafficVehicleAI& crossing = Car(west, middle, 2, 44, 10);
+  TrafficVehicleAI& waiting = Car(south, middle, 2, 42, 10);
+  float closest = 1e9f;
+  bool waited = false;
+  for (int i = 0; i < 60 * 8; ++i) {
+    StepFrames(1);
+    closest = std::min(closest, Vector3::Distance(crossing.transform().position(), waiting.transform().position()));
+    waited |= waiting.speed < 3 && Vector3::Distance(waiting.transform().position(), middle.transform().position()) > 6;
+  }
+  EXPECT_TRUE(waited);
+  EXPECT_GT(closest, 3.5f) << "drove into the crossing car";
+  EXPECT_GE(waiting.nodesPassed, 1) << "never went on";
+  EXPECT_GT(waiting.speed, 3.0f);
+}
+
 TEST_F(TrafficTest, ATwoWayCarTurnsRoundAtADeadEndIntoTheOtherLane) {
   TrafficNode& a = Node("A", {0, 0, 0});
   TrafficNode& b = Node("B", {0, 0, 50});

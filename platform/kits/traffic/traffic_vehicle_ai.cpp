@@ -57,6 +57,8 @@ float RightOf(Vector3 p, Vector3 a, Vector3 dir) {
 }
 Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
 constexpr float kHeadroom = 3;  // m above or below the car that still counts as in its way
+constexpr float kJunctionRadius = 6;     // m round a junction's node: its box
+constexpr float kJunctionApproach = 18;  // m short of the box where cars take turns
 bool Links(const std::vector<Ref<TrafficNode>>& list, const TrafficNode* n) {
   for (const auto& l : list)
     if (l.get() == n) return true;
@@ -225,6 +227,39 @@ void TrafficVehicleAI::Drive(float dt, const TrafficService& traffic) {
     leaderIsPerson = e.car < 0;
     leaderIsCar = e.car >= 0;
   });
+  // ---- Junctions: the first to come crosses first; the others wait at its edge ----
+  bool yielding = false;
+  if (to && from && to->nextNodes.size() + to->previousNodes.size() > 2) {
+    const Vector3 node = to->transform().position();
+    const float toNode = Flat(node - pos).magnitude();
+    if (toNode > kJunctionRadius && toNode < kJunctionRadius + kJunctionApproach) {
+      const float myEta = (toNode - kJunctionRadius) / std::max(speed, 1.0f);
+      traffic.ForEachNear(node, kJunctionRadius + kJunctionApproach, [&](const TrafficService::Entry& e) {
+        if (yielding || e.car < 0 || traffic.cars()[e.car] == self) return;
+        // Only crossing traffic: a car ahead in the lane or coming the other way is not.
+        if (std::fabs(Vector3::Dot(Flat(e.forward).normalized(), fwd)) > 0.7f) return;
+        // A car standing there is left to the sweep ahead (and to backing out round it).
+        if (e.speed < 0.5f) return;
+        const Vector3 d = Flat(node - e.position);
+        const float dist = d.magnitude();
+        if (dist > kJunctionRadius + kJunctionApproach) return;
+        if (dist > kJunctionRadius) {
+          if (Vector3::Dot(d, e.forward) <= 0) return;  // leaving it
+          const float eta = (dist - kJunctionRadius) / std::max(e.speed, 1.0f);
+          if (eta > myEta || (eta == myEta && e.car > slot_)) return;  // we are there first
+        }
+        yielding = true;
+      });
+      if (yielding) {
+        const float stopLine = std::max(toNode - kJunctionRadius - halfLength, 0.0f);
+        if (leaderGap < 0 || stopLine < leaderGap) {
+          leaderGap = stopLine;
+          leaderSpeed = 0;
+          leaderIsPerson = leaderIsCar = false;  // no reason to back up: it will be gone
+        }
+      }
+    }
+  }
   gap = leaderGap;
 
   // ---- Intelligent Driver Model ----

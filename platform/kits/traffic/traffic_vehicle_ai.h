@@ -1,6 +1,7 @@
 #pragma once
 // A traffic car's driver. It keeps its lane along the road nodes by steering at a point a
-// little ahead on the lane (pure pursuit), picks a way at junctions, and sets its speed by
+// little ahead on the lane (pure pursuit), picks a way at junctions and takes its turn there
+// (the first to come crosses first, the others wait at the junction's edge), and sets its speed by
 // the Intelligent Driver Model: free road toward the desired speed (lowered in brake zones
 // and before sharp turns), smooth braking behind a slower car, and a stop at a standstill
 // gap behind a stopped car, a pedestrian or the hero. A car stuck behind another stopped car
