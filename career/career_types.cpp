@@ -19,6 +19,9 @@ void RegisterCareerTypes() {
   RegisterType<CareerGM_Cut_Scene>();
   RegisterType<CareerGamePlayCutScene1>();
   RegisterType<HospitalScene>();
+  RegisterType<CutScene1>();
+  RegisterType<OldHospitalCutScene>();
+  RegisterType<Cut_Scenes>();
   RegisterType<commercialAdDelay>();
   RegisterType<panelDelay>();
   RegisterType<ad_banner_switch>();

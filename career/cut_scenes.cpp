@@ -1,15 +1,31 @@
 #include "career/cut_scenes.h"
 
 #include "career/career_game_play_manager.h"
+#include "career/game_controller.h"
 #include "platform/kits/controllers/player_cameras.h"
 #include "platform/kits/vehicles/bike_control.h"
 #include "platform/kits/vehicles/vehicle_control.h"
+#include "shell/global_script.h"
 #include "shell/profile_keys.h"
 #include "shell/reward_routines.h"
 
 namespace {
 // The levels' scene lengths, seconds, by level.
 constexpr float kCareerDelays[] = {5, 10, 5, 10, 10, 5, 10};
+// The mission scene's scenes are all this long.
+constexpr float kMissionDelay = 3;
+
+// The car's controller on level 2, the bike's on level 5.
+void WakeVehicle(int level, const Ref<GameObject>& car, const Ref<GameObject>& bike) {
+  const Ref<GameObject>& vehicle = level == 2 ? car : level == 5 ? bike : Ref<GameObject>();
+  if (!vehicle) return;
+  VehicleControl* control = level == 5 ? vehicle->GetComponent<BikeControl>() : vehicle->GetComponent<VehicleControl>();
+  if (control) control->set_enabled(true);
+}
+
+void MissionClearUI(bool check) {
+  if (Game_Controller* gc = Game_Controller::instance.get().get()) gc->ClearUI(check);
+}
 }  // namespace
 
 void CareerCutSceneBase::CameraOnTarget() {
@@ -36,14 +52,13 @@ void CareerCutSceneBase::CameraBack() {
 void CareerCutSceneBase::disableScene() {
   CameraBack();
   // Vehicle wake: the mission vehicle's controller comes on for its level.
-  CareerGamePlayManager* m = CareerGamePlayManager::instance.get().get();
-  if (!m) return;
-  const int level = Prefs::GetInt(keys::CareerLevel);
-  const Ref<GameObject>& vehicle = level == 2 ? m->missionVehicle : level == 5 ? m->missionVehicle1 : Ref<GameObject>();
-  if (!vehicle) return;
-  // The car's controller on level 2, the bike's on level 5.
-  VehicleControl* control = level == 5 ? vehicle->GetComponent<BikeControl>() : vehicle->GetComponent<VehicleControl>();
-  if (control) control->set_enabled(true);
+  if (CareerGamePlayManager* m = CareerGamePlayManager::instance.get().get())
+    WakeVehicle(Prefs::GetInt(keys::CareerLevel), m->missionVehicle, m->missionVehicle1);
+}
+
+void CareerCutSceneBase::MissionVehicleWake() {
+  if (Game_Controller* gc = Game_Controller::instance.get().get())
+    WakeVehicle(Global_Script::CurrLevelPlay, gc->missionVehicle, gc->missionVehicle1);
 }
 
 void CareerGM_Cut_Scene::Bind(MethodTable<CareerGM_Cut_Scene>& m) {
@@ -86,4 +101,77 @@ void HospitalScene::Bind(MethodTable<HospitalScene>& m) {
 void HospitalScene::Start() {
   CameraOnTarget();
   Invoke("disableScene", 3);
+}
+
+void CutScene1::Bind(MethodTable<CutScene1>& m) {
+  m.Add("disableScene", &CutScene1::disableScene);
+  m.Field("player", &CutScene1::player);
+  m.Field("target", &CutScene1::target);
+  m.Field("mainCamera", &CutScene1::mainCamera);
+  m.Field("switchTargets", &CutScene1::switchTargets);
+  m.Field("sceneSeconds", &CutScene1::sceneSeconds);
+}
+
+void CutScene1::Awake() { instance = Ref(this); }
+
+void CutScene1::Start() {
+  MissionClearUI(true);
+  CameraOnTarget();
+  Invoke("disableScene", sceneSeconds);
+}
+
+void CutScene1::disableScene() {
+  CameraBack();
+  MissionClearUI(false);
+  MissionVehicleWake();
+}
+
+void OldHospitalCutScene::Bind(MethodTable<OldHospitalCutScene>& m) {
+  m.Add("disableScene", &OldHospitalCutScene::disableScene);
+  m.Field("player", &OldHospitalCutScene::player);
+  m.Field("target", &OldHospitalCutScene::target);
+  m.Field("mainCamera", &OldHospitalCutScene::mainCamera);
+  m.Field("switchTargets", &OldHospitalCutScene::switchTargets);
+}
+
+void OldHospitalCutScene::Start() {
+  MissionClearUI(true);
+  CameraOnTarget();
+  Invoke("disableScene", kMissionDelay);
+}
+
+void OldHospitalCutScene::disableScene() {
+  CameraBack();
+  MissionClearUI(true);
+  MissionVehicleWake();
+}
+
+void Cut_Scenes::Bind(MethodTable<Cut_Scenes>& m) {
+  m.Add("disableScene", &Cut_Scenes::disableScene);
+  m.Field("cutSceneView", &Cut_Scenes::cutSceneView);
+  m.Field("cutSceneCamera", &Cut_Scenes::cutSceneCamera);
+  m.Field("target", &Cut_Scenes::target);
+  m.Field("mainCamera", &Cut_Scenes::mainCamera);
+}
+
+void Cut_Scenes::Start() {
+  instance = Ref(this);
+  if (cutSceneCamera) cutSceneCamera->SetActive(true);
+  if (mainCamera) mainCamera->SetActive(true);
+  if (cutSceneView) cutSceneView->SetActive(true);
+  if (!cutSceneCamera) return;
+  if (auto* follow = cutSceneCamera->GetComponent<FollowTargetCamera>()) {
+    follow->SetTarget(target ? &target->transform() : nullptr);
+    follow->set_enabled(true);
+  }
+}
+
+// Nothing is scheduled: the scene's own timeline or button ends it.
+void Cut_Scenes::disableScene() {
+  if (cutSceneCamera) cutSceneCamera->SetActive(false);
+}
+
+void Cut_Scenes::OnDisable() {
+  if (cutSceneCamera) cutSceneCamera->SetActive(false);
+  if (cutSceneView) cutSceneView->SetActive(false);
 }

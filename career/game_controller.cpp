@@ -199,6 +199,9 @@ bool Game_Controller::VehicleStage(bool boarded, RunStatic<bool>& armed, int lev
 }
 
 void Game_Controller::Update() {
+  // The vehicle-entry component keeps the vehicle boarded last.
+  if (const auto* entered = peer::Static<Ref<GameObject>>(links::enteredVehicle); entered && entered->get())
+    currentVehicle = entered->get();
   if (!VehicleStage(VehicleFlag(links::gettingInCar), checkCar, 2, 1)) return;
   if (!VehicleStage(VehicleFlag(links::gettingOnBike), checkBike, 5, 3)) return;
   if (fireButton && fireButton->activeInHierarchy() && TouchInput::ButtonExists("Hose")) {

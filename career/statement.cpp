@@ -134,7 +134,12 @@ void Statement::startMissionHead() {
     Show(m->playerJoystick, true);
     return;
   }
+  // The vehicle levels bring the driving controls back, as the career does: without them
+  // the hero would sit in the mission vehicle with no pedals and no way out.
   Component* gc = peer::FindController(links::Game_Controller);
+  const int level = Global_Script::CurrLevelPlay;
+  if (level == 2 || level == 5) peer::Call(peer::FindController(links::GameUI), "waitUIEnable");
+  if (level == 5) return;
   peer::Call(gc, "ClearUI", MethodArg{false});
   Show(peer::ObjectField(gc, "playerJoystick"), true);
 }

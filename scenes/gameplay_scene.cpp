@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "career/career_game_play_manager.h"
+#include "career/cut_scenes.h"
 #include "career/game_controller.h"
 #include "career/statement.h"
 #include "platform/animation/animator.h"
@@ -23,6 +24,7 @@ namespace scenes {
 namespace {
 
 constexpr int kGivers = 5;
+constexpr float kAccidentSceneSeconds = 10;
 
 GameObject* Named(Runtime& rt, const std::string& name) {
   for (GameObject* o : rt.AllObjects())
@@ -126,6 +128,43 @@ GameObject& Giver(Runtime& rt, GameObject& parent, int i, const Transform* spot,
   return g;
 }
 
+// The career's opening scenes read the career's level; here each level's scene object
+// carries the mission scene's own, looking where the career's looked.
+void MissionCutScenes(Runtime& rt, const Game_Controller& gc) {
+  for (const Ref<GameObject>& cut : gc.CutScenes) {
+    if (!cut) continue;
+    auto* career = cut->GetComponent<CareerGM_Cut_Scene>();
+    if (!career) continue;
+    auto& scene = cut->AddComponent<CutScene1>();
+    scene.player = career->player;
+    scene.target = career->target;
+    scene.mainCamera = career->mainCamera;
+    scene.switchTargets = career->switchTargets;
+    // The street accident's last cut comes some 6 s in: its level keeps the career's length.
+    if (cut->transform().Find("Accident")) scene.sceneSeconds = kAccidentSceneSeconds;
+    // The objects are still asleep: the career's scene never starts.
+    career->set_enabled(false);
+    rt.Destroy(career);
+  }
+}
+
+// The rescue level's stage: once the hurt man is in the hero's arms the camera looks at
+// the hospital he is to be taken to.
+void HospitalCutScene(Runtime& rt, const Game_Controller& gc) {
+  if (gc.Missions.empty() || !gc.Missions[0]) return;
+  GameObject& stage = *gc.Missions[0];
+  Transform* goal = stage.transform().Find("M0 Hospital");
+  if (!goal) return;
+  GameObject& cut = rt.CreateObject("HospitalCutScene", &stage.transform());
+  GameObject& target = rt.CreateObject("HospitalCutSceneTarget", &cut.transform());
+  // In front of the doors, facing them, so the camera stands back in the street.
+  target.transform().SetPositionAndRotation(goal->position() + Vector3{4, 1.5f, 0}, Quaternion::Euler(0, -90, 0));
+  auto& scene = cut.AddComponent<OldHospitalCutScene>();
+  scene.player = gc.player;
+  scene.target = Ref(&target);
+  scene.mainCamera = gc.mainCamera;
+}
+
 }  // namespace
 
 void BuildGamePlayScene(Runtime& rt) {
@@ -145,6 +184,8 @@ void BuildGamePlayScene(Runtime& rt) {
   // The career manager never wakes here.
   managerObject->SetActive(false);
   rt.Destroy(managerObject);
+  MissionCutScenes(rt, gc);
+  HospitalCutScene(rt, gc);
 
   // The controller switches the play screen (controls and read-outs) off under its panels,
   // which share the city's canvas: the play screen gets its own layer.

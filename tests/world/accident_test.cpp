@@ -149,6 +149,21 @@ TEST_F(AccidentTest, OutsideTheCareerTheCareersCutSceneKeepsItsCameraButThePedes
   for (Rigidbody* body : walker.GetComponentsInChildren<Rigidbody>(true)) EXPECT_FALSE(body->isKinematic);
 }
 
+TEST_F(AccidentTest, InTheMissionSceneItCutsTheMissionScenesCamera) {
+  Prefs::SetInt(keys::CareerMode, 0);
+  GameObject& eye = MakeObject("Mission Camera");
+  auto& follow = eye.AddComponent<FollowTargetCamera>();
+  auto& mission = MakeObject("MissionCutScene").AddComponent<CutScene1>();
+  mission.mainCamera = Ref(&eye);
+  mission.switchTargets = {Ref(views_[0]), Ref(views_[1])};
+  GameObject& car = Car("Car", -30, 30);
+  car.AddComponent<Accident>().otherObject = Ref(&Walker({0, 0, 0}));
+  Marker("SwitchCam", -22);
+  StepSeconds(1.0);
+  EXPECT_EQ(follow.target.get(), views_[0]);
+  EXPECT_EQ(Following(), views_[1]);  // the career's camera is left alone
+}
+
 // A designer's mistake in the level's traffic section is reported by its path.
 TEST_F(AccidentTest, ABadTrafficSectionIsReportedByItsPath) {
   const std::string route = R"({"route": [[0, 0, 0], [0, 0, 10]], "speed": 5})";

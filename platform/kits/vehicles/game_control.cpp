@@ -218,8 +218,10 @@ void GameControl::CheckGetIn() {
         Debug::Log("Yahan ana mana hy");
       }
     }
-  } else if (auto* level = Static<int>("Global_Script.CurrLevelIndex");
-             level && (level->get() == 2 || level->get() == 5)) {
+  } else if (auto* level = Static<int>("Global_Script.CurrLevelPlay");
+             mission && level && (level->get() == 2 || level->get() == 5)) {
+    // The met giver's level (CurrLevelIndex is the stored Tank1, not a level); only the
+    // mission's own vehicle starts its stage, any other car drives as usual.
     Component* cut = Find("CutScene1");
     nextStage(Find("Game_Controller"), ObjectField(cut, "target"), nullptr);
     panelOff("playerControl");
