@@ -75,6 +75,10 @@ Routine Statement::Type(bool bottom) {
     if (AudioSource* s = TypingSound()) s->Play();
   Ref<Text> target = bottom ? missionbottom : missionhead;
   if (target) target->text.clear();
+  // The last line's button goes while this one types: a stale start would run the level's
+  // opening again with the hero already in his car.
+  Show(startBtnBottm, false);
+  Show(startBtnHead, false);
   co_await WaitForSeconds{wait_0};
   const int index = Career() ? levelindex : n;
   const std::string line = At(bottom ? bottomstatements : headstatements, index);

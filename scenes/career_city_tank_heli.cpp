@@ -6,6 +6,8 @@
 #include "career/career_game_play_manager.h"
 #include "career/player_handler.h"
 #include "platform/input/input.h"
+#include "platform/kits/vehicles/game_control.h"
+#include "platform/kits/vehicles/vehicle_camera.h"
 #include "platform/kits/weapons/helicopter_controller.h"
 #include "platform/kits/weapons/weapon_launcher.h"
 #include "platform/physics/collider.h"
@@ -16,6 +18,7 @@
 #include "scenes/menu_widgets.h"
 #include "scenes/vehicle_rigs.h"
 #include "world/mobile_manager.h"
+#include "world/ai_contoller.h"
 #include "world/create_ai.h"
 #include "world/tank_enter_exit.h"
 
@@ -129,6 +132,7 @@ void BuildCityTankAndHelicopter(Runtime& rt, const LevelData& level, CareerGameP
 
   Zone(rt, *tank.tank, "Tank", {9, 4, 10});
   Zone(rt, *heli.helicopter, "Helicopter", {9, 4, 9});
+  // On the left, facing the vehicle's way, so the view behind the hero passes beside it.
   GameObject& tankExit = Point(rt, "ExitPoint", *tank.tank, {-3.4f, 0.1f, 0});
   GameObject& heliExit = Point(rt, "HeliExit", *heli.helicopter, {-3.2f, 0.1f, 0.5f});
   GameObject& tankBeacon = Beacon(rt, "TankBeacon", *tank.tank, 3.2f, Color(0.4f, 1, 0.3f, 0.9f));
@@ -195,6 +199,10 @@ void BuildCityTankAndHelicopter(Runtime& rt, const LevelData& level, CareerGameP
 }
 
 void BuildRideTrafficSpawners(Runtime& rt, GameObject& hero) {
+  // The traffic manager holds the driving camera, where the boarding rules take it from.
+  auto* traffic = FindObjectOfType<AIContoller>();
+  auto* control = FindObjectOfType<GameControl>();
+  if (traffic && control && control->vehicleCamera) traffic->vehicleCamera = Ref(&control->vehicleCamera->gameObject());
   const CreateAI* own = hero.GetComponent<CreateAI>();
   auto* exits = FindObjectOfType<TankEnter_Exit>();
   if (!own || !exits) return;

@@ -51,7 +51,8 @@ GameObject& CityCar(Runtime& rt, const std::string& name, Vector3 at, Quaternion
 // cameras, the stunt-ramp area with its cars, wired to the phone.
 void BuildCityTankAndHelicopter(Runtime& rt, const LevelData& level, CareerGamePlayManager& manager,
                                 GameObject& hero, MobileManager& phone);
-// Once the city's traffic is built: the tank and the helicopter get a traffic spawner like the
-// hero's, which fills the streets around them while the hero drives or flies them.
+// Once the city's traffic is built: the traffic manager holds the driving camera, and the tank
+// and the helicopter get a traffic spawner like the hero's, which fills the streets around
+// them while the hero drives or flies them.
 void BuildRideTrafficSpawners(Runtime& rt, GameObject& hero);
 }  // namespace scenes

@@ -67,6 +67,10 @@ TankRig BuildTank(Runtime& rt, Vector3 at, Quaternion rotation) {
   auto& hull = tank.AddComponent<BoxCollider>();
   hull.center = {0, 0.8f, 0};
   hull.size = {3.6f, 1.0f, 6.2f};
+  // The turret too, so what is behind it (a camera's boom, a shell) meets it.
+  auto& top = tank.AddComponent<BoxCollider>();
+  top.center = {0, 1.85f, -0.3f};
+  top.size = {2.2f, 0.7f, 2.6f};
   auto& tracks = tank.AddComponent<TankController>();
   tracks.HullBottom = -0.3f;  // the hull's box starts 0.3 m above the track soles
   tracks.TrackWidth = 3.5f;

@@ -43,8 +43,13 @@ void GameUI::waitUIDisable() {
     return;
   }
   Invoke("disableUIVehicles", 1.0f);
+  // The car's own controller carries its wheels: switched off, the body would drop onto its
+  // chassis and slide away. It stays on, parked: no pedals of the player's, brakes held.
   if (GameObject* v = VehicleEntry::currentVehicle.get().get())
-    if (auto* car = v->GetComponent<VehicleControl>()) car->set_enabled(false);
+    if (auto* car = v->GetComponent<VehicleControl>()) {
+      car->activeControl = false;
+      car->SetInputs(0, 0, 1, true);
+    }
 }
 
 void GameUI::Panels(const Ref<GameObject>& vehiclePanel, bool on) {

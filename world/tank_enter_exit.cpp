@@ -3,6 +3,7 @@
 #include "monetization/ad_service.h"
 #include "monetization/ads_helper.h"
 #include "platform/input/input.h"
+#include "platform/kits/controllers/player_cameras.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/render.h"
 #include "shell/mode_links.h"
@@ -146,6 +147,17 @@ void TankEnter_Exit::Follow(GameObject* rig) {
   traffic->player = Ref(point);
 }
 
+void TankEnter_Exit::PlaceHero(const Ref<GameObject>& at) {
+  if (!Player || !at) return;
+  // Facing the way the exit looks (the scene points it along the vehicle), level, with the
+  // view behind him.
+  const float yaw = at->transform().rotation().eulerAngles().y;
+  Player->transform().SetPositionAndRotation(at->transform().position(), Quaternion::Euler(0, yaw, 0));
+  if (auto* rb = Player->GetComponent<Rigidbody>()) rb->SetVelocity({});
+  if (playerCamera)
+    if (auto* orbit = playerCamera->GetComponent<PlayerOrbitCamera>()) orbit->Snap();
+}
+
 void TankEnter_Exit::TankEnter() {
   Invoke("adDelayTank", 2.0f);
   Show(paricles, 0, false);
@@ -173,10 +185,7 @@ void TankEnter_Exit::TankExit() {
   AutoFire(Tank, false);
   Show(TankCanvas, false);
   HeroShown(true);
-  if (Player && ExitPoint) {
-    Player->transform().SetPosition(ExitPoint->transform().position());
-    if (auto* rb = Player->GetComponent<Rigidbody>()) rb->SetVelocity({});
-  }
+  PlaceHero(ExitPoint);
   Entered = false;
   Debug::Log("Tank Exited");
   ifPlayerInTank = false;
@@ -205,7 +214,7 @@ void TankEnter_Exit::HeliExit_() {
   AutoFire(HelicopterStuff, false);
   Show(HelicopterStuff, false);
   HeroShown(true);
-  if (Player && HeliExit) Player->transform().SetPosition(HeliExit->transform().position());
+  PlaceHero(HeliExit);
   ifPlayerinHelicopter = false;
   Show(peer::ObjectField(peer::FindController(links::Player_Handler), "EnterHeliBtn"), false);
 }

@@ -45,4 +45,5 @@ class TankEnter_Exit : public Behaviour {
   Routine Toggle(void (TankEnter_Exit::*step)());
   void HeroShown(bool on);
   void Follow(GameObject* rig);
+  void PlaceHero(const Ref<GameObject>& at);
 };

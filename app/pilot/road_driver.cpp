@@ -216,15 +216,18 @@ bool RoadDriver::Drive(VehicleControl& car, float dt) {
     const Vector3 dir = Flat(target - me).normalized();
     target = target + Vector3::Cross(Vector3::up(), dir).normalized() * bypass_;
   }
-  const float obstacle = std::min(ObstacleAhead(car, target), kGap + CrossTraffic(car, dt));
+  const float ahead = ObstacleAhead(car, target), crossing = CrossTraffic(car, dt);
+  const float obstacle = std::min(ahead, kGap + crossing);
   float want = WantedSpeed(obstacle);
+  // Waiting for a car to cross is no lack of headway.
+  if (crossing < kWatchRadius) checkSeconds_ = 0;
   // Sharp steering: slower still.
   const float angle = PursuitAngle(car, target, false);
   want *= 1.0f - 0.5f * std::min(1.0f, std::abs(angle) / 35.0f);
 
   // Held up by something that does not move on: go round it, the left side first.
-  if (obstacle < kGap + 3 && std::abs(v) < 1.0f) blocked_ += dt;
-  else if (obstacle > kGap + 8) blocked_ = 0;
+  if (ahead < kGap + 3 && std::abs(v) < 1.0f) blocked_ += dt;
+  else if (ahead > kGap + 8) blocked_ = 0;
   if (blocked_ > 1.5f && bypass_ == 0) {
     backedOut_ = false;
     bypass_ = PassingSide(tries_++);

@@ -224,6 +224,27 @@ TEST_F(BoardingTest, GettingOutPutsTheHeroBesideTheCarOnFreeGroundNeverInAWall) 
   }
 }
 
+TEST_F(BoardingTest, ACarLeftAtSpeedBrakesToAStandOnItsWheels) {
+  VehicleControl& car = Car({0, 0.05f, 10});
+  StepSeconds(1.0, 0.02);
+  Board(car);
+  ASSERT_TRUE(entry->seated);
+  const float rideHeight = car.transform().position().y;
+  GameControl::accelFwd = 1.0f;
+  StepSeconds(3.0);
+  GameControl::accelFwd = 0.0f;
+  ASSERT_GT(car.speed, 25.0f);
+  gc->GetOutVehicle();
+  StepSeconds(4.0);
+  EXPECT_LT(std::abs(car.speed), 1.0f) << "rolled on without its driver";
+  EXPECT_NEAR(car.transform().position().y, rideHeight, 0.1f) << "dropped off its wheels";
+  EXPECT_FALSE(car.activeControl);
+  GameControl::accelFwd = 1.0f;
+  StepSeconds(1.0);
+  GameControl::accelFwd = 0.0f;
+  EXPECT_LT(std::abs(car.speed), 1.0f) << "the pedals drive only the car the hero is in";
+}
+
 TEST_F(BoardingTest, CameraSwitchStepsThroughTheViewsAndBackBehind) {
   gc->vehicleCamera = Ref(camera);
   const int expected[] = {1, 2, 0, 1};
