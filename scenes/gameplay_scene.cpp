@@ -157,8 +157,9 @@ void HospitalCutScene(Runtime& rt, const Game_Controller& gc) {
   if (!goal) return;
   GameObject& cut = rt.CreateObject("HospitalCutScene", &stage.transform());
   GameObject& target = rt.CreateObject("HospitalCutSceneTarget", &cut.transform());
-  // In front of the doors, facing them, so the camera stands back in the street.
-  target.transform().SetPositionAndRotation(goal->position() + Vector3{4, 1.5f, 0}, Quaternion::Euler(0, -90, 0));
+  // Above the hospital's front, facing it: the camera stands back over the street and the
+  // building with its cross fills the lower half, clear of the stage line.
+  target.transform().SetPositionAndRotation(goal->position() + Vector3{-2, 14, 0}, Quaternion::Euler(0, -90, 0));
   auto& scene = cut.AddComponent<OldHospitalCutScene>();
   scene.player = gc.player;
   scene.target = Ref(&target);
