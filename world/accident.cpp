@@ -11,13 +11,17 @@ void Accident::Bind(MethodTable<Accident>& m) { m.Field("otherObject", &Accident
 
 namespace {
 // The cut-scene controller in use, by its published name: the career's own in the career,
-// the mission scene's otherwise. The cut scenes live above this folder.
+// the mission scene's otherwise. The cut scenes live above this folder. A switched-off one
+// drives no camera.
 Component* RunningCutScene() {
   const std::string type = Prefs::GetInt(keys::CareerMode) == 1 ? "CareerGM_Cut_Scene" : "CutScene1";
   for (GameObject* o : CurrentRuntime().AllObjects()) {
     if (!o || o->destroyed() || !o->activeInHierarchy()) continue;
-    for (auto& c : o->components())
-      if (c && !c->destroyed() && c->type().name == type) return c.get();
+    for (auto& c : o->components()) {
+      if (!c || c->destroyed() || c->type().name != type) continue;
+      if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->enabled()) continue;
+      return c.get();
+    }
   }
   return nullptr;
 }

@@ -1,6 +1,9 @@
 // The stand-alone mission scene: its givers, the payout at once, the reset after the fifth.
 #include "career/game_controller.h"
 
+#include "career/cut_scenes.h"
+#include "platform/kits/controllers/player_cameras.h"
+
 #include "tests/career/career_fixture.h"
 
 #include "shell/global_script.h"
@@ -52,6 +55,43 @@ TEST_F(MissionSceneTest, AGiverStartsItsLevelAndLeavesOnceItsMissionIsDone) {
   EXPECT_TRUE(Active("StatementPanel")) << "a free-roam line is typed";
   const int line = Global_Script::CurrStatement;
   EXPECT_TRUE(line == 3 || line == 4) << line;
+}
+
+// The rescue giver: its opening scene (the street accident) clears the mission screen and
+// keeps the camera till the accident has played; once the hurt man is picked up the camera
+// looks at the hospital, and the screen waits for the stage line's button.
+TEST_F(MissionSceneTest, TheRescueGiversScenesClearTheScreenAndShowTheHospital) {
+  OpenMissions();
+  Place(Giver(1).transform().position());
+  StepSeconds(2.2);
+  EXPECT_TRUE(CutScene1::instance.get() && CutScene1::instance.get().get() ==
+                                               Controller().CutScenes[1]->GetComponent<CutScene1>());
+  EXPECT_FALSE(Active("Player"));
+  EXPECT_FALSE(Active("CompleteUI"));
+  StepSeconds(5);
+  EXPECT_FALSE(Active("Player")) << "the accident is still playing";
+  StepSeconds(5);
+  EXPECT_TRUE(Active("Player"));
+  EXPECT_TRUE(Active("CompleteUI"));
+  for (int f = 0; f < 60 * 20 && !Active("StartMissionButton"); ++f) StepFrames(1);
+  Tap("StartMissionButton");
+  StepFrames(1);
+
+  Place(Obj("InjuredMan").transform().position());
+  StepSeconds(1.2);
+  Tap("RescueButton");
+  StepSeconds(4.1);
+  ASSERT_TRUE(Active("Mission0"));
+  StepFrames(2);
+  EXPECT_FALSE(Active("Player"));
+  auto* follow = Controller().mainCamera->GetComponent<FollowTargetCamera>();
+  EXPECT_EQ(follow->target.get(), &Obj("HospitalCutSceneTarget"));
+  StepSeconds(3);
+  EXPECT_TRUE(Active("Player"));
+  EXPECT_FALSE(Active("CompleteUI"));
+  for (int f = 0; f < 60 * 20 && !Active("ContinueMissionButton"); ++f) StepFrames(1);
+  Tap("ContinueMissionButton");
+  EXPECT_TRUE(Active("CompleteUI"));
 }
 
 TEST_F(MissionSceneTest, SuccessPaysHundredsOfCoinsAndAFewGemsAtOnce) {
