@@ -26,6 +26,17 @@ void WakeVehicle(int level, const Ref<GameObject>& car, const Ref<GameObject>& b
 void MissionClearUI(bool check) {
   if (Game_Controller* gc = Game_Controller::instance.get().get()) gc->ClearUI(check);
 }
+
+// What every camera scene publishes.
+template <class T>
+void BindCutScene(MethodTable<T>& m) {
+  m.Add("disableScene", &T::disableScene);
+  m.Field("player", &T::player);
+  m.Field("target", &T::target);
+  m.Field("mainCamera", &T::mainCamera);
+  m.Field("switchTargets", &T::switchTargets);
+}
+
 }  // namespace
 
 void CareerCutSceneBase::CameraOnTarget() {
@@ -62,11 +73,7 @@ void CareerCutSceneBase::MissionVehicleWake() {
 }
 
 void CareerGM_Cut_Scene::Bind(MethodTable<CareerGM_Cut_Scene>& m) {
-  m.Add("disableScene", &CareerGM_Cut_Scene::disableScene);
-  m.Field("player", &CareerGM_Cut_Scene::player);
-  m.Field("target", &CareerGM_Cut_Scene::target);
-  m.Field("mainCamera", &CareerGM_Cut_Scene::mainCamera);
-  m.Field("switchTargets", &CareerGM_Cut_Scene::switchTargets);
+  BindCutScene(m);
   m.Field("ActiveObject", &CareerGM_Cut_Scene::ActiveObject);
 }
 
@@ -80,22 +87,14 @@ void CareerGM_Cut_Scene::Start() {
 }
 
 void CareerGamePlayCutScene1::Bind(MethodTable<CareerGamePlayCutScene1>& m) {
-  m.Add("disableScene", &CareerGamePlayCutScene1::disableScene);
-  m.Field("player", &CareerGamePlayCutScene1::player);
-  m.Field("target", &CareerGamePlayCutScene1::target);
-  m.Field("mainCamera", &CareerGamePlayCutScene1::mainCamera);
-  m.Field("switchTargets", &CareerGamePlayCutScene1::switchTargets);
+  BindCutScene(m);
 }
 
 void CareerGamePlayCutScene1::Awake() { instance = Ref(this); }
 void CareerGamePlayCutScene1::Start() { Invoke("disableScene", 0); }
 
 void HospitalScene::Bind(MethodTable<HospitalScene>& m) {
-  m.Add("disableScene", &HospitalScene::disableScene);
-  m.Field("player", &HospitalScene::player);
-  m.Field("target", &HospitalScene::target);
-  m.Field("mainCamera", &HospitalScene::mainCamera);
-  m.Field("switchTargets", &HospitalScene::switchTargets);
+  BindCutScene(m);
 }
 
 void HospitalScene::Start() {
@@ -104,11 +103,7 @@ void HospitalScene::Start() {
 }
 
 void CutScene1::Bind(MethodTable<CutScene1>& m) {
-  m.Add("disableScene", &CutScene1::disableScene);
-  m.Field("player", &CutScene1::player);
-  m.Field("target", &CutScene1::target);
-  m.Field("mainCamera", &CutScene1::mainCamera);
-  m.Field("switchTargets", &CutScene1::switchTargets);
+  BindCutScene(m);
   m.Field("sceneSeconds", &CutScene1::sceneSeconds);
 }
 
@@ -127,11 +122,7 @@ void CutScene1::disableScene() {
 }
 
 void OldHospitalCutScene::Bind(MethodTable<OldHospitalCutScene>& m) {
-  m.Add("disableScene", &OldHospitalCutScene::disableScene);
-  m.Field("player", &OldHospitalCutScene::player);
-  m.Field("target", &OldHospitalCutScene::target);
-  m.Field("mainCamera", &OldHospitalCutScene::mainCamera);
-  m.Field("switchTargets", &OldHospitalCutScene::switchTargets);
+  BindCutScene(m);
 }
 
 void OldHospitalCutScene::Start() {

@@ -10,7 +10,6 @@
 #include "platform/level/level_builder.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/render/particle_system.h"
 #include "platform/audio/audio.h"
 #include "platform/render/model_library.h"
 #include "platform/render/render.h"
@@ -111,24 +110,7 @@ void BuildArsenalScene(Runtime& rt) {
   }
   phone.Tank = Ref(&tank);
   phone.Helicopter = Ref(&heli);
-  phone.weathers = {"Day", "Night", "Rain", "Snow"};
-  phone.Weathercolor = {Color(0.4f, 0.42f, 0.46f, 1), Color(0.08f, 0.1f, 0.2f, 1),
-                        Color(0.3f, 0.32f, 0.35f, 1), Color(0.55f, 0.58f, 0.65f, 1)};
-  const Color skies[] = {Color(0.45f, 0.68f, 0.95f, 1), Color(0.03f, 0.04f, 0.12f, 1),
-                         Color(0.42f, 0.45f, 0.5f, 1), Color(0.8f, 0.84f, 0.9f, 1)};
-  for (int i = 0; i < 4; ++i) RenderSettings::RegisterSky(phone.weathers[i], skies[i]);
-  for (const char* kind : {"rainParticles", "snowParticles"}) {
-    GameObject& weather = rt.CreateObject(kind, &overview.transform());
-    weather.transform().SetLocalPositionAndRotation({0, 12, 30}, Quaternion::Euler(90, 0, 0));
-    auto& fall = weather.AddComponent<ParticleSystem>();
-    fall.emissionRate = 200;
-    fall.startSpeed = 12;
-    fall.startSize = kind[0] == 'r' ? 0.08f : 0.2f;
-    fall.startColor = kind[0] == 'r' ? Color(0.6f, 0.7f, 0.9f, 0.8f) : Color(1, 1, 1, 0.9f);
-    fall.shapeRadius = 30;
-    weather.SetActive(false);
-    (kind[0] == 'r' ? phone.rainParticles : phone.snowParticles) = Ref(&weather);
-  }
+  phone_screen::BuildWeather(rt, phone, &overview.transform(), {0, 12, 30});
   phone.TankMaterial = std::make_shared<Material>("TankPaint");
   phone.HelicopterMaterial = std::make_shared<Material>("HeliPaint");
   phone.TankTextures = {"Army", "Desert", "Snow", "Urban"};

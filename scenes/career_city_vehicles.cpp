@@ -18,7 +18,6 @@
 #include "platform/kits/vehicles/vehicle_setup.h"
 #include "platform/physics/collider.h"
 #include "platform/render/model_library.h"
-#include "platform/render/particle_system.h"
 #include "platform/render/render.h"
 #include "scenes/career_content.h"
 #include "scenes/menu_widgets.h"
@@ -144,8 +143,6 @@ VehicleCamera* DrivingCamera(Runtime& rt, GameObject& eye) {
   return &camera;
 }
 
-Color Sky(float r, float g, float b) { return Color(r, g, b, 1); }
-
 // The phone: its screen, the cars it brings beside the hero, the weather, looks and music.
 MobileManager& Phone(Runtime& rt, const LevelData& level, CareerGamePlayManager& manager, GameObject& hero,
                      GameObject& canvas, GameObject* modesPanel, GameObject* bike) {
@@ -183,26 +180,8 @@ MobileManager& Phone(Runtime& rt, const LevelData& level, CareerGamePlayManager&
     phone.PlayerEnvSpawnPosition = Ref(&home);
   }
   for (const Ref<GameObject>& mask : manager.glassesList) phone.Masks.push_back(mask);
-  phone.weathers = {"SkyDay", "SkyNight", "SkyRain", "SkySnow"};
-  phone.Weathercolor = {Color(0.4f, 0.42f, 0.48f, 1), Color(0.08f, 0.1f, 0.2f, 1), Color(0.3f, 0.32f, 0.36f, 1),
-                        Color(0.55f, 0.58f, 0.66f, 1)};
-  const Color skies[] = {Sky(0.45f, 0.68f, 0.95f), Sky(0.03f, 0.04f, 0.12f), Sky(0.42f, 0.45f, 0.5f),
-                         Sky(0.8f, 0.84f, 0.9f)};
-  for (int i = 0; i < 4; ++i) RenderSettings::RegisterSky(phone.weathers[i], skies[i]);
-  // Rain and snow fall around the view wherever it goes.
   GameObject* eye = manager.mainCamera.get();
-  for (const char* kind : {"rainParticles", "snowParticles"}) {
-    GameObject& weather = rt.CreateObject(kind, eye ? &eye->transform() : nullptr);
-    weather.transform().SetLocalPositionAndRotation({0, 12, 15}, Quaternion::Euler(90, 0, 0));
-    auto& fall = weather.AddComponent<ParticleSystem>();
-    fall.emissionRate = 200;
-    fall.startSpeed = 12;
-    fall.startSize = kind[0] == 'r' ? 0.08f : 0.2f;
-    fall.startColor = kind[0] == 'r' ? Color(0.6f, 0.7f, 0.9f, 0.8f) : Color(1, 1, 1, 0.9f);
-    fall.shapeRadius = 30;
-    weather.SetActive(false);
-    (kind[0] == 'r' ? phone.rainParticles : phone.snowParticles) = Ref(&weather);
-  }
+  phone_screen::BuildWeather(rt, phone, eye ? &eye->transform() : nullptr, {0, 12, 15});
   for (int i = 0; i < 8; ++i) phone.image.push_back("Avatar" + std::to_string(i));
   for (int i = 0; i < 10; ++i) phone.clip.push_back(AudioClip::Create("Song" + std::to_string(i), 120.0f));
   return phone;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/render/particle_system.h"
+#include "platform/render/render.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/layout.h"
@@ -247,6 +249,28 @@ void Build(Runtime& rt, GameObject& canvas, MobileManager& phone, Counts counts,
   phone.NameText = Ref(&b.Label("NameText", &menu, UiRect(0.22f, 0.88f, 0.7f, 0.1f), "Hero", 16));
 
   body.SetActive(false);
+}
+
+void BuildWeather(Runtime& rt, MobileManager& phone, Transform* view, Vector3 offset) {
+  phone.weathers = {"SkyDay", "SkyNight", "SkyRain", "SkySnow"};
+  phone.Weathercolor = {Color(0.4f, 0.42f, 0.48f, 1), Color(0.08f, 0.1f, 0.2f, 1), Color(0.3f, 0.32f, 0.36f, 1),
+                        Color(0.55f, 0.58f, 0.66f, 1)};
+  const Color skies[] = {Color(0.45f, 0.68f, 0.95f, 1), Color(0.03f, 0.04f, 0.12f, 1), Color(0.42f, 0.45f, 0.5f, 1),
+                         Color(0.8f, 0.84f, 0.9f, 1)};
+  for (int i = 0; i < 4; ++i) RenderSettings::RegisterSky(phone.weathers[i], skies[i]);
+  for (const char* kind : {"rainParticles", "snowParticles"}) {
+    const bool rain = kind[0] == 'r';
+    GameObject& weather = rt.CreateObject(kind, view);
+    weather.transform().SetLocalPositionAndRotation(offset, Quaternion::Euler(90, 0, 0));
+    auto& fall = weather.AddComponent<ParticleSystem>();
+    fall.emissionRate = 200;
+    fall.startSpeed = 12;
+    fall.startSize = rain ? 0.08f : 0.2f;
+    fall.startColor = rain ? Color(0.6f, 0.7f, 0.9f, 0.8f) : Color(1, 1, 1, 0.9f);
+    fall.shapeRadius = 30;
+    weather.SetActive(false);
+    (rain ? phone.rainParticles : phone.snowParticles) = Ref(&weather);
+  }
 }
 
 }  // namespace phone_screen

@@ -7,6 +7,7 @@
 #include "platform/engine/engine.h"
 
 class MobileManager;
+class Transform;
 
 namespace phone_screen {
 
@@ -18,5 +19,10 @@ struct Counts {
 // is the in-game mode switch the Modes app opens; otherwise a plain panel stands there.
 void Build(Runtime& rt, GameObject& canvas, MobileManager& phone, Counts counts = {},
            GameObject* modesPanel = nullptr);
+
+// The Weather app's world: the four skies ("SkyDay", "SkyNight", "SkyRain", "SkySnow") with
+// their ambient colours, and the rain and snow that fall ahead of `view` (at `offset` from it)
+// wherever it goes.
+void BuildWeather(Runtime& rt, MobileManager& phone, Transform* view, Vector3 offset);
 
 }  // namespace phone_screen

@@ -48,14 +48,17 @@ TEST_F(PhysicsTest, ExplosionFallsOffWithDistance) {
   EXPECT_GT(bodies[3]->velocity().y, 1.0f);
 }
 
+// Each force mode's velocity after one 0.02 s step, for a body of mass 2 pushed by 10 along x.
+struct ForceCase {
+  ForceMode mode;
+  float expected;
+};
+const ForceCase kForceCases[] = {{ForceMode::Force, 10 / 2.0f * 0.02f},
+                                 {ForceMode::Acceleration, 10 * 0.02f},
+                                 {ForceMode::Impulse, 5}, {ForceMode::VelocityChange, 10}};
+
 TEST_F(PhysicsTest, ForceModesChangeVelocityAsTheirNamesSay) {
-  struct Case {
-    ForceMode mode;
-    float expected;  // velocity after one step, mass 2, 10 along x
-  };
-  for (const Case& c :
-       {Case{ForceMode::Force, 10 / 2.0f * kStep}, Case{ForceMode::Acceleration, 10 * kStep},
-        Case{ForceMode::Impulse, 5}, Case{ForceMode::VelocityChange, 10}}) {
+  for (const ForceCase& c : kForceCases) {
     SCOPED_TRACE(static_cast<int>(c.mode));
     RestartRuntime();
     auto& rb = Body(Sphere("Ball", {0, 0, 0}, 0.5f), false);
@@ -69,13 +72,7 @@ TEST_F(PhysicsTest, ForceModesChangeVelocityAsTheirNamesSay) {
 
 // The axe's throw: held kinematic in the hand, then let go and pushed in the same frame.
 TEST_F(PhysicsTest, AForceInTheFrameABodyTurnsDynamicMovesIt) {
-  struct Case {
-    ForceMode mode;
-    float expected;  // velocity after one step, mass 2, 10 along x
-  };
-  for (const Case& c :
-       {Case{ForceMode::Force, 10 / 2.0f * kStep}, Case{ForceMode::Acceleration, 10 * kStep},
-        Case{ForceMode::Impulse, 5}, Case{ForceMode::VelocityChange, 10}}) {
+  for (const ForceCase& c : kForceCases) {
     SCOPED_TRACE(static_cast<int>(c.mode));
     RestartRuntime();
     auto& rb = Body(Sphere("Axe", {0, 0, 0}, 0.5f), false);
