@@ -90,7 +90,7 @@ void BuildCareerUi(Runtime& rt, CareerGamePlayManager& manager, Player_Handler& 
   manager.healthBar = Ref(&Fill(rt, "HealthBar", health, UiRect(0.33f, 0, 0.67f, 1), Color(0.9f, 0.15f, 0.15f, 1)));
   health.SetActive(false);
   manager.healthBarObject = Ref(&health);
-  GameObject& gauge = Place(rt, "FireGauge", &canvas, UiRect(0.68f, 0.84f, 0.3f, 0.05f));
+  GameObject& gauge = Place(rt, "FireGauge", &canvas, UiRect(0.64f, 0.84f, 0.24f, 0.05f));  // clear of the phone
   Label(rt, "FireGaugeLabel", &gauge, UiRect(0, 0, 0.3f, 1), "Fire", 14);
   manager._FireHealth = Ref(&Fill(rt, "FireFill", gauge, UiRect(0.3f, 0, 0.7f, 1), Color(1, 0.45f, 0.05f, 1)));
   gauge.SetActive(false);
