@@ -8,6 +8,7 @@
 #include "monetization/remote_ad_flags.h"
 #include "shell/outside_links.h"
 #include "shell/reward_routines.h"
+#include "world/tank_enter_exit.h"
 
 namespace {
 float IdleAdTime() { return static_cast<float>(KVT_AdIDs::idleAdTime.get()); }
@@ -19,6 +20,12 @@ bool MissionHalted() {
 }
 void Show(const Ref<GameObject>& o, bool on) {
   if (o) o->SetActive(on);
+}
+// The tank and the helicopter bring their own screens; the city's controls stay away until
+// the hero is back on foot.
+bool HeroInTankOrHelicopter() {
+  const TankEnter_Exit* vehicles = TankEnter_Exit::instance.get().get();
+  return TankEnter_Exit::Entered.get() || (vehicles && vehicles->ifPlayerinHelicopter);
 }
 }  // namespace
 
@@ -68,7 +75,7 @@ void commercialAdDelay::resumeGame() {
     if (!self) return;
     Show(self->adsPanel, false);
     Show(self->adsDelaypanel, false);
-    Show(self->Control, true);
+    Show(self->Control, !HeroInTankOrHelicopter());
     self->timer = IdleAdTime();
     disableTimer = false;
     Debug::Log("timerDelay Resume");
@@ -86,7 +93,7 @@ void commercialAdDelay::cross() {
           if (Ads_Manager::instance) Ads_Manager::instance->ShowInterstitial();
         },
         false);
-  Show(Control, true);
+  Show(Control, !HeroInTankOrHelicopter());
 }
 
 void panelDelay::Bind(MethodTable<panelDelay>& m) {

@@ -1,6 +1,6 @@
 // The career level manager: the briefing and the level's objects, the fire level from the
 // hose to the gems and the unlock, the coins only through the rewarded claim, next and the
-// mode panel, failing in a damage zone, stamina, and the idle-ad countdown.
+// mode panel, failing in a damage zone, stamina, and the idle-ad countdown (also from the tank).
 #include "career/commercial_ad_delay.h"
 #include "career/player_handler.h"
 #include "career/statement.h"
@@ -10,6 +10,7 @@
 #include "monetization/remote_ad_flags.h"
 #include "shell/main_menu_script.h"
 #include "tests/career/career_fixture.h"
+#include "world/tank_enter_exit.h"
 
 namespace {
 
@@ -174,6 +175,20 @@ TEST_F(CareerTest, TheIdleAdCountdownShowsItsBadgeAt35SecondsAndTheBreakAt40) {
   EXPECT_TRUE(Active("CompleteUI"));
   EXPECT_FALSE(commercialAdDelay::disableTimer.get());
   EXPECT_NEAR(Get<commercialAdDelay>("CommercialAdDelay").timer, 40, 0.1f);
+}
+
+TEST_F(CareerTest, TheIdleAdBreakLeavesTheCityControlsAwayWhileTheHeroIsInTheTank) {
+  Open(3);
+  StepSeconds(41);
+  ASSERT_TRUE(Active("AdBreakPanel"));
+  TankEnter_Exit::Entered = true;
+  Tap("CloseAdBreakButton");
+  EXPECT_FALSE(Active("CompleteUI")) << "the on-foot controls over the tank's screen";
+  TankEnter_Exit::Entered = false;
+  StepSeconds(41);
+  ASSERT_TRUE(Active("AdBreakPanel"));
+  Tap("CloseAdBreakButton");
+  EXPECT_TRUE(Active("CompleteUI"));
 }
 
 TEST_F(CareerTest, AFetchedIdleTimeInPlaceAtCreationMovesTheBreak) {
