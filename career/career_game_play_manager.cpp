@@ -6,6 +6,7 @@
 #include "career/hero_gauges.h"
 #include "career/player_handler.h"
 #include "career/statement.h"
+#include "career/vehicle_stage.h"
 #include "hero/hero_look.h"
 #include "hero/selection_controller.h"
 #include "monetization/ad_service.h"
@@ -30,11 +31,6 @@ void SetText(const Ref<Text>& t, const std::string& s) {
   if (t) t->text = s;
 }
 bool Online() { return Application::internetReachability() != NetworkReachability::NotReachable; }
-// The vehicle-entry kit's flags, when the kit is part of the game.
-bool VehicleFlag(const links::Static<bool>& link) {
-  const auto* flag = peer::Static<bool>(link);
-  return flag && flag->get();
-}
 }  // namespace
 
 void CareerGamePlayManager::Bind(MethodTable<CareerGamePlayManager>& m) {
@@ -157,20 +153,15 @@ void CareerGamePlayManager::ClearUI(bool check) {
   Show(completeUI, true);
   // The controls are back, so are the objective markers.
   HudMarkers::ShowAll();
-  if (VehicleFlag(links::gettingInCar) || VehicleFlag(links::gettingOnBike)) return;
+  if (vehicle_stage::Flag(links::gettingInCar) || vehicle_stage::Flag(links::gettingOnBike)) return;
   if (player)
     if (auto* walker = player->GetComponent<ThirdPersonController>()) walker->set_enabled(true);
 }
 
 bool CareerGamePlayManager::VehicleStage(const links::Static<bool>& flag, bool& armed, int level, int mission) {
-  if (!VehicleFlag(flag) || !armed || levelindex != level) return true;
-  // Only the mission's own vehicle starts the driving stage.
-  if (!currentVehicle || !peer::FindController(links::completed)) return false;
-  Global_Script::CurrStatement = 0;
-  if (Statement::instance) Statement::instance->newMissionStatement();
-  hero_look::Show(Missions, mission, true);
-  HudMarkers::HideAll();
-  Show(getOutButton, false);
+  if (!vehicle_stage::Flag(flag) || !armed || levelindex != level) return true;
+  if (!vehicle_stage::IsMissionVehicle(currentVehicle)) return false;
+  vehicle_stage::Begin(Missions, mission, getOutButton);
   armed = false;
   ClearUI(true);
   Debug::Log("enter in mission");
@@ -179,8 +170,7 @@ bool CareerGamePlayManager::VehicleStage(const links::Static<bool>& flag, bool& 
 
 void CareerGamePlayManager::Update() {
   // The vehicle-entry component keeps the vehicle boarded last.
-  if (const auto* entered = peer::Static<Ref<GameObject>>(links::enteredVehicle); entered && entered->get())
-    currentVehicle = entered->get();
+  vehicle_stage::TakeBoarded(currentVehicle);
   if (!VehicleStage(links::gettingInCar, checkCar, 2, 1)) return;
   if (!VehicleStage(links::gettingOnBike, checkBike, 5, 3)) return;
   // The hose button, held.

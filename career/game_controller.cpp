@@ -4,6 +4,7 @@
 #include "career/hero_gauges.h"
 #include "career/player_handler.h"
 #include "career/statement.h"
+#include "career/vehicle_stage.h"
 #include "hero/hero_look.h"
 #include "hero/selection_controller.h"
 #include "monetization/ad_service.h"
@@ -35,10 +36,6 @@ void ShowMarker(const Ref<GameObject>& giver, bool on) {
     m->SetShown(on);
     if (&m->gameObject() != giver.get()) m->gameObject().SetActive(on);
   }
-}
-bool VehicleFlag(const links::Static<bool>& link) {
-  const auto* flag = peer::Static<bool>(link);
-  return flag && flag->get();
 }
 // Puts texture v of the list on the material, when both exist.
 void Dress(const MaterialPtr& material, const std::vector<std::string>& textures, int v) {
@@ -177,21 +174,16 @@ void Game_Controller::ClearUI(bool check) {
   Show(completeUI, true);
   // The controls are back, so are the objective markers.
   HudMarkers::ShowAll();
-  if (VehicleFlag(links::gettingInCar) || VehicleFlag(links::gettingOnBike)) return;
+  if (vehicle_stage::Flag(links::gettingInCar) || vehicle_stage::Flag(links::gettingOnBike)) return;
   if (player)
     if (auto* walker = player->GetComponent<ThirdPersonController>()) walker->set_enabled(true);
 }
 
 bool Game_Controller::VehicleStage(bool boarded, RunStatic<bool>& armed, int level, int mission) {
   if (!boarded || !armed || Global_Script::CurrLevelPlay != level) return true;
-  // Only the mission's own vehicle starts the driving stage.
-  if (!currentVehicle || !peer::FindController(links::completed)) return false;
+  if (!vehicle_stage::IsMissionVehicle(currentVehicle)) return false;
   commercialAdDelay::disableTimer = true;
-  Global_Script::CurrStatement = 0;
-  if (Statement::instance) Statement::instance->newMissionStatement();
-  hero_look::Show(Missions, mission, true);
-  HudMarkers::HideAll();
-  Show(getOutButton, false);
+  vehicle_stage::Begin(Missions, mission, getOutButton);
   armed = false;
   ClearUI(true);
   Debug::Log("enter in mission");
@@ -200,10 +192,9 @@ bool Game_Controller::VehicleStage(bool boarded, RunStatic<bool>& armed, int lev
 
 void Game_Controller::Update() {
   // The vehicle-entry component keeps the vehicle boarded last.
-  if (const auto* entered = peer::Static<Ref<GameObject>>(links::enteredVehicle); entered && entered->get())
-    currentVehicle = entered->get();
-  if (!VehicleStage(VehicleFlag(links::gettingInCar), checkCar, 2, 1)) return;
-  if (!VehicleStage(VehicleFlag(links::gettingOnBike), checkBike, 5, 3)) return;
+  vehicle_stage::TakeBoarded(currentVehicle);
+  if (!VehicleStage(vehicle_stage::Flag(links::gettingInCar), checkCar, 2, 1)) return;
+  if (!VehicleStage(vehicle_stage::Flag(links::gettingOnBike), checkBike, 5, 3)) return;
   if (fireButton && fireButton->activeInHierarchy() && TouchInput::ButtonExists("Hose")) {
     if (TouchInput::GetButtonDown("Hose")) Hosingtrue();
     if (TouchInput::GetButtonUp("Hose")) Hosingfalse();

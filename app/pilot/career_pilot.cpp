@@ -118,25 +118,8 @@ class CareerPilot : public Pilot {
     return best;
   }
 
-  // Pushes the stick so the hero moves along world x and z, as the screen shows them.
   void Stick(float x, float z) {
-    if (!stick_) return;
-    if (std::abs(x) < 1e-3f && std::abs(z) < 1e-3f) {
-      if (stick_->held()) stick_->Release();
-      return;
-    }
-    float sx = x, sy = z;
-    if (Camera* cam = Camera::main()) {
-      Vector3 r = cam->transform().right(), f = cam->transform().forward();
-      r.y = f.y = 0;
-      r = r.normalized();
-      f = f.normalized();
-      sx = r.x * x + r.z * z;
-      sy = f.x * x + f.z * z;
-    }
-    const float range = stick_->movementRange > 0 ? stick_->movementRange : 1.0f;
-    if (!stick_->held()) stick_->PointerDown({0, 0});
-    stick_->Drag({Clamp(sx) * range, Clamp(sy) * range});
+    if (stick_) PushStick(*stick_, x, z);
   }
 
   void Altitude(float y, float want) {

@@ -1,6 +1,10 @@
 #include "app/pilot/screen.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/input/input.h"
+#include "platform/render/render.h"
 #include "platform/ui/ui.h"
 
 namespace pilot {
@@ -35,6 +39,25 @@ void Hold(const std::string& name, bool on) {
   if (!b) return;
   if (on && !b->held()) b->PointerDown();
   if (!on && b->held()) b->PointerUp();
+}
+
+void PushStick(TouchJoystick& stick, float x, float z) {
+  if (std::abs(x) < 1e-3f && std::abs(z) < 1e-3f) {
+    if (stick.held()) stick.Release();
+    return;
+  }
+  float sx = x, sy = z;
+  if (Camera* cam = Camera::main()) {
+    Vector3 r = cam->transform().right(), f = cam->transform().forward();
+    r.y = f.y = 0;
+    r = r.normalized();
+    f = f.normalized();
+    sx = r.x * x + r.z * z;
+    sy = f.x * x + f.z * z;
+  }
+  const float range = stick.movementRange > 0 ? stick.movementRange : 1.0f;
+  if (!stick.held()) stick.PointerDown({0, 0});
+  stick.Drag({std::clamp(sx, -1.0f, 1.0f) * range, std::clamp(sy, -1.0f, 1.0f) * range});
 }
 
 }  // namespace pilot

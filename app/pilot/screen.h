@@ -7,6 +7,7 @@
 
 class Button;
 class TouchButton;
+class TouchJoystick;
 
 namespace pilot {
 
@@ -20,5 +21,8 @@ bool Tap(const std::string& name);
 TouchButton* Key(const std::string& name);
 // Puts a finger on it or lifts it; nothing when the button is not on screen.
 void Hold(const std::string& name, bool on);
+// Pushes the stick so the hero moves along world x and z as the main camera shows them (each
+// -1 to 1); both near 0 lets it go.
+void PushStick(TouchJoystick& stick, float x, float z);
 
 }  // namespace pilot

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/input/input.h"
+#include "platform/render/render.h"
 
 namespace control_input {
 
@@ -20,6 +21,22 @@ inline bool Held(const std::string& name) {
 inline bool Pressed(const std::string& name) {
   const LatchedButton* key = Input::service().FindButton(name);
   return TouchInput::GetButtonDown(name) || (key && key->down());
+}
+
+// The stick as a direction on the ground, relative to the main camera (world axes without
+// one), at most 1 long.
+inline Vector3 CameraStick() {
+  Vector3 forward = Vector3::forward(), right = Vector3::right();
+  if (Camera* cam = Camera::main()) {
+    forward = cam->transform().forward();
+    right = cam->transform().right();
+  }
+  forward.y = right.y = 0;
+  forward = forward.sqrMagnitude() > 1e-6f ? forward.normalized() : Vector3::forward();
+  right = right.sqrMagnitude() > 1e-6f ? right.normalized() : Vector3::right();
+  Vector3 stick = right * Axis("Horizontal") + forward * Axis("Vertical");
+  if (stick.magnitude() > 1) stick = stick.normalized();
+  return stick;
 }
 
 }  // namespace control_input

@@ -93,16 +93,7 @@ float FlyingController::heightAboveGround() const {
 void FlyingController::Update() {
   if (control_input::Pressed("Fly")) ToggleFlight();
   if (!inFlight_) return;
-  Vector3 forward = Vector3::forward(), right = Vector3::right();
-  if (Camera* cam = Camera::main()) {
-    forward = cam->transform().forward();
-    right = cam->transform().right();
-  }
-  forward.y = right.y = 0;
-  forward = forward.sqrMagnitude() > 1e-6f ? forward.normalized() : Vector3::forward();
-  right = right.sqrMagnitude() > 1e-6f ? right.normalized() : Vector3::right();
-  Vector3 stick = right * control_input::Axis("Horizontal") + forward * control_input::Axis("Vertical");
-  if (stick.magnitude() > 1) stick = stick.normalized();
+  const Vector3 stick = control_input::CameraStick();
   const bool sprintHeld = control_input::Held("Sprint") || Input::GetAxis("Fire3") == 1.0f;
   isSprintFlying = sprintHeld && sprintFactor > 1 && stick.magnitude() > 0.3f;
   const float speed = isSprintFlying ? std::min(flySpeed * sprintFactor, maxSprintSpeed) : flySpeed;

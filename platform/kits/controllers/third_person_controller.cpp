@@ -68,17 +68,7 @@ void ThirdPersonController::Update() {
 
   const FlyingController* fly = GetComponent<FlyingController>();
   const bool flying = fly && fly->isActiveAndEnabled() && fly->inFlight();
-  // Camera-relative on the ground plane; world axes when there is no camera.
-  Vector3 forward = Vector3::forward(), right = Vector3::right();
-  if (Camera* cam = Camera::main()) {
-    forward = cam->transform().forward();
-    right = cam->transform().right();
-  }
-  forward.y = right.y = 0;
-  forward = forward.sqrMagnitude() > 1e-6f ? forward.normalized() : Vector3::forward();
-  right = right.sqrMagnitude() > 1e-6f ? right.normalized() : Vector3::right();
-  Vector3 stick = right * control_input::Axis("Horizontal") + forward * control_input::Axis("Vertical");
-  if (stick.magnitude() > 1) stick = stick.normalized();
+  const Vector3 stick = control_input::CameraStick();
 
   const bool sprintHeld = control_input::Held("Sprint") || Input::GetAxis("Fire3") == 1.0f;
   isSprinting = !flying && canSprint && sprintHeld && stick.magnitude() > 0.3f;
