@@ -12,9 +12,9 @@
 #include "scenes/scene_builders.h"
 #include "shell/profile_keys.h"
 #include "shell/scene_ids.h"
-#include "tests/support/runtime_fixture.h"
+#include "tests/support/scene_fixture.h"
 
-class CareerTest : public RuntimeTest {
+class CareerTest : public SceneTest {
  protected:
   CareerTest() {
     scenes::RegisterComponentTypes();
@@ -41,21 +41,6 @@ class CareerTest : public RuntimeTest {
     StepFrames(1);
   }
   CareerGamePlayManager& Manager() { return *CareerGamePlayManager::instance.get(); }
-  GameObject& Obj(const std::string& name) {
-    for (GameObject* o : rt().AllObjects())
-      if (o->name == name) return *o;
-    ADD_FAILURE() << "no object named " << name;
-    throw std::runtime_error("missing object " + name);
-  }
-  bool Active(const std::string& name) { return Obj(name).activeInHierarchy(); }
-  template <class T>
-  T& Get(const std::string& name) {
-    T* c = Obj(name).GetComponent<T>();
-    if (!c) throw std::runtime_error(name + " lacks the component");
-    return *c;
-  }
-  void Tap(const std::string& name) { Get<Button>(name).Click(); }
-  std::string TextOf(const std::string& name) { return Get<Text>(name).text; }
   GameObject& Hero() { return Obj("Player"); }
   // Puts the hero somewhere at once, as a teleport does.
   void Place(Vector3 at) { Hero().transform().SetPosition(at); }
