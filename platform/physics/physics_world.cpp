@@ -880,6 +880,12 @@ btRigidBody* PhysicsWorld::BodyOf(const Rigidbody& rb) {
   // A body switched between kinematic and dynamic takes its new kind now, not at the next
   // step: a push in the same frame must meet the body's mass.
   if (b.body && b.rb && rb.isKinematic != b.isKinematic) RebuildBody(rb.slot_);
+  // Nor does it wait to follow a transform that game code moved: a query or a push in the same
+  // frame meets the body where it was put.
+  if (b.body && b.rb && rb.transform().changeCount() != b.seenChange) {
+    b.seenChange = rb.transform().changeCount();
+    TeleportBody(b, false);
+  }
   return b.body.get();
 }
 

@@ -66,7 +66,7 @@ void HelicopterController::FixedUpdate() {
   const float dt = Time::fixedDeltaTime();
   const float weight = Weight();
   const float maxForce = MaxEngineForce > 0 ? MaxEngineForce : 3 * weight;
-  const Vector3 pos = transform().position();  // where it was put, even before the body follows
+  const Vector3 pos = body->position();
   const Vector3 vel = body->velocity();
 
   // The ground: a ray from the skids, ignoring our own colliders.

@@ -52,9 +52,7 @@ void TankController::FixedUpdate() {
   const float rest = inset + RideHeight + SpringTravel;
   const float k = (weight / 4) / std::max(0.01f, SpringTravel);
   const float c = SpringDamping * 2 * std::sqrt(k * mass / 4);
-  // From the transform: right after the tank is put somewhere else (the ramp trip) the body
-  // only follows at the next query or step, and springs pushing at the old place would toss it.
-  const Vector3 base = t.position() - up * (HullBottom - inset);
+  const Vector3 base = body->position() - up * (HullBottom - inset);
   for (float sx : {-0.5f, 0.5f})
     for (float sz : {-0.5f, 0.5f}) {
       const Vector3 from = base + right * (sx * TrackWidth) + fwd * (sz * TrackLength);
