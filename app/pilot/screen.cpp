@@ -28,9 +28,31 @@ bool Tap(const std::string& name) {
   return true;
 }
 
+namespace {
+// The scene's touch buttons, shown or not, gathered once a frame: the pilots look up a dozen
+// names a frame, and walking every object for each was most of their cost. Whether one is on
+// screen is asked at each look-up, so a button shown or hidden during the frame still counts.
+// Kept by the runtime, so it goes with it.
+struct KeyCache : RuntimeService {
+  long long frame = -1;
+  std::vector<Ref<TouchButton>> keys;
+};
+
+const std::vector<Ref<TouchButton>>& FrameKeys() {
+  Runtime& rt = CurrentRuntime();
+  KeyCache& cache = rt.Service<KeyCache>();
+  if (cache.frame != rt.frameCount()) {
+    cache.frame = rt.frameCount();
+    cache.keys.clear();
+    for (TouchButton* b : rt.FindObjectsOfType<TouchButton>(true)) cache.keys.emplace_back(b);
+  }
+  return cache.keys;
+}
+}  // namespace
+
 TouchButton* Key(const std::string& name) {
-  for (TouchButton* b : FindObjectsOfType<TouchButton>())
-    if (b->buttonName == name && b->isActiveAndEnabled()) return b;
+  for (const Ref<TouchButton>& b : FrameKeys())
+    if (b && b->buttonName == name && b->isActiveAndEnabled()) return b.get();
   return nullptr;
 }
 
