@@ -77,17 +77,14 @@ RemoteConfigService::RemoteConfigService(MainThreadDispatcher& dispatcher,
     : link_(std::make_shared<Link>()),
       backend_(backend ? std::move(backend) : std::make_unique<OfflineRemoteConfigBackend>()),
       source_(backend_->Describe()),
-      now_(now ? std::move(now) : Clock([] { return std::chrono::system_clock::now(); })) {
+      now_(now ? std::move(now) : Clock(SystemWallTime)) {
   link_->dispatcher = &dispatcher;
   link_->service = this;
 }
 
 RemoteConfigService::Clock RemoteConfigService::RuntimeWallClock(Runtime& runtime) {
   Runtime* rt = &runtime;
-  return [rt] {
-    return std::chrono::system_clock::time_point(
-        std::chrono::milliseconds(rt->utcNowMilliseconds()));
-  };
+  return [rt] { return rt->utcNow(); };
 }
 
 namespace {

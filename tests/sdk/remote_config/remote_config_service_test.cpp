@@ -64,8 +64,8 @@ class RemoteConfigServiceTest : public SdkHarness {
     EXPECT_TRUE(PumpUntil([&] { return got.has_value(); }));
     return got.value_or(false);
   }
-  std::chrono::system_clock::time_point now_ =
-      std::chrono::system_clock::time_point(std::chrono::hours(490000));
+  WallTime now_ =
+      WallTime(std::chrono::hours(490000));
 };
 
 TEST_F(RemoteConfigServiceTest, DefaultsThenFetchedValuesAfterActivation) {
