@@ -128,7 +128,8 @@ void BuildParkingGameScene(Runtime& rt) {
   Text& timeUpText = Label(rt, "TimeUptext", &timeUp, UiRect(0, 0, 1, 1), "", 28);
   GameObject& clockObject = rt.CreateObject("TimeController");
   auto& countdown = clockObject.AddComponent<TimeController>();
-  countdown.timeToCompleteLevels = config.GetIntList("parking.timeToCompleteLevels", kLevelSeconds);
+  countdown.timeToCompleteLevels =
+      config.GetIntList("parking.timeToCompleteLevels", kLevelSeconds, 1, 24 * 3600);
   countdown.timecounterText = Ref(&clock);
   countdown.TimeUptext = Ref(&timeUpText);
 
