@@ -275,8 +275,9 @@ void Read(const DataNode& root, LevelData& level, const std::vector<LevelSection
                                                "paths", "roads",  "navigation", "comment"};
   for (const auto& [key, node] : root.Members()) {
     if (kKnown.count(key)) continue;
+    const std::string& name = key;  // clang 14 cannot capture a structured binding
     auto declared = std::find_if(sections.begin(), sections.end(),
-                                 [&](const LevelSection& s) { return s.key == key; });
+                                 [&](const LevelSection& s) { return s.key == name; });
     if (declared == sections.end()) {
       warnings.push_back(node.path() + ": unknown key, ignored (no mode reads a section of that name here)");
       continue;
