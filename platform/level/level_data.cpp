@@ -251,7 +251,7 @@ void Read(const DataNode& root, LevelData& level, const std::vector<LevelSection
   for (const auto& [key, node] : root.Members()) {
     if (kKnown.count(key)) continue;
     auto declared = std::find_if(sections.begin(), sections.end(),
-                                 [&](const LevelSection& s) { return s.key == key; });
+                                 [&key = key](const LevelSection& s) { return s.key == key; });
     if (declared == sections.end()) {
       warnings.push_back(node.path() + ": unknown key, ignored (no mode reads a section of that name here)");
       continue;
