@@ -176,15 +176,15 @@ HeroParts Hero(Runtime& rt, const LevelData& level) {
   GameObject& hose = rt.CreateObject("Hose", &hero.transform());
   hose.transform().SetLocalPosition({0.3f, 1.3f, 0.6f});
   auto& hoseFx = hose.AddComponent<HoseEffect>();
-  ParticleSystem& water = Particles(rt, "Water", hose, Color(0.5f, 0.75f, 1, 0.9f), 80, 18, 1.2f);
+  ParticleSystem& water = Particles(rt, "Water", hose, Color(0.6f, 0.85f, 1, 0.95f), 120, 18, 1.2f);
   water.transform().SetLocalRotation(Quaternion::Euler(-10, 0, 0));
   // Drops fly free of the hand under gravity, in a tight jet the hose aims at the fire.
   water.simulationSpace = ParticleSystemSimulationSpace::World;
   water.gravityModifier = 1;
   water.shapeAngle = 3;
   water.shapeRadius = 0.08f;
-  water.startSize = 0.35f;
-  water.endSizeMultiplier = 1.6f;
+  water.startSize = 0.45f;
+  water.endSizeMultiplier = 1.8f;
   water.gameObject().SetActive(false);
   hoseFx.water = Ref(&water);
   // The throwing axe in the right hand, and the point its flight back curves through.
