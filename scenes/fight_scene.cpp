@@ -49,8 +49,8 @@ constexpr float kShowcaseX = 60.0f;
 constexpr int kControlsOrder = 0, kMenusOrder = 1, kPanelsOrder = 2;
 // The fight camera stands this far from the fighters' line, so a fighter fills more than a
 // third of the screen's height; half the width it shows there.
-constexpr float kCameraDistance = 5.2f;
-constexpr float kHalfView = 5.0f;
+constexpr float kCameraDistance = 4.6f;
+constexpr float kHalfView = 3.8f;
 
 std::string SkinTexture(int i) { return "HeroSkin" + std::to_string(i); }
 
@@ -208,7 +208,7 @@ void BuildUi(GameObject& ui) {
   GameObject& canvas = Place(rt, "Canvas", &ui, UiRect(0, 0, 1, 1));
   canvas.AddComponent<Canvas>().sortingOrder = kMenusOrder;
 
-  // Under the menus: a fade darkens the fight, never the result panels.
+  // Between the HUD and the other menus: a fade darkens the fight, never the result panels.
   GameObject& fade = Place(rt, "Fader", &canvas, UiRect(0, 0, 1, 1));
   Image& fadeImage = fade.AddComponent<Image>();
   fadeImage.color = Color(0, 0, 0, 0);
@@ -229,6 +229,8 @@ void BuildUi(GameObject& ui) {
 
   // 0: the HUD.
   GameObject& hud = menu("HUD", false);
+  // The fade covers the HUD too: a result shows over the whole fight, dimmed.
+  fade.transform().SetAsLastSibling();
   GameObject* playerRoot = nullptr;
   GameObject* enemyRoot = nullptr;
   UIHUDHealthBar& playerBar = HealthBar(rt, hud, "Player", true, UiRect(0.02f, 0.79f, 0.36f, 0.1f), playerRoot);
@@ -418,6 +420,10 @@ void Stage(Runtime& rt, float minX, float maxX, const FightContent& c) {
   auto m = std::make_shared<Material>("Street");
   m->color = Color(0.52f, 0.53f, 0.56f, 1);
   r.SetSharedMaterial(m);
+  // The sun shines from over the camera's shoulder, onto the faces the side-on view sees.
+  GameObject& sun = rt.CreateObject("Sun");
+  sun.AddComponent<Light>();
+  sun.transform().SetRotation(Quaternion::LookRotation(Vector3{-0.35f, -1.0f, -0.6f}.normalized()));
   // A wall along the back, and a lamp post at every area's end so the scroll reads.
   GameObject& wall = rt.CreateObject("BackWall");
   auto& w = wall.AddComponent<Renderer>();

@@ -209,9 +209,10 @@ void FighterPose::LateUpdate() {
     Quaternion struck = Quaternion::AngleAxis(fullTwist, Vector3::up()) * Quaternion::AngleAxis(fullLean, Vector3::right());
     Vector3 pivot = L.upper ? hipPivot_ + struck * (L.pivot - hipPivot_) : L.pivot;
     float margin = arm ? 0.07f : 0.06f;
+    // Past the box's middle: the fist or foot lands in the target, not short of it.
     Vector3 aim{side * (arm ? 0.1f : 0.11f),
                 Mathf::Clamp(pivot.y - (arm ? 0.2f : 0.0f), bottom + margin, top - margin),
-                move->hitBoxOffset.x};
+                move->hitBoxOffset.x + move->hitBoxSize.x * 0.3f};
     Vector3 toAim = aim - pivot;
     Vector3 strike = toAim.normalized();
     float strikeExt = Mathf::Clamp(toAim.magnitude() - L.length, 0.0f, maxExtension);

@@ -21,7 +21,7 @@ class FighterPose : public Behaviour {
   float strikeLean = 12;       // degrees the body leans into a punch
   float kickLean = -16;        // and back from a kick
   float shoulderTwist = 22;    // degrees the shoulders turn with a punch
-  float maxExtension = 0.25f;  // how far a limb may stretch past its length to reach
+  float maxExtension = 0.4f;  // how far a limb may stretch past its length to reach
 
   static void Bind(MethodTable<FighterPose>& m);
 
