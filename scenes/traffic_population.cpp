@@ -1,5 +1,6 @@
 #include "scenes/traffic_population.h"
 
+#include "platform/kits/sound/vehicle_sound.h"
 #include "platform/kits/traffic/pedestrian.h"
 #include "platform/kits/traffic/traffic_obstacle.h"
 #include "platform/kits/traffic/traffic_vehicle_ai.h"
@@ -45,6 +46,7 @@ PrefabRef TrafficCarTemplate(bool drawn) {
     root.AddComponent<Rigidbody>().isKinematic = true;
     root.AddComponent<TrafficVehicleController>();
     root.AddComponent<TrafficVehicleAI>();
+    root.AddComponent<VehicleSound>();
     auto& despawn = root.AddComponent<DespawnWhenFar>();
     despawn.vehicle = true;
     despawn.myRoot = Ref(&root);

@@ -108,10 +108,16 @@ void CheckAudio(LineContext&);
 void ExpectAudio(LineContext&);
 void CheckVolume(LineContext&);
 void ExpectVolume(LineContext&);
+void CheckSound(LineContext&);
+void ExpectSound(LineContext&);
 void CheckMonkey(LineContext&);
 void Monkey(LineContext&);
 void CheckAutoplay(LineContext&);
 void Autoplay(LineContext&);
+void CheckPilot(LineContext&);
+// Writes what the window shows to `file`; fails without the window.
+void Screenshot(LineContext& c, const std::string& file);
+void Pilot(LineContext&);
 // Before each frame: lets go of timed presses that are due and feeds held mouse axes again.
 void BeforeFrame(Runtime& rt, std::vector<HeldButton>& held,
                  const std::map<std::string, float>& axes);
