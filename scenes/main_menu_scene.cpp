@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "platform/audio/audio.h"
-#include "platform/kits/sound/background_music.h"
 #include "scenes/game_config.h"
 #include "scenes/menu_widgets.h"
 #include "scenes/scene_builders.h"
@@ -167,9 +166,7 @@ void BuildMainMenuScene(Runtime& rt) {
   auto& quality = rt.CreateObject("QualitySettings").AddComponent<QualitySettingsAdjuster>();
   quality.thisSceneType = SceneType::Mainmenu;
   quality.timerForFPS_Low = config.GetFloat("utilities.timerForFPS_Low", 5.0f, 0, 600);
-  auto& music = rt.CreateObject("MenuMusic").AddComponent<BackgroundMusic>();
-  music.clip = "Music2";
-  music.pausesWithGame = false;
+  MenuMusic(rt);
   auto& click = controller.AddComponent<AudioSource>();
   click.SetClip("Click");
   click.playOnAwake = false;

@@ -323,6 +323,29 @@ bool FieldValueMatches(Runtime& rt, const std::string& path, const std::string& 
 }
 }  // namespace
 
+bool IsFieldPath(const std::string& t) { return ParseMemberPath(t, true).has_value(); }
+
+std::string FieldShown(Runtime& rt, const std::string& path) {
+  MemberPath p = *ParseMemberPath(path, true);
+  const TypeInfo& t = FindType(p.type);
+  const FieldInfo* f = t.FindField(p.member);
+  if (!f) throw LineBad{p.type + " has no field " + Quote(p.member)};
+  Component* c = FindFieldComponent(rt, t);
+  if (!c) return "no " + p.type + " component";
+  FieldValue v = f->get(*c);
+  if (p.index) {
+    if (v.kind != FieldValue::Kind::List || *p.index >= v.list.size()) return "no element";
+    FieldValue element = v.list[*p.index];
+    v = std::move(element);
+  }
+  if (v.isRef || v.kind == FieldValue::Kind::Object) {
+    if (!v.object) return "null";
+    RefView view = ViewRef(*v.object);
+    return view.what + " " + view.text + " " + Number(view.number) + (view.flag ? " on" : " off");
+  }
+  return DescribeValue(v);
+}
+
 bool FieldMatches(Runtime& rt, const std::string& path, const std::string& want,
                   std::string& actual) {
   bool outOfRange = false;
@@ -931,11 +954,12 @@ const CommandSpec kCommands[] = {
      "buttons) until it ends or TIMEOUT seconds of game time pass (default 600); prints how it "
      "ended; fails when the level did not end in time or there is no level to play",
      lines::CheckAutoplay, lines::Autoplay},
-    {"pilot", 1, 2, "pilot SECONDS [FILE]",
+    {"pilot", 1, 3, "pilot SECONDS [FILE [TYPE.FIELD]]",
      "the test pilot plays the current level for SECONDS of game time (less when the level "
      "ends first), then lets go; prints how far it got; fails only when there is no level to "
      "play; with FILE (the window only) what the window shows is written there (PNG) just "
-     "before the pilot lets go",
+     "before the pilot lets go (or at the level's end when that comes first); with TYPE.FIELD "
+     "at the first frame that field's value changes",
      lines::CheckPilot, lines::Pilot},
 };
 

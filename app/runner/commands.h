@@ -138,6 +138,10 @@ GameObject& ObjectFor(LineContext& c);
 // LineBad when `want` cannot be compared with that kind of field.
 bool FieldMatches(Runtime& rt, const std::string& path, const std::string& want,
                   std::string& actual);
+// The field's value as text, for noticing a change (a missing component reads as such).
+std::string FieldShown(Runtime& rt, const std::string& path);
+// Whether the text is TYPE.FIELD or TYPE.FIELD[i].
+bool IsFieldPath(const std::string& t);
 // The stored value of `key` as expect-pref compares it, and whether it equals `want`.
 bool PrefMatches(SettingsStore& store, const std::string& key, const std::string& want,
                  std::string& held);

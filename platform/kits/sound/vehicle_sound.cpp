@@ -18,6 +18,7 @@ void VehicleSound::Bind(MethodTable<VehicleSound>& m) {
   m.Field("engineClip", &VehicleSound::engineClip);
   m.Field("tyresClip", &VehicleSound::tyresClip);
   m.Field("hornClip", &VehicleSound::hornClip);
+  m.Field("sirenClip", &VehicleSound::sirenClip);
   m.Field("idlePitch", &VehicleSound::idlePitch);
   m.Field("revPitch", &VehicleSound::revPitch);
   m.Field("idleVolume", &VehicleSound::idleVolume);
@@ -45,6 +46,7 @@ void VehicleSound::OnDisable() {
   engineOn = false;
   if (engine_) engine_->Stop();
   if (tyres_) tyres_->Stop();
+  if (siren_) siren_->Stop();
 }
 
 void VehicleSound::Horn() {
@@ -139,4 +141,7 @@ void VehicleSound::LateUpdate() {
   // A squeal starts past a clear slide and lasts while any is left, so it does not stutter.
   const bool squeal = engineOn && (slide > 0.12f || (tyres_->isPlaying() && slide > 0.02f));
   sound_kit::Drive(*tyres_, squeal, slide * 0.8f, 0.9f + 0.2f * slide);
+  if (!sirenClip.empty() && engineOn && !siren_)
+    siren_ = &sound_kit::MakeVoice(gameObject(), sirenClip, minDistance * 2, maxDistance * 2);
+  if (siren_) sound_kit::Drive(*siren_, engineOn, 0.55f, 1);
 }

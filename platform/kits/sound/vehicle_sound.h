@@ -2,7 +2,7 @@
 // What a vehicle sounds like, read from the controller it carries: a car's or a bike's engine
 // whose pitch follows the revs and whose loudness follows the throttle, the tyres squealing in
 // a slide or under hard braking, and the horn; a traffic car's engine from its speed and its
-// horn when it is held up; the tank's tracks and the helicopter's rotor from their own state.
+// horn when it is held up (a police car's siren on top); the tank's tracks and the helicopter's rotor from their own state.
 // Every sound comes from the vehicle's position and holds with the game.
 #include <string>
 
@@ -22,6 +22,7 @@ class VehicleSound : public Behaviour {
   std::string engineClip = "Engine";
   std::string tyresClip = "Tyres";
   std::string hornClip = "Horn";
+  std::string sirenClip;    // a police car's or a fire engine's, sounding while it drives; empty: none
   float idlePitch = 0.7f;   // the engine's pitch at idle revs
   float revPitch = 1.6f;    // added at the top of the revs
   float idleVolume = 0.35f;
@@ -56,5 +57,6 @@ class VehicleSound : public Behaviour {
   AudioSource* engine_ = nullptr;
   AudioSource* tyres_ = nullptr;
   AudioSource* fx_ = nullptr;
+  AudioSource* siren_ = nullptr;  // made the first time the siren sounds
   bool hornedThisHold_ = false;
 };
