@@ -229,7 +229,16 @@ void BuildAccident(Runtime& rt, const LevelData& level, CareerGamePlayManager& m
 }
 }  // namespace
 
-LevelSection TrafficSection() { return {"traffic", CheckTrafficSection}; }
+// A brake zone must name one of the level's zones, or it slows no one.
+void CheckBrakeZones(const LevelData& level) {
+  const DataNode zones = level.Section("traffic")["brakeZones"];
+  for (const DataNode& z : zones.Elements()) {
+    const std::string name = z["zone"].String();
+    RequireZone(level, name, z["zone"].path(), "the zone cars slow down in");
+  }
+}
+
+LevelSection TrafficSection() { return {"traffic", CheckTrafficSection, CheckBrakeZones}; }
 
 CityTraffic BuildCityTraffic(Runtime& rt, GameObject& levelRoot, const LevelData& level, GameObject& hero,
                              GameObject& camera, bool drawn) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "career/career_game_play_manager.h"
+#include "career/city_boarding.h"
 #include "career/player_handler.h"
 #include "platform/audio/audio.h"
 #include "platform/input/input.h"
@@ -71,10 +72,10 @@ void Handle(Runtime& rt, GameObject& vehicle, Vector3 at) {
 // A car or a bike the hero can take: its drive and its handle.
 void Rideable(Runtime& rt, GameObject& v, bool bike) {
   if (bike) {
-    vehicle_setup::MakeBike(v, {.mass = 220, .size = {0.7f, 1.0f, 2.0f}, .wheelBase = 1.4f, .track = 0, .power = 90});
+    vehicle_setup::MakeBike(v, CityBikeSpec());
     Handle(rt, v, {-0.7f, 0.8f, 0});
   } else {
-    vehicle_setup::MakeCar(v, {});
+    vehicle_setup::MakeCar(v, CityCarSpec());
     Handle(rt, v, {-1.2f, 0.8f, 0.3f});
   }
   v.AddComponent<VehicleSound>();
@@ -238,6 +239,7 @@ GameObject& CityCar(Runtime& rt, const std::string& name, Vector3 at, Quaternion
 void BuildCityVehicles(Runtime& rt, const LevelData& level, CareerGamePlayManager& manager, GameObject& hero) {
   GameObject& controlObject = rt.CreateObject("GameControl");
   auto& control = controlObject.AddComponent<GameControl>();
+  control.events = std::make_unique<CityBoarding>();
   GameObject* canvas = manager.gameCanvas.get();
   if (!canvas) return;
   GameObject& carPanel = DrivingPanel(rt, *canvas, "VehicleControls", control);

@@ -141,10 +141,7 @@ void PlaceAt(GameObject* o, const Ref<GameObject>& marker) {
   o->SetActive(true);
 }
 
-Component* Control() {
-  const Ref<GameControl> control = GameControl::manager;
-  return control.get();
-}
+GameControl* Control() { return GameControl::manager.get().get(); }
 
 Component* Career() { return peer::FindController(links::CareerGamePlayManager); }
 
@@ -468,7 +465,7 @@ void MobileManager::PlayRadio() {
 void MobileManager::GetOutIfDriving(const char* then) {
   if (GameControl::driving) {
     // The hero leaves the vehicle first; the rest follows once out.
-    peer::Call(Control(), "GetOutVehicle");
+    if (GameControl* control = Control()) control->GetOutVehicle();
     Invoke(then, 2.0f);
   } else if (const MethodInfo* m = type().FindMethod(then)) {
     m->call(*this, {});
@@ -487,7 +484,7 @@ void MobileManager::carsEnable() {
   Show(ExitMegaRampBtn, true);
   isOnRamp = true;
   Debug::Log("carsEnable completed");
-  Show(peer::ObjectField(Control(), "getInVehicle"), false);
+  if (GameControl* control = Control()) Show(control->getInVehicle, false);
 }
 
 void MobileManager::GoBacktoEnvironment() {
@@ -526,7 +523,7 @@ void MobileManager::ReturnRampCar() {
       }
     }
   }
-  Show(peer::ObjectField(Control(), "getInVehicle"), false);
+  if (GameControl* control = Control()) Show(control->getInVehicle, false);
 }
 
 void MobileManager::oNclickHome() {

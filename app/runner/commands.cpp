@@ -427,7 +427,12 @@ void WaitScene(LineContext& c) {
   }
 }
 
-void CheckWaitLog(LineContext& c) { c.Timeout(2); }
+// The log keeps exact counts only for texts it was told of before they are written.
+void CheckLogText(LineContext& c) { c.log().Watch(c.arg(1)); }
+void CheckWaitLog(LineContext& c) {
+  c.Timeout(2);
+  CheckLogText(c);
+}
 void WaitLog(LineContext& c) {
   double timeout = c.Timeout(2);
   size_t from = 0;
@@ -532,7 +537,10 @@ void ExpectNoLog(LineContext& c) {
     throw LineFailed{"expected no log line containing " + Quote(c.arg(1)) +
                      " but one was written: " + Quote(c.log().FirstContaining(c.arg(1)))};
 }
-void CheckLogCount(LineContext& c) { c.Whole(2, 0, LLONG_MAX); }
+void CheckLogCount(LineContext& c) {
+  c.Whole(2, 0, LLONG_MAX);
+  CheckLogText(c);
+}
 void ExpectLogCount(LineContext& c) {
   size_t want = static_cast<size_t>(c.Whole(2, 0, LLONG_MAX));
   size_t n = c.log().Count(c.arg(1));
@@ -811,9 +819,9 @@ const CommandSpec kCommands[] = {
      "as type, but an absent, inactive or non-interactable target is printed and skipped", nullptr,
      TryType},
     {"expect-log", 1, 1, "expect-log TEXT",
-     "a log line since the last mark (or the start) contains TEXT", nullptr, ExpectLog},
+     "a log line since the last mark (or the start) contains TEXT", CheckLogText, ExpectLog},
     {"expect-no-log", 1, 1, "expect-no-log TEXT", "no log line since the last mark contains TEXT",
-     nullptr, ExpectNoLog},
+     CheckLogText, ExpectNoLog},
     {"expect-log-count", 2, 2, "expect-log-count TEXT N",
      "exactly N log lines since the last mark contain TEXT", CheckLogCount, ExpectLogCount},
     {"mark", 0, 0, "mark",
