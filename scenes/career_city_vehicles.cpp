@@ -12,6 +12,8 @@
 #include "platform/audio/audio.h"
 #include "platform/input/input.h"
 #include "platform/kits/controllers/player_cameras.h"
+#include "platform/kits/sound/background_music.h"
+#include "platform/kits/sound/vehicle_sound.h"
 #include "platform/kits/vehicles/game_control.h"
 #include "platform/kits/vehicles/vehicle_camera.h"
 #include "platform/kits/vehicles/vehicle_control.h"
@@ -76,6 +78,7 @@ void Rideable(Runtime& rt, GameObject& v, bool bike) {
     vehicle_setup::MakeCar(v, CityCarSpec());
     Handle(rt, v, {-1.2f, 0.8f, 0.3f});
   }
+  v.AddComponent<VehicleSound>();
 }
 
 void Drivable(Runtime& rt, const Ref<GameObject>& vehicle, bool bike) {
@@ -154,6 +157,8 @@ MobileManager& Phone(Runtime& rt, const LevelData& level, CareerGamePlayManager&
   auto& phone = phoneObject.AddComponent<MobileManager>();
   phone_screen::Build(rt, stuff, phone, {}, modesPanel);
   phone.music = Ref(&music);
+  // The city's own music steps aside while the phone's radio plays.
+  for (auto* cityMusic : rt.FindObjectsOfType<BackgroundMusic>()) cityMusic->yieldTo = Ref(&music);
   // The way back from the ramp stays on screen while the hero drives there (it gets him out
   // first), where a car's own ramp button would be.
   if (GameObject* back = phone.ExitMegaRampBtn.get()) {

@@ -25,6 +25,8 @@
 #include "platform/kits/combat/slow_motion.h"
 #include "platform/kits/combat/screen_fader.h"
 #include "platform/kits/combat/ui_manager.h"
+#include "platform/kits/sound/background_music.h"
+#include "platform/kits/sound/fighter_sound.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/model_library.h"
@@ -118,6 +120,7 @@ PrefabRef FighterPrefab(const FighterKind& kind, int level, bool ringOpponent) {
     const FightContent& c = FightContentService::Get();
     int hp = std::max(1, static_cast<int>(kind.hp * c.HpScale(level) + 0.5f));
     EnemyAI& ai = combat_setup::MakeEnemy(o, hp, Scaled(kind.attacks, c.DamageScale(level)));
+    o.AddComponent<FighterSound>();
     ai.enemyName = kind.name;
     ai.portrait = kind.portrait.empty() ? "Portrait_" + kind.id : kind.portrait;
     ai.walkSpeed = kind.walkSpeed * c.SpeedScale(level);
@@ -151,6 +154,7 @@ GameObject& Hero(Runtime& rt, const FightContent& c) {
   GameObject& o = rt.CreateObject("Player");
   o.transform().SetPosition({-4, 0, 0});
   PlayerCombat& hero = combat_setup::MakePlayer(o, c.heroHp);
+  o.AddComponent<FighterSound>();
   hero.punchCombo = c.punchCombo;
   hero.kickCombo = c.kickCombo;
   hero.jumpAttack = c.jumpAttack;
@@ -500,6 +504,7 @@ void BuildFight(Runtime& rt, bool ringRestart) {
   cameraObject.tag = "MainCamera";
   cameraObject.AddComponent<Camera>();
   cameraObject.AddComponent<SlowMotionEffect>();
+  cameraObject.AddComponent<BackgroundMusic>().clip = "Music3";
   auto& follow = cameraObject.AddComponent<CameraFollow>();
   follow.distanceToTarget = kCameraDistance;
   follow.heightOffset = -1.45f;

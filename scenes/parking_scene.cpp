@@ -6,6 +6,7 @@
 #include "hero/reward_vehicles.h"
 #include "platform/audio/audio.h"
 #include "platform/input/input.h"
+#include "platform/kits/sound/vehicle_sound.h"
 #include "platform/kits/vehicles/game_control.h"
 #include "platform/kits/vehicles/vehicle_camera.h"
 #include "platform/kits/vehicles/vehicle_control.h"
@@ -40,6 +41,7 @@ PrefabRef CarPrefab(const GarageCar& car, Ref<GameObject> failSound, MaterialPtr
     root.tag = "Player";
     ModelLibrary::Get().BuildInto(car.model, root);
     vehicle_setup::MakeCar(root, car.spec);
+    root.AddComponent<VehicleSound>();
     GameObject& rig = root.runtime().CreateObject("RotateCamera", &root.transform());
     rig.SetActive(false);
     rig.AddComponent<Rotate>().vehicleRoot = Ref(&root);
@@ -74,7 +76,12 @@ void BuildParkingGameScene(Runtime& rt) {
   eye.tag = "MainCamera";
   eye.transform().SetPosition({0, 4, -30});
   eye.AddComponent<Camera>();
-  eye.AddComponent<AudioSource>().playOnAwake = false;
+  // The level's music; a crash stops it (the fail dialog stops the camera's source).
+  auto& music = eye.AddComponent<AudioSource>();
+  music.SetClip("Music2");
+  music.loop = true;
+  music.volume = 0.5f;
+  music.pausesWithGame = true;
   // High behind the car, so the bay ahead shows on the ground and not across the bonnet;
   // View steps to the view from above.
   auto& chase = eye.AddComponent<VehicleCamera>();

@@ -210,7 +210,8 @@ std::unique_ptr<Pilot> ForScene(Runtime& rt) {
   return nullptr;
 }
 
-Outcome Autoplay(Runtime& rt, const std::function<void()>& frame, double timeout) {
+Outcome Autoplay(Runtime& rt, const std::function<void()>& frame, double timeout,
+                 const std::function<void()>& atTimeout) {
   Outcome out;
   std::unique_ptr<Pilot> p = ForScene(rt);
   if (!p) {
@@ -221,6 +222,7 @@ Outcome Autoplay(Runtime& rt, const std::function<void()>& frame, double timeout
   bool playing = true;
   while (playing) {
     if (rt.time() - start >= timeout) {
+      if (atTimeout) atTimeout();
       p->Release(rt);
       out.kind = Outcome::Kind::TimedOut;
       out.gameSeconds = rt.time() - start;
