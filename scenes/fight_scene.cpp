@@ -474,6 +474,10 @@ void BuildFight(Runtime& rt, bool ringRestart) {
   panels.levelProgressCoins = ChildComponent<Text>(ui, "Canvas/LevelComplete/LevelProgressCoinsText");
   panels.powerCoins = ChildComponent<Text>(ui, "Canvas/LevelComplete/PowerCoinsText");
   panels.totalRewardedCoins = ChildComponent<Text>(ui, "Canvas/LevelComplete/TotalRewardedCoinsText");
+  panels.reward2xBtn = Ref(&ui.transform().Find("Canvas/LevelComplete/Reward2xButton")->gameObject());
+  for (const char* row : {"LevelProgressCoinsText", "PowerCoinsText", "RewardedCoinsText", "TotalRewardedCoinsText"})
+    for (const std::string& name : {std::string(row), std::string(row) + "Label"})
+      panels.rewardRows.push_back(Ref(&ui.transform().Find("Canvas/LevelComplete/" + name)->gameObject()));
 
   // The stage: areas one after another along x (the ring is one area).
   // The camera looks back along z, so the screen's right is -x: the level runs that way.
