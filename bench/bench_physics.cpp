@@ -12,6 +12,7 @@
 
 #include "bench/bench_runtime.h"
 #include "bench/raw_bullet.h"
+#include "platform/engine/distributions.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/collider.h"
@@ -148,14 +149,15 @@ struct RayScene {
     ground.transform().SetPosition({0, -0.5f, 0});
     ground.AddComponent<BoxCollider>().size = {400, 1, 400};
     std::mt19937 rng(7);
-    std::uniform_real_distribution<float> u(-150, 150), h(2, 30);
+    const auto u = [](std::mt19937& g) { return dist::UniformFloat(g, -150, 150); };
+    const auto h = [](std::mt19937& g) { return dist::UniformFloat(g, 2, 30); };
     for (int i = 0; i < 1000; ++i) {
       auto& o = rt->CreateObject("Building");
       float height = h(rng);
       o.transform().SetPosition({u(rng), height / 2, u(rng)});
       o.AddComponent<BoxCollider>().size = {6, height, 6};
     }
-    std::uniform_real_distribution<float> turn(0, 6.2831853f);
+    const auto turn = [](std::mt19937& g) { return dist::UniformFloat(g, 0, 6.2831853f); };
     for (int i = 0; i < 1000; ++i) {
       Vector3 from{u(rng), h(rng), u(rng)};
       float a = turn(rng);
@@ -280,7 +282,7 @@ void BM_PhysicsCharacterMove(benchmark::State& state) {
   ground.transform().SetPosition({0, -0.5f, 0});
   ground.AddComponent<BoxCollider>().size = {400, 1, 400};
   std::mt19937 rng(3);
-  std::uniform_real_distribution<float> u(-100, 100);
+  const auto u = [](std::mt19937& g) { return dist::UniformFloat(g, -100, 100); };
   for (int i = 0; i < 1000; ++i) {
     auto& o = rt->CreateObject("Prop");
     o.transform().SetPosition({u(rng), 0.5f, u(rng)});

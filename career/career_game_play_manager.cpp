@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "career/commercial_ad_delay.h"
+#include "career/game_controller.h"
 #include "career/hero_gauges.h"
 #include "career/player_handler.h"
 #include "career/statement.h"
@@ -112,11 +113,12 @@ void CareerGamePlayManager::WireFires() {
         return;
       }
       // The mission scene's controller, through the same operations.
-      Component* gc = peer::FindController(links::Game_Controller);
-      peer::Call(gc, "successFuntion");
-      for (const char* f : {"fireButton", "healthBarObject"})
-        if (Ref<GameObject> o = peer::ObjectField(gc, f)) o->SetActive(false);
-      peer::Call(gc, "Hosingfalse");
+      auto* gc = FindEnabledObjectOfType<Game_Controller>();
+      if (!gc) return;
+      gc->successFuntion();
+      for (const Ref<GameObject>& o : {gc->fireButton, gc->healthBarObject})
+        if (o) o->SetActive(false);
+      gc->Hosingfalse();
     };
   }
 }

@@ -6,9 +6,9 @@
 #include "monetization/ad_service.h"
 #include "monetization/ads_helper.h"
 #include "monetization/remote_ad_flags.h"
+#include "platform/kits/vehicles/game_control.h"
 #include "shell/outside_links.h"
 #include "shell/reward_routines.h"
-#include "platform/kits/vehicles/game_control.h"
 #include "world/tank_enter_exit.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include "career/career_game_play_manager.h"
 #include "career/commercial_ad_delay.h"
 #include "career/custam_attacks.h"
+#include "career/game_controller.h"
 #include "career/statement.h"
 #include "hero/hero_look.h"
 #include "hero/selection_controller.h"
@@ -20,53 +21,48 @@ namespace {
 
 bool Career() { return Prefs::GetInt(keys::CareerMode) == 1; }
 CareerGamePlayManager* Manager() { return CareerGamePlayManager::instance.get().get(); }
-Component* MissionController() { return peer::FindController(links::Game_Controller); }
+Game_Controller* MissionController() { return FindEnabledObjectOfType<Game_Controller>(); }
 
 // The mission controller's operations and fields, whichever scene this is.
 void ClearUI(bool check) {
   if (Career()) {
     if (auto* m = Manager()) m->ClearUI(check);
   } else {
-    peer::Call(MissionController(), "ClearUI", MethodArg{check});
+    if (auto* gc = MissionController()) gc->ClearUI(check);
   }
 }
 void Succeed() {
   if (Career()) {
     if (auto* m = Manager()) m->successFuntion();
   } else {
-    peer::Call(MissionController(), "successFuntion");
+    if (auto* gc = MissionController()) gc->successFuntion();
   }
 }
 void Fail() {
   if (Career()) {
     if (auto* m = Manager()) m->failFunction();
   } else {
-    peer::Call(MissionController(), "failFunction");
+    if (auto* gc = MissionController()) gc->failFunction();
   }
 }
-Ref<GameObject> ControllerObject(const char* field) {
+// A field both mission controllers have, read from whichever runs this scene.
+template <class Read>
+auto FromController(Read read) -> decltype(read(*Manager())) {
   if (Career()) {
-    auto* m = Manager();
-    if (!m) return {};
-    if (std::string(field) == "playerJoystick") return m->playerJoystick;
-    if (std::string(field) == "damageEffect") return m->damageEffect;
-    if (std::string(field) == "gameCanvas") return m->gameCanvas;
-    return {};
+    if (auto* m = Manager()) return read(*m);
+  } else if (auto* gc = MissionController()) {
+    return read(*gc);
   }
-  return peer::ObjectField(MissionController(), field);
+  return {};
 }
-std::vector<Ref<GameObject>> ControllerList(const char* field) {
-  if (Career()) {
-    auto* m = Manager();
-    if (!m) return {};
-    return std::string(field) == "Missions" ? m->Missions : m->CutScenes;
-  }
-  return peer::ObjectListField(MissionController(), field);
+Ref<GameObject> Joystick() {
+  return FromController([](auto& c) { return c.playerJoystick; });
+}
+Ref<GameObject> DamageEffect() {
+  return FromController([](auto& c) { return c.damageEffect; });
 }
 Image* HealthBar() {
-  if (Career()) return Manager() ? Manager()->healthBar.get() : nullptr;
-  Ref<GameObject> o = peer::ObjectField(MissionController(), "healthBar");
-  return o ? o->GetComponent<Image>() : nullptr;
+  return FromController([](auto& c) { return c.healthBar.get(); });
 }
 void Show(const Ref<GameObject>& o, bool on) {
   if (o) o->SetActive(on);
@@ -211,7 +207,7 @@ void Player_Handler::OnTriggerStay(Collider& other) {
       Global_Script::CurrLevelPlay = level;
     }
     Debug::Log(std::to_string(level));
-    Show(ControllerObject("playerJoystick"), false);
+    Show(Joystick(), false);
     StartFade();
     if (Statement::instance) Statement::instance->missionStatement();
     saveTrigger = Ref(&zone);
@@ -233,7 +229,7 @@ void Player_Handler::OnTriggerStay(Collider& other) {
     StartFade();
     Invoke("resetPosition", 1);
     other.set_enabled(false);
-    Show(ControllerObject("playerJoystick"), false);
+    Show(Joystick(), false);
     HudMarkers::HideAll();
     ReleaseJoystick();
     resetPosition();
@@ -251,7 +247,7 @@ void Player_Handler::OnTriggerStay(Collider& other) {
     return;
   }
   if (tag == "Success") {
-    Show(ControllerObject("playerJoystick"), false);
+    Show(Joystick(), false);
     ReleaseJoystick();
     zone.SetActive(false);
     if (Transform* p = zone.transform().parent()) p->gameObject().SetActive(false);
@@ -264,7 +260,7 @@ void Player_Handler::OnTriggerStay(Collider& other) {
     return;
   }
   if (tag == "Damage") {
-    Show(ControllerObject("damageEffect"), true);
+    Show(DamageEffect(), true);
     Image* bar = HealthBar();
     if (!bar) return;
     bar->fillAmount -= 0.2f * Time::fixedDeltaTime();
@@ -282,7 +278,7 @@ void Player_Handler::OnTriggerExit(Collider& other) {
   if (tag == "Rescue") {
     if (other.enabled()) Show(rescueButton, false);
   }
-  else if (tag == "Damage") Show(ControllerObject("damageEffect"), false);
+  else if (tag == "Damage") Show(DamageEffect(), false);
   else if (tag == "Fail") Fail();
   else if (tag == "Tank") Show(EnterTankButton, false);
   else if (tag == "Helicopter") Show(EnterHeliBtn, false);
@@ -292,7 +288,7 @@ void Player_Handler::OnTriggerExit(Collider& other) {
 }
 
 void Player_Handler::cutSceneView() {
-  std::vector<Ref<GameObject>> scenes = ControllerList("CutScenes");
+  std::vector<Ref<GameObject>> scenes = FromController([](auto& c) { return c.CutScenes; });
   if (pendingCutScene_ >= 0 && pendingCutScene_ < static_cast<int>(scenes.size())) Show(scenes[pendingCutScene_], true);
 }
 
@@ -322,11 +318,11 @@ Routine Player_Handler::PickUp(bool pet) {
   const std::vector<Ref<GameObject>>& who = pet ? RescuePET : Rescue;
   if (!who.empty()) Show(who[0], false);
   ClearUI(true);
-  if (Career()) Show(ControllerObject("gameCanvas"), true);
+  if (Career() && Manager()) Show(Manager()->gameCanvas, true);
   Show(rescueButton, false);
   if (ThirdPersonController* w = Walker(gameObject())) w->set_enabled(true);
   co_await WaitForSecondsRealtime{1};
-  std::vector<Ref<GameObject>> missions = ControllerList("Missions");
+  std::vector<Ref<GameObject>> missions = FromController([](auto& c) { return c.Missions; });
   const int stage = pet ? 2 : 0;
   if (stage < static_cast<int>(missions.size())) Show(missions[stage], true);
   Global_Script::CurrStatement = pet ? 2 : 1;

@@ -1,11 +1,13 @@
 #include "career/statement.h"
 
 #include "career/career_game_play_manager.h"
+#include "career/game_controller.h"
 #include "platform/animation/animator.h"
 #include "hero/hero_look.h"
 #include "shell/global_script.h"
 #include "shell/profile_keys.h"
 #include "shell/reward_routines.h"
+#include "world/game_ui.h"
 
 namespace {
 bool Career() { return Prefs::GetInt(keys::CareerMode) == 1; }
@@ -104,15 +106,17 @@ void Statement::startMissionBottom() {
     Show(statementPanel, false);
     return;
   }
-  Component* gc = peer::FindController(links::Game_Controller);
-  peer::Call(gc, "ClearUI", MethodArg{false});
-  peer::Call(gc, "leveling");
-  peer::Call(gc, "diableStatements", MethodArg{false});
-  Show(peer::ObjectField(gc, "playerJoystick"), true);
-  std::vector<Ref<GameObject>> scenes = peer::ObjectListField(gc, "CutScenes");
-  hero_look::Show(scenes, Global_Script::CurrLevelPlay, false);
+  auto* gc = FindEnabledObjectOfType<Game_Controller>();
+  if (gc) {
+    gc->ClearUI(false);
+    gc->leveling();
+    gc->diableStatements(false);
+    Show(gc->playerJoystick, true);
+    hero_look::Show(gc->CutScenes, Global_Script::CurrLevelPlay, false);
+  }
   Show(statementPanel, false);
-  std::vector<Ref<GameObject>> givers = peer::ObjectListField(gc, "missionCollectors");
+  if (!gc) return;
+  const std::vector<Ref<GameObject>>& givers = gc->missionCollectors;
   const int i = Global_Script::CurrLevelPlay;
   if (i >= 0 && i < static_cast<int>(givers.size()) && givers[i])
     if (auto* a = givers[i]->GetComponent<Animator>()) a->Play("Idle");
@@ -124,24 +128,26 @@ void Statement::startMissionHead() {
   if (Career()) {
     CareerGamePlayManager* m = CareerGamePlayManager::instance.get().get();
     if (!m) return;
-    Component* gameUi = peer::FindController(links::GameUI);
+    GameUI* gameUi = FindEnabledObjectOfType<GameUI>();
     if (levelindex == 5) {
-      peer::Call(gameUi, "waitUIEnable");
+      if (gameUi) gameUi->waitUIEnable();
       return;
     }
-    if (levelindex == 2) peer::Call(gameUi, "waitUIEnable");
+    if (levelindex == 2 && gameUi) gameUi->waitUIEnable();
     m->ClearUI(false);
     Show(m->playerJoystick, true);
     return;
   }
   // The vehicle levels bring the driving controls back, as the career does: without them
   // the hero would sit in the mission vehicle with no pedals and no way out.
-  Component* gc = peer::FindController(links::Game_Controller);
   const int level = Global_Script::CurrLevelPlay;
-  if (level == 2 || level == 5) peer::Call(peer::FindController(links::GameUI), "waitUIEnable");
+  if (level == 2 || level == 5)
+    if (auto* gameUi = FindEnabledObjectOfType<GameUI>()) gameUi->waitUIEnable();
   if (level == 5) return;
-  peer::Call(gc, "ClearUI", MethodArg{false});
-  Show(peer::ObjectField(gc, "playerJoystick"), true);
+  if (auto* gc = FindEnabledObjectOfType<Game_Controller>()) {
+    gc->ClearUI(false);
+    Show(gc->playerJoystick, true);
+  }
 }
 
 void CareerGM_Statement::Bind(MethodTable<CareerGM_Statement>& m) {

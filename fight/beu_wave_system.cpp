@@ -32,38 +32,21 @@ void BEU_WaveSystem::Bind(MethodTable<BEU_WaveSystem>& m) {
   m.Field("levelPlayer", &BEU_WaveSystem::levelPlayer);
 }
 
-int BEU_WaveSystem::WavesForLevel(int level) {
-  switch (level) {
-    case 1: case 2: case 3: return 2;
-    case 4: case 5: return 3;
-    case 6: case 7: case 21: case 24: return 4;
-    case 8: case 9: case 13: case 17: case 25: return 5;
-    case 10: case 11: case 15: case 19: case 23: return 6;
-    case 12: case 16: case 20: case 27: return 7;
-    case 14: case 18: case 22: case 28: return 8;
-    case 26: case 29: case 30: return 9;
-    default: return 2;
+const BEU_LevelRules& BEU_Levels::Of(int level) const {
+  static const BEU_LevelRules kUnlisted;
+  return level >= 1 && level <= static_cast<int>(rules.size()) ? rules[static_cast<size_t>(level - 1)] : kUnlisted;
+}
+
+void BEU_Levels::Exchange(int level, std::vector<EnemyWave>& waves) const {
+  // The definitions trade places; the stretch of stage each place is fought on stays.
+  for (auto [a, b] : Of(level).exchanges) {
+    if (a < 0 || b < 0 || a >= static_cast<int>(waves.size()) || b >= static_cast<int>(waves.size())) continue;
+    std::swap(waves[a].EnemyList, waves[b].EnemyList);
+    std::swap(waves[a].name, waves[b].name);
   }
 }
 
-void BEU_WaveSystem::ExchangeWaves(int level, std::vector<EnemyWave>& waves) {
-  // The definitions trade places; the stretch of stage each place is fought on stays.
-  auto swap = [&](size_t a, size_t b) {
-    if (a >= waves.size() || b >= waves.size()) return;
-    std::swap(waves[a].EnemyList, waves[b].EnemyList);
-    std::swap(waves[a].name, waves[b].name);
-  };
-  // In the order the levels' table gives them.
-  if (level == 1) swap(0, 13), swap(1, 14);
-  if (level == 2) swap(0, 15), swap(1, 16);
-  if (level == 5) swap(0, 9);
-  if (level == 3 || level == 5) swap(0, 17), swap(1, 18);
-  if (level == 4 || level == 6) swap(2, 11);
-  if (level == 8 || level == 11) swap(0, 9);
-  if (level == 6 || level == 9) swap(3, 12);
-}
-
-int BEU_WaveSystem::WavesToFinishLevel() const { return WavesForLevel(Level()); }
+int BEU_WaveSystem::WavesToFinishLevel() const { return levels.Waves(Level()); }
 
 bool BEU_WaveSystem::ReleasesWaveEnemies() const { return !RingMode(); }
 
@@ -77,12 +60,11 @@ void BEU_WaveSystem::BeginLevel() {
     panels->victoryAnim->gameObject().SetActive(false);
   }
   if (panels) {
-    bool marked = level == 3 || level == 6 || level == 9 || level == 13 || level == 17 || level == 21;
-    Show(panels->sunWheel, marked);
+    Show(panels->sunWheel, levels.SunWheel(level));
   }
   bool ring = RingMode();
   if (!ring) {
-    ExchangeWaves(level, EnemyWaves);
+    levels.Exchange(level, EnemyWaves);
   } else {
     // The ring's one wave is its drawn opponent, released by the round introduction.
     EnemyWave wave = EnemyWaves.empty() ? EnemyWave{} : EnemyWaves.front();

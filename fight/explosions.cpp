@@ -1,5 +1,6 @@
 #include "fight/explosions.h"
 
+#include "platform/kits/weapons/damage_manager.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
@@ -20,12 +21,7 @@ void ExplosionRadius::Exlode() {
     if (c) caught.push_back(Ref(&c->gameObject()));
   for (const Ref<GameObject>& o : caught) {
     if (!o) continue;
-    // The weapon kit's damage manager, reached by the name it publishes.
-    for (auto& c : o->components()) {
-      if (!c || c->destroyed() || c->type().name != "DamageManager") continue;
-      if (const MethodInfo* dead = c->type().FindMethod("dead")) dead->call(*c, {});
-      break;
-    }
+    if (auto* damage = o->GetComponent<DamageManager>()) damage->dead();
   }
 }
 

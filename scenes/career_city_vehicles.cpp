@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "career/career_game_play_manager.h"
+#include "career/city_boarding.h"
 #include "career/player_handler.h"
 #include "platform/audio/audio.h"
 #include "platform/input/input.h"
@@ -233,6 +234,7 @@ GameObject& CityCar(Runtime& rt, const std::string& name, Vector3 at, Quaternion
 void BuildCityVehicles(Runtime& rt, const LevelData& level, CareerGamePlayManager& manager, GameObject& hero) {
   GameObject& controlObject = rt.CreateObject("GameControl");
   auto& control = controlObject.AddComponent<GameControl>();
+  control.events = std::make_unique<CityBoarding>();
   GameObject* canvas = manager.gameCanvas.get();
   if (!canvas) return;
   GameObject& carPanel = DrivingPanel(rt, *canvas, "VehicleControls", control);

@@ -278,6 +278,39 @@ FightContent FightContent::FromJson(const json& doc, const std::string& origin,
       }
     }
   }
+  if (top.Has("levels")) {
+    const json& l = top["levels"];
+    if (!l.is_array() || l.empty()) {
+      problems.push_back(top.Path("levels") + ": expected a list of levels from level 1");
+    } else {
+      c.levels.rules.clear();
+      const int definitions = static_cast<int>(c.waves.size());
+      for (size_t i = 0; i < l.size(); ++i) {
+        Reader r(l[i], JsonPathIndex(top.Path("levels"), i), problems);
+        BEU_LevelRules rules;
+        if (!l[i].is_object()) r.Problem(JsonPathIndex(top.Path("levels"), i), "expected a level object");
+        r.Int("waves", rules.waves, 1, definitions);
+        r.Bool("sunWheel", rules.sunWheel);
+        if (r.Has("exchanges")) {
+          const json& x = l[i]["exchanges"];
+          bool ok = x.is_array();
+          for (size_t k = 0; ok && k < x.size(); ++k) {
+            const json& pair = x[k];
+            ok = pair.is_array() && pair.size() == 2 && pair[0].is_number_integer() && pair[1].is_number_integer() &&
+                 pair[0].get<int>() >= 0 && pair[0].get<int>() < definitions && pair[1].get<int>() >= 0 &&
+                 pair[1].get<int>() < definitions;
+            if (ok) rules.exchanges.push_back({pair[0].get<int>(), pair[1].get<int>()});
+          }
+          if (!ok) {
+            r.Problem(r.Path("exchanges"), "expected [[a, b], ...] of wave definitions 0 to " +
+                                               std::to_string(definitions - 1));
+            rules.exchanges.clear();
+          }
+        }
+        c.levels.rules.push_back(rules);
+      }
+    }
+  }
   if (top.Has("difficulty")) {
     Reader d(top["difficulty"], top.Path("difficulty"), problems);
     d.Number("hpPerLevel", c.hpPerLevel, 0, 1);

@@ -1,13 +1,14 @@
 #pragma once
 // The fight scene's content, as a designer edits it in data/levels/fight.json: the hero's
-// moves, the enemy kinds, the four ring opponents, the ordered wave list, the stage and the
-// difficulty curve. A bad file, or a bad entry in it, is reported with its JSON path and the
+// moves, the enemy kinds, the four ring opponents, the ordered wave list, what each level
+// plays of it, the stage and the difficulty curve. A bad file, or a bad entry in it, is reported with its JSON path and the
 // built-in content (or value) is used in its place.
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "fight/beu_wave_system.h"
 #include "platform/engine/engine.h"
 #include "platform/kits/combat/combat_types.h"
 
@@ -41,6 +42,7 @@ struct FightContent {
   std::vector<FighterKind> opponents;  // draw order: Anthony, Brian, Chris, Daniel
   float areaWidth = 16, minZ = -2.5f, maxZ = 2.5f;
   std::vector<std::vector<std::string>> waves;  // kind ids per wave definition
+  BEU_Levels levels;  // what each level plays of them (none listed: two waves as they stand)
   float hpPerLevel = 0.03f, damagePerLevel = 0.025f, speedPerLevel = 0.006f,
         intervalPerLevel = -0.008f;
   std::vector<std::pair<int, int>> attackers{{1, 1}, {7, 2}, {20, 3}};  // from level, at most

@@ -494,7 +494,7 @@ void BuildFight(Runtime& rt, bool ringRestart) {
   follow.distanceToTarget = 10;
   follow.heightOffset = -2.5f;
   // Never past the level's two ends; the current area's far end holds it during a wave.
-  float levelEnd = maxX - c.areaWidth * static_cast<float>(BEU_WaveSystem::WavesForLevel(level));
+  float levelEnd = maxX - c.areaWidth * static_cast<float>(c.levels.Waves(level));
   follow.MinLeft = ring ? 0 : maxX - kHalfView;
   follow.MaxRight = ring ? 0 : std::max(minX, levelEnd) + kHalfView;
   follow.AreaColliderViewOffset = kHalfView;
@@ -535,6 +535,7 @@ void BuildFight(Runtime& rt, bool ringRestart) {
   waves.gameCamera = Ref(&cameraObject);
   waves.successCamera = Ref(&successCamera);
   waves.levelPlayer = Ref(&hero);
+  waves.levels = c.levels;
   if (ring) {
     MatchMaking(rt, panelsCanvas, *finder, waves, c);
     for (const FighterKind& k : c.opponents) {

@@ -42,6 +42,10 @@ void InstallPlatformServices(Runtime& rt) {
   InstallRender(rt);
   InstallNavigation(rt);
   InstallUi(rt);
+  // Physics steps the bodies, then traffic drives on what they did, in every scene alike
+  // (made on first use, their order would follow what a scene holds).
+  InstallPhysics(rt);
+  InstallTraffic(rt);
 }
 
 void RegisterComponentTypes() {

@@ -6,8 +6,8 @@
 
 namespace scenes {
 
-// Input, sound, the ad networks, animation, tweens, render effects, navigation and the UI
-// pass, in that order.
+// Input, sound, the ad networks, animation, tweens, render effects, navigation, the UI pass,
+// physics and traffic, in that order, whatever the first scene holds.
 void InstallPlatformServices(Runtime& rt);
 // Every folder's component types, so scripts know them before the first instance exists.
 // Once per process is enough; calling again is cheap.

@@ -63,15 +63,17 @@ inline constexpr Controller CareerGamePlayManager{"CareerGamePlayManager", "care
 inline constexpr Controller Game_Controller{"Game_Controller", "career", false};
 // The vehicle missions' drop-off goal, carried by a mission vehicle.
 inline constexpr Controller completed{"completed", "world", false};
-// The vehicle controls' screen and the hero's vehicle-entry component.
-inline constexpr Controller GameUI{"GameUI", "world", false};
+// The hero's vehicle-entry component.
 inline constexpr Controller VehicleEntry{"VehicleEntry", "world", false};
 // The hero's mission contacts in the career city.
 inline constexpr Controller Player_Handler{"Player_Handler", "career", false};
-// The in-game phone: the stunt ramp, its spawned helicopter, the award dialog.
-inline constexpr Controller MobileManager{"MobileManager", "world", false};
 // Boards the tank and the helicopter; the phone starts its helicopter entry.
 inline constexpr Controller TankEnter_Exit{"TankEnter_Exit", "world", false};
+// The career's score pop-up.
+inline constexpr Controller FloatingPoint{"FloatingPoint", "career", false};
+// The opening camera scenes: the career's own and the mission scene's.
+inline constexpr Controller CareerGM_Cut_Scene{"CareerGM_Cut_Scene", "career", false};
+inline constexpr Controller CutScene1{"CutScene1", "career", false};
 
 inline constexpr Member rewardVehicles_giveReward{&rewardVehicles, "giveReward",
                                                   Member::Kind::Method};
@@ -85,25 +87,6 @@ inline constexpr Member Career_successBtns{&CareerGamePlayManager, "successBtns"
                                            Member::Kind::Field};
 inline constexpr Member Career_rewardBtns{&CareerGamePlayManager, "rewardBtns",
                                           Member::Kind::Field};
-// What the shared career components call and read on the mission scene's controller.
-inline constexpr Member GC_ClearUI{&Game_Controller, "ClearUI", Member::Kind::Method};
-inline constexpr Member GC_successFuntion{&Game_Controller, "successFuntion", Member::Kind::Method};
-inline constexpr Member GC_failFunction{&Game_Controller, "failFunction", Member::Kind::Method};
-inline constexpr Member GC_successAfter{&Game_Controller, "successAfter", Member::Kind::Method};
-inline constexpr Member GC_leveling{&Game_Controller, "leveling", Member::Kind::Method};
-inline constexpr Member GC_diableStatements{&Game_Controller, "diableStatements",
-                                            Member::Kind::Method};
-inline constexpr Member GC_Hosingfalse{&Game_Controller, "Hosingfalse", Member::Kind::Method};
-inline constexpr Member GC_playerJoystick{&Game_Controller, "playerJoystick", Member::Kind::Field};
-inline constexpr Member GC_damageEffect{&Game_Controller, "damageEffect", Member::Kind::Field};
-inline constexpr Member GC_gameCanvas{&Game_Controller, "gameCanvas", Member::Kind::Field};
-inline constexpr Member GC_healthBar{&Game_Controller, "healthBar", Member::Kind::Field};
-inline constexpr Member GC_fireButton{&Game_Controller, "fireButton", Member::Kind::Field};
-inline constexpr Member GC_healthBarObject{&Game_Controller, "healthBarObject", Member::Kind::Field};
-inline constexpr Member GC_Missions{&Game_Controller, "Missions", Member::Kind::Field};
-inline constexpr Member GC_CutScenes{&Game_Controller, "CutScenes", Member::Kind::Field};
-inline constexpr Member GC_missionCollectors{&Game_Controller, "missionCollectors",
-                                             Member::Kind::Field};
 // The phone dresses, names and moves the hero through the career manager.
 inline constexpr Member Career_PlayerMaterial{&CareerGamePlayManager, "PlayerMaterial",
                                               Member::Kind::Field};
@@ -114,6 +97,33 @@ inline constexpr Member Career_currentVehicle{&CareerGamePlayManager, "currentVe
                                               Member::Kind::Field};
 inline constexpr Member TankEnter_Exit_EnterHelicopter{&TankEnter_Exit, "EnterHelicopter",
                                                        Member::Kind::Method};
+// The drop-off ends the vehicle stage on whichever mission controller runs it.
+inline constexpr Member Career_getOutButton{&CareerGamePlayManager, "getOutButton", Member::Kind::Field};
+inline constexpr Member Career_successAfter{&CareerGamePlayManager, "successAfter", Member::Kind::Method};
+inline constexpr Member Career_missionVehicle{&CareerGamePlayManager, "missionVehicle", Member::Kind::Field};
+inline constexpr Member Career_missionVehicle1{&CareerGamePlayManager, "missionVehicle1",
+                                               Member::Kind::Field};
+inline constexpr Member GC_successAfter{&Game_Controller, "successAfter", Member::Kind::Method};
+inline constexpr Member GC_getOutButton{&Game_Controller, "getOutButton", Member::Kind::Field};
+inline constexpr Member GC_missionVehicle{&Game_Controller, "missionVehicle", Member::Kind::Field};
+inline constexpr Member GC_missionVehicle1{&Game_Controller, "missionVehicle1", Member::Kind::Field};
+// The city's screens: the career's canvas, camera and pause.
+inline constexpr Member Career_gameCanvas{&CareerGamePlayManager, "gameCanvas", Member::Kind::Field};
+inline constexpr Member Career_mainCamera{&CareerGamePlayManager, "mainCamera", Member::Kind::Field};
+inline constexpr Member Career_pauseButton{&CareerGamePlayManager, "pauseButton", Member::Kind::Method};
+// Traffic money shows on the career's coin read-out and pops up its amount.
+inline constexpr Member Career_coinText{&CareerGamePlayManager, "coinText", Member::Kind::Field};
+inline constexpr Member FloatingPoint_showFloatingText{&FloatingPoint, "showFloatingText",
+                                                       Member::Kind::Method};
+// The street accident cuts the running opening scene's camera to its views.
+inline constexpr Member CareerCut_mainCamera{&CareerGM_Cut_Scene, "mainCamera", Member::Kind::Field};
+inline constexpr Member CareerCut_switchTargets{&CareerGM_Cut_Scene, "switchTargets", Member::Kind::Field};
+inline constexpr Member MissionCut_mainCamera{&CutScene1, "mainCamera", Member::Kind::Field};
+inline constexpr Member MissionCut_switchTargets{&CutScene1, "switchTargets", Member::Kind::Field};
+// The hero's contacts: the mid-level ad as the mode panel closes, the helicopter's button.
+inline constexpr Member Player_Handler_ShowStaticAdMidLevel{&Player_Handler, "ShowStaticAdMidLevel",
+                                                            Member::Kind::Method};
+inline constexpr Member Player_Handler_EnterHeliBtn{&Player_Handler, "EnterHeliBtn", Member::Kind::Field};
 
 // Every run static, for the test that checks them: name, owner, whether pending, and whether
 // a run static of that name and type is part of the app.
@@ -142,17 +152,20 @@ inline constexpr const Member* kMembers[] = {
     &BEU_CongratsPanel,         &BEU_maskImages,
     &BEU_successBtns,           &BEU_rewardBtns,
     &Career_successBtns,        &Career_rewardBtns,
-    &GC_ClearUI,                &GC_successFuntion,
-    &GC_failFunction,           &GC_successAfter,
-    &GC_leveling,               &GC_diableStatements,
-    &GC_Hosingfalse,            &GC_playerJoystick,
-    &GC_damageEffect,           &GC_gameCanvas,
-    &GC_healthBar,              &GC_fireButton,
-    &GC_healthBarObject,        &GC_Missions,
-    &GC_CutScenes,              &GC_missionCollectors,
     &Career_PlayerMaterial,     &Career_player,
     &Career_playerName,         &Career_currentVehicle,
     &TankEnter_Exit_EnterHelicopter,
+    &Career_getOutButton,       &Career_successAfter,
+    &Career_missionVehicle,     &Career_missionVehicle1,
+    &GC_successAfter,           &GC_getOutButton,           &GC_missionVehicle,
+    &GC_missionVehicle1,        &Career_coinText,
+    &FloatingPoint_showFloatingText,
+    &CareerCut_mainCamera,      &CareerCut_switchTargets,
+    &MissionCut_mainCamera,     &MissionCut_switchTargets,
+    &Player_Handler_ShowStaticAdMidLevel,
+    &Player_Handler_EnterHeliBtn,
+    &Career_gameCanvas,         &Career_mainCamera,
+    &Career_pauseButton,
 };
 
 }  // namespace links

@@ -131,6 +131,20 @@ std::vector<Ref<GameObject>> ObjectListField(Component* owner, const std::string
 long long IntField(Component* owner, const std::string& field, long long builtIn = 0);
 // Calls a published method; false when owner or method is absent.
 bool Call(Component* owner, const std::string& method, const MethodArg& arg = {});
+// The same through a declared link.
+inline Ref<GameObject> ObjectField(Component* owner, const links::Member& m) { return ObjectField(owner, m.name); }
+inline std::vector<Ref<GameObject>> ObjectListField(Component* owner, const links::Member& m) {
+  return ObjectListField(owner, m.name);
+}
+inline bool Call(Component* owner, const links::Member& m, const MethodArg& arg = {}) {
+  return Call(owner, m.name, arg);
+}
+// A field that holds a component (nullptr when absent or of another type).
+template <class T>
+T* ComponentField(Component* owner, const links::Member& m) {
+  const FieldInfo* f = owner ? owner->type().FindField(m.name) : nullptr;
+  return f ? dynamic_cast<T*>(f->get(*owner).object) : nullptr;
+}
 // A run static by its qualified name and type (nullptr when it is not part of the app).
 template <class T>
 RunStatic<T>* Static(const std::string& qualifiedName) {

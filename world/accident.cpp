@@ -5,46 +5,24 @@
 #include "platform/kits/waypoints/waypoint_path.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "shell/mode_links.h"
 #include "shell/profile_keys.h"
+#include "shell/reward_routines.h"
 
 void Accident::Bind(MethodTable<Accident>& m) { m.Field("otherObject", &Accident::otherObject); }
 
-namespace {
-// The cut-scene controller in use, by its published name: the career's own in the career,
-// the mission scene's otherwise. The cut scenes live above this folder. A switched-off one
-// drives no camera.
-Component* RunningCutScene() {
-  const std::string type = Prefs::GetInt(keys::CareerMode) == 1 ? "CareerGM_Cut_Scene" : "CutScene1";
-  for (GameObject* o : CurrentRuntime().AllObjects()) {
-    if (!o || o->destroyed() || !o->activeInHierarchy()) continue;
-    for (auto& c : o->components()) {
-      if (!c || c->destroyed() || c->type().name != type) continue;
-      if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->enabled()) continue;
-      return c.get();
-    }
-  }
-  return nullptr;
-}
-
-GameObject* ObjectOf(const FieldValue& v) {
-  if (auto* g = dynamic_cast<GameObject*>(v.object)) return g;
-  if (auto* c = dynamic_cast<Component*>(v.object)) return &c->gameObject();
-  return nullptr;
-}
-}  // namespace
-
 void Accident::FollowSwitchTarget(int i) {
-  Component* cut = RunningCutScene();
+  // The opening scene in use: the career's own in the career, the mission scene's otherwise.
+  // The cut scenes live above this folder. A switched-off one drives no camera.
+  const bool career = Prefs::GetInt(keys::CareerMode) == 1;
+  Component* cut = peer::FindController(career ? links::CareerGM_Cut_Scene : links::CutScene1);
   if (!cut) return;
-  const FieldInfo* camera = cut->type().FindField("mainCamera");
-  const FieldInfo* targets = cut->type().FindField("switchTargets");
-  if (!camera || !targets) return;
-  GameObject* eye = ObjectOf(camera->get(*cut));
-  const FieldValue list = targets->get(*cut);
-  if (!eye || i >= static_cast<int>(list.list.size())) return;
-  GameObject* target = ObjectOf(list.list[i]);
-  if (!target) return;
-  if (auto* follow = eye->GetComponent<FollowTargetCamera>()) follow->SetTarget(&target->transform());
+  const Ref<GameObject> eye =
+      peer::ObjectField(cut, career ? links::CareerCut_mainCamera : links::MissionCut_mainCamera);
+  const std::vector<Ref<GameObject>> targets =
+      peer::ObjectListField(cut, career ? links::CareerCut_switchTargets : links::MissionCut_switchTargets);
+  if (!eye || i < 0 || i >= static_cast<int>(targets.size()) || !targets[i]) return;
+  if (auto* follow = eye->GetComponent<FollowTargetCamera>()) follow->SetTarget(&targets[i]->transform());
 }
 
 void Accident::KnockDown(GameObject& pedestrian) {

@@ -26,13 +26,15 @@ void completed::OnTriggerStay(Collider& other) {
   if (zone.tag != "Completed" || !zone.activeInHierarchy()) return;
   const bool career = Prefs::GetInt(keys::CareerMode) == 1;
   Component* controller = peer::FindController(career ? links::CareerGamePlayManager : links::Game_Controller);
-  if (Ref<GameObject> out = peer::ObjectField(controller, "getOutButton")) out->SetActive(!career);
+  if (Ref<GameObject> out = peer::ObjectField(controller, career ? links::Career_getOutButton : links::GC_getOutButton))
+    out->SetActive(!career);
   zone.SetActive(false);
-  peer::Call(controller, "successAfter", MethodArg{3.0f});
+  peer::Call(controller, career ? links::Career_successAfter : links::GC_successAfter, MethodArg{3.0f});
   HudMarkers::HideAll();
   const int level = career ? Prefs::GetInt(keys::CareerLevel) : Global_Script::CurrLevelPlay.get();
-  if (level == 2) Freeze(peer::ObjectField(controller, "missionVehicle"));
-  if (level == 5) Freeze(peer::ObjectField(controller, "missionVehicle1"));
+  if (level == 2) Freeze(peer::ObjectField(controller, career ? links::Career_missionVehicle : links::GC_missionVehicle));
+  if (level == 5)
+    Freeze(peer::ObjectField(controller, career ? links::Career_missionVehicle1 : links::GC_missionVehicle1));
   Invoke("outVehicle", 1.0f);
 }
 

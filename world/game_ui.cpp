@@ -59,7 +59,7 @@ void GameUI::Panels(const Ref<GameObject>& vehiclePanel, bool on) {
   }
   Show(vehiclePanel, on);
   Show(playerControl, !on);
-  if (on) Show(peer::ObjectField(peer::FindController(links::CareerGamePlayManager), "gameCanvas"), true);
+  if (on) Show(peer::ObjectField(peer::FindController(links::CareerGamePlayManager), links::Career_gameCanvas), true);
 }
 
 void GameUI::enableUIVehicles() { Panels(vehicleControl, true); }

@@ -143,7 +143,6 @@ void PlaceAt(GameObject* o, const Ref<GameObject>& marker) {
   o->SetActive(true);
 }
 
-
 // The room the vehicle takes about its origin, in its own axes: its solid colliders' corners
 // (a box's own corners, the world box of any other shape). A vehicle without any is given a
 // car's size.
@@ -235,10 +234,7 @@ void PlaceBeside(GameObject* o, const Ref<GameObject>& marker) {
   o->SetActive(true);
 }
 
-Component* Control() {
-  const Ref<GameControl> control = GameControl::manager;
-  return control.get();
-}
+GameControl* Control() { return GameControl::manager.get().get(); }
 
 Component* Career() { return peer::FindController(links::CareerGamePlayManager); }
 
@@ -562,7 +558,7 @@ void MobileManager::PlayRadio() {
 void MobileManager::GetOutIfDriving(const char* then) {
   if (GameControl::driving) {
     // The hero leaves the vehicle first; the rest follows once out.
-    peer::Call(Control(), "GetOutVehicle");
+    if (GameControl* control = Control()) control->GetOutVehicle();
     Invoke(then, 2.0f);
   } else if (const MethodInfo* m = type().FindMethod(then)) {
     m->call(*this, {});
@@ -581,7 +577,7 @@ void MobileManager::carsEnable() {
   Show(ExitMegaRampBtn, true);
   isOnRamp = true;
   Debug::Log("carsEnable completed");
-  Show(peer::ObjectField(Control(), "getInVehicle"), false);
+  if (GameControl* control = Control()) Show(control->getInVehicle, false);
 }
 
 void MobileManager::GoBacktoEnvironment() {
@@ -620,7 +616,7 @@ void MobileManager::ReturnRampCar() {
       }
     }
   }
-  Show(peer::ObjectField(Control(), "getInVehicle"), false);
+  if (GameControl* control = Control()) Show(control->getInVehicle, false);
 }
 
 void MobileManager::oNclickHome() {

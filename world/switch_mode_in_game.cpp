@@ -132,7 +132,7 @@ void SwitchModeInGame::onClickNo() {
   IdleAdSuspended(false);
   Show(CareerCanvas, true);
   if (Ads_Manager::instance) Ads_Manager::instance->HideMediumBanner();
-  peer::Call(peer::FindController(links::Player_Handler), "ShowStaticAdMidLevel");
+  peer::Call(peer::FindController(links::Player_Handler), links::Player_Handler_ShowStaticAdMidLevel);
 }
 
 void SwitchModeInGame::Update() {
@@ -159,7 +159,7 @@ void SwitchModeInGame::Update() {
 }
 
 void SwitchModeInGame::CareerCamera(bool on) {
-  Ref<GameObject> cam = peer::ObjectField(peer::FindController(links::CareerGamePlayManager), "mainCamera");
+  Ref<GameObject> cam = peer::ObjectField(peer::FindController(links::CareerGamePlayManager), links::Career_mainCamera);
   if (!cam) return;
   if (auto* c = cam->GetComponent<Camera>()) c->set_enabled(on);
 }

@@ -4,6 +4,8 @@
 #include "monetization/ads_helper.h"
 #include "platform/input/input.h"
 #include "platform/kits/controllers/player_cameras.h"
+#include "platform/kits/weapons/look_around.h"
+#include "platform/kits/weapons/weapon_launcher.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/render.h"
 #include "shell/mode_links.h"
@@ -20,22 +22,14 @@ void Show(const Ref<GameObject>& o, bool on) {
 void Show(const std::vector<Ref<GameObject>>& list, size_t i, bool on) {
   if (i < list.size()) Show(list[i], on);
 }
-// The vehicle guns and turrets belong to the weapon kit; they are reached by the names it
-// publishes.
-void ForEach(const Ref<GameObject>& root, const std::string& type, const std::function<void(Component&)>& f) {
-  if (!root) return;
-  for (Component* c : root->GetComponentsInChildren<Component>(true))
-    if (c->type().name == type) f(*c);
-}
+// The vehicle guns fire by themselves while the rig is driven; its turrets look around.
 void AutoFire(const Ref<GameObject>& root, bool on) {
-  ForEach(root, "WeaponLauncher", [on](Component& c) {
-    if (const FieldInfo* f = c.type().FindField("AutoFire")) f->set(c, on ? "true" : "false");
-  });
+  if (!root) return;
+  for (WeaponLauncher* w : root->GetComponentsInChildren<WeaponLauncher>(true)) w->AutoFire = on;
 }
 void Turrets(const Ref<GameObject>& root, bool on) {
-  ForEach(root, "LookAround", [on](Component& c) {
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) b->set_enabled(on);
-  });
+  if (!root) return;
+  for (LookAround* l : root->GetComponentsInChildren<LookAround>(true)) l->set_enabled(on);
 }
 // The rig's own traffic spawner keeps the streets filled around it while it is driven (the
 // hero's, on the hero, rests with him).
@@ -115,7 +109,7 @@ void TankEnter_Exit::Update() {
   } else if (env) {
     goBacktoEnv();
   } else if (pause) {
-    peer::Call(peer::FindController(links::CareerGamePlayManager), "pauseButton");
+    peer::Call(peer::FindController(links::CareerGamePlayManager), links::Career_pauseButton);
   }
 }
 
@@ -216,7 +210,7 @@ void TankEnter_Exit::HeliExit_() {
   HeroShown(true);
   PlaceHero(HeliExit);
   ifPlayerinHelicopter = false;
-  Show(peer::ObjectField(peer::FindController(links::Player_Handler), "EnterHeliBtn"), false);
+  Show(peer::ObjectField(peer::FindController(links::Player_Handler), links::Player_Handler_EnterHeliBtn), false);
 }
 
 void TankEnter_Exit::EnterHelicopter() {

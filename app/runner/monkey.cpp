@@ -6,6 +6,7 @@
 
 #include "app/runner/commands.h"
 #include "app/runner/scene_probe.h"
+#include "platform/engine/distributions.h"
 #include "platform/input/input.h"
 #include "platform/sdk/ads/ad_network_simulation.h"
 #include "platform/ui/ui.h"
@@ -33,8 +34,8 @@ class MonkeyPlayer {
  public:
   explicit MonkeyPlayer(LineContext& c) : c_(c), random_(c.monkeyRandom()) {}
 
-  int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
-  float Unit() { return std::uniform_real_distribution<float>(-1.0f, 1.0f)(random_); }
+  int Pick(int n) { return dist::UniformInt(random_, 0, n - 1); }
+  float Unit() { return dist::UniformFloat(random_, -1.0f, 1.0f); }
 
   // What the player could do right now, in a fixed order so a seed repeats.
   std::vector<Action> Offers() {

@@ -5,25 +5,10 @@
 #include <cstdlib>
 #include <optional>
 
+#include "app/runner/option_table.h"
+
 namespace window {
 namespace {
-
-const char kWindowUsage[] =
-    R"(window options (play only):
-  --size WxH                      the window's size (default 1280x720; 160x120 to 7680x4320)
-  --fullscreen                    full screen at the desktop's size
-  --screenshot FILE               draw the game, write FILE as a PNG and exit; the game then
-                                  runs on the virtual clock (--fps) as fast as it can draw,
-                                  so the picture is the same on every machine
-  --at SECONDS                    with --screenshot: seconds of unscaled game time to play
-                                  first (default 0: the first frame; the game plays at
-                                  headless speed up to then)
-  --overlay LIST                  outline colliders, triggers and/or navmesh from the start
-                                  (comma-separated; F3 toggles them too)
-  --script FILE                   as for run: the script's lines drive the window; with a
-                                  screenshot line or --screenshot it runs on the virtual
-                                  clock, and --screenshot is taken when the script ends
-)";
 
 bool ParseWholeNumber(const std::string& text, long& out) {
   if (text.empty() || text[0] == '-' || text[0] == '+') return false;
@@ -47,9 +32,73 @@ bool ParseSize(const std::string& text, int& w, int& h) {
   return true;
 }
 
+using WindowOption = runner::Option<WindowOptions>;
+const WindowOption kOptions[] = {
+    {"--size", "WxH", "the window's size (default 1280x720; 160x120 to 7680x4320)",
+     [](WindowOptions& o, const std::string& v) {
+       if (!ParseSize(v, o.width, o.height))
+         return "--size needs WxH from 160x120 to 7680x4320, not \"" + v + "\"";
+       return std::string();
+     }},
+    {"--fullscreen", nullptr, "full screen at the desktop's size",
+     [](WindowOptions& o, const std::string&) {
+       o.fullscreen = true;
+       return std::string();
+     }},
+    {"--screenshot", "FILE",
+     "draw the game, write FILE as a PNG and exit; the game then\nruns on the virtual clock (--fps) as fast as it can draw,\nso "
+     "the picture is the same on every machine",
+     [](WindowOptions& o, const std::string& v) {
+       if (v.empty()) return std::string("--screenshot needs a file name");
+       o.screenshot = v;
+       return std::string();
+     }},
+    {"--at", "SECONDS",
+     "with --screenshot: seconds of unscaled game time to play\nfirst (default 0: the first frame; the game plays at\nheadless "
+     "speed up to then)",
+     [](WindowOptions& o, const std::string& v) {
+       char* end = nullptr;
+       errno = 0;
+       const double s = std::strtod(v.c_str(), &end);
+       if (v.empty() || errno || *end || !std::isfinite(s) || s < 0 || s > 3600)
+         return "--at needs seconds from 0 to 3600, not \"" + v + "\"";
+       o.at = s;
+       o.atGiven = true;
+       return std::string();
+     }},
+    {"--overlay", "LIST",
+     "outline colliders, triggers and/or navmesh from the start\n(comma-separated; F3 toggles them too)",
+     [](WindowOptions& o, const std::string& v) {
+       size_t from = 0;
+       while (from <= v.size()) {
+         const size_t comma = v.find(',', from);
+         const std::string item = v.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+         if (item == "colliders")
+           o.overlay.colliders = true;
+         else if (item == "triggers")
+           o.overlay.triggers = true;
+         else if (item == "navmesh")
+           o.overlay.navMesh = true;
+         else
+           return "--overlay takes colliders, triggers and navmesh, not \"" + item + "\"";
+         if (comma == std::string::npos) break;
+         from = comma + 1;
+       }
+       return std::string();
+     }},
+};
+
 }  // namespace
 
-const char* WindowUsageText() { return kWindowUsage; }
+const std::string& WindowUsageText() {
+  // --script is the runner's; the window only says what it does there.
+  static const std::string text =
+      "window options (play only):\n" + runner::OptionsHelp<WindowOptions>(kOptions) +
+      runner::OptionHelp("--script", "FILE",
+                         "as for run: the script's lines drive the window; with a\nscreenshot line or --screenshot it runs on the "
+                         "virtual\nclock, and --screenshot is taken when the script ends");
+  return text;
+}
 
 WindowArgs SplitWindowOptions(const std::vector<std::string>& args) {
   WindowArgs r;
@@ -62,10 +111,8 @@ WindowArgs SplitWindowOptions(const std::vector<std::string>& args) {
       inlineValue = name.substr(eq + 1);
       name.resize(eq);
     }
-    bool takesValue =
-        name == "--size" || name == "--screenshot" || name == "--at" || name == "--overlay";
-    bool isFlag = name == "--fullscreen";
-    if (i == 0 || (!takesValue && !isFlag)) {
+    const WindowOption* option = i > 0 ? runner::FindOption<WindowOptions>(kOptions, name) : nullptr;
+    if (!option) {
       r.rest.push_back(args[i]);
       // The runner takes no bare words, so a bare word after one of its options is that
       // option's value and stays with it.
@@ -76,7 +123,7 @@ WindowArgs SplitWindowOptions(const std::vector<std::string>& args) {
     }
     if (firstWindowOption.empty()) firstWindowOption = name;
     std::string value;
-    if (takesValue) {
+    if (option->arg) {
       if (inlineValue) {
         value = *inlineValue;
       } else if (i + 1 < args.size()) {
@@ -89,48 +136,9 @@ WindowArgs SplitWindowOptions(const std::vector<std::string>& args) {
       r.error = name + " takes no value";
       return r;
     }
-    WindowOptions& o = r.options;
-    if (name == "--size") {
-      if (!ParseSize(value, o.width, o.height)) {
-        r.error = "--size needs WxH from 160x120 to 7680x4320, not \"" + value + "\"";
-        return r;
-      }
-    } else if (name == "--fullscreen") {
-      o.fullscreen = true;
-    } else if (name == "--screenshot") {
-      if (value.empty()) {
-        r.error = "--screenshot needs a file name";
-        return r;
-      }
-      o.screenshot = value;
-    } else if (name == "--overlay") {
-      size_t from = 0;
-      while (from <= value.size()) {
-        size_t comma = value.find(',', from);
-        std::string item = value.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
-        if (item == "colliders") {
-          o.overlay.colliders = true;
-        } else if (item == "triggers") {
-          o.overlay.triggers = true;
-        } else if (item == "navmesh") {
-          o.overlay.navMesh = true;
-        } else {
-          r.error = "--overlay takes colliders, triggers and navmesh, not \"" + item + "\"";
-          return r;
-        }
-        if (comma == std::string::npos) break;
-        from = comma + 1;
-      }
-    } else if (name == "--at") {
-      char* end = nullptr;
-      errno = 0;
-      double s = std::strtod(value.c_str(), &end);
-      if (value.empty() || errno || *end || !std::isfinite(s) || s < 0 || s > 3600) {
-        r.error = "--at needs seconds from 0 to 3600, not \"" + value + "\"";
-        return r;
-      }
-      o.at = s;
-      o.atGiven = true;
+    if (std::string error = option->take(r.options, value); !error.empty()) {
+      r.error = error;
+      return r;
     }
   }
   if (!firstWindowOption.empty() && !isPlay) {

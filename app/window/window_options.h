@@ -30,6 +30,6 @@ struct WindowArgs {
 WindowArgs SplitWindowOptions(const std::vector<std::string>& args);
 
 // The options above, as --help shows them.
-const char* WindowUsageText();
+const std::string& WindowUsageText();
 
 }  // namespace window

@@ -1,5 +1,7 @@
 #include "platform/engine/facades.h"
 
+#include "platform/engine/distributions.h"
+
 #include <stdexcept>
 
 Runtime& CurrentRuntime() {
@@ -10,14 +12,12 @@ Runtime& CurrentRuntime() {
 
 int Random::Range(int min, int max) {
   if (max <= min) return min;
-  std::uniform_int_distribution<int> d(min, max - 1);
-  return d(CurrentRuntime().random());
+  return dist::UniformInt(CurrentRuntime().random(), min, max - 1);
 }
 
 float Random::Range(float min, float max) {
   if (max <= min) return min;
-  std::uniform_real_distribution<float> d(min, max);
-  return d(CurrentRuntime().random());
+  return dist::UniformFloat(CurrentRuntime().random(), min, max);
 }
 
 float Random::value() { return Range(0.0f, 1.0f); }

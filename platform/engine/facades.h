@@ -135,3 +135,10 @@ template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
   return CurrentRuntime().FindObjectsOfType<T>(includeInactive);
 }
+// A scene's working T: the first enabled one on an active object.
+template <class T>
+T* FindEnabledObjectOfType() {
+  for (T* c : FindObjectsOfType<T>())
+    if (c->enabled()) return c;
+  return nullptr;
+}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/distributions.h"
 #include "platform/engine/facades.h"
 
 namespace {
@@ -120,13 +121,12 @@ void ParticleSystem::Emit(int count) {
 
 float ParticleSystem::Vary(float value, float variation) {
   if (variation <= 0) return value;
-  std::uniform_real_distribution<float> d(-variation, variation);
-  return value * (1 + d(rng_));
+  return value * (1 + dist::UniformFloat(rng_, -variation, variation));
 }
 
 void ParticleSystem::EmitOne() {
   if (particleCount() >= Cap()) return;
-  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  const auto unit = [](std::mt19937& g) { return dist::UniformFloat(g, 0.0f, 1.0f); };
   Vector3 local, dir{0, 0, 1};
   switch (shapeType) {
     case ParticleSystemShapeType::Cone: {

@@ -322,6 +322,27 @@ TEST(CommandLine, OptionsHelpAndErrors) {
   EXPECT_EQ(*p.line.script, "-");
 }
 
+// Help and parsing read one table: every option help lists is taken, a flag without a value
+// and an option with one.
+TEST(CommandLine, EveryOptionTheHelpListsIsParsed) {
+  std::istringstream help(UsageText().substr(0, UsageText().find("\nscript lines (")));
+  int options = 0;
+  for (std::string line; std::getline(help, line);) {
+    if (line.rfind("  --", 0) != 0) continue;
+    // "  --name ARG  help" or "  --name  help": one space before an argument.
+    const size_t end = line.find(' ', 2);
+    const std::string name = line.substr(2, end - 2);
+    const bool flag = end + 1 >= line.size() || line[end + 1] == ' ';
+    ++options;
+    ParseResult p = ParseCommandLine(flag ? std::vector<std::string>{"run", name}
+                                          : std::vector<std::string>{"run", name + "=x"});
+    SCOPED_TRACE(name);
+    EXPECT_EQ(p.error.find("unknown option"), std::string::npos) << p.error;
+    EXPECT_EQ(p.error.find(flag ? "takes no value" : "needs a value"), std::string::npos) << p.error;
+  }
+  EXPECT_EQ(options, 18);
+}
+
 TEST(CommandLine, BadAdsConfigIsRefusedAtStart) {
   auto path = std::filesystem::temp_directory_path() / "superhero_bad_ads.json";
   { std::ofstream(path) << "{ \"interstitial_seconds\": \"long\" }"; }

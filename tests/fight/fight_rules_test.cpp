@@ -11,6 +11,7 @@
 #include "platform/kits/combat/enemy_ai.h"
 #include "platform/kits/combat/player_combat.h"
 #include "platform/kits/combat/ui_manager.h"
+#include "scenes/fight_content.h"
 #include "scenes/game_setup.h"
 #include "scenes/scene_builders.h"
 #include "shell/mission_selection.h"
@@ -67,8 +68,9 @@ TEST_F(FightTest, ALevelEndsWhenItsLastWaveIsCleared) {
 TEST_F(FightTest, LevelsExchangeWavesBeforeTheyStart) {
   std::vector<EnemyWave> waves(20);
   for (int i = 0; i < 20; ++i) waves[i].name = std::to_string(i);
-  auto order = [](int level, std::vector<EnemyWave> w) {
-    BEU_WaveSystem::ExchangeWaves(level, w);
+  const BEU_Levels& levels = FightContentService::Get().levels;
+  auto order = [&](int level, std::vector<EnemyWave> w) {
+    levels.Exchange(level, w);
     std::string out;
     for (int i = 0; i < 5; ++i) out += w[i].name + (i < 4 ? "," : "");
     return out;
@@ -81,7 +83,7 @@ TEST_F(FightTest, LevelsExchangeWavesBeforeTheyStart) {
   // The stage stays: each place keeps its stretch.
   waves[0].areaMinX = -8;
   waves[13].areaMinX = 200;
-  BEU_WaveSystem::ExchangeWaves(1, waves);
+  levels.Exchange(1, waves);
   EXPECT_EQ(waves[0].areaMinX, -8);
   EXPECT_EQ(waves[0].name, "13");
 }

@@ -51,27 +51,62 @@ TEST(ModeLinksTest, EveryLinkResolvesOnceItsOwnerIsLinkedAndPendingOnesAreListed
   if (!pending.empty()) std::cout << "Links whose owner is not built yet:\n" << pending;
 }
 
-// Game code reaches other modes only through the declared links, never by a name it spells
-// out itself (the tests run from the source tree).
-TEST(ModeLinksTest, GameFoldersNameOtherModesOnlyThroughTheLinks) {
-  const std::regex spelled(
-      R"((peer::(FindController|Static|SetStatic)\s*(<[^>]*>)?|RunStaticBase::Find)\s*\(\s*")");
+// A lookup handed a name spelled in the code.
+const std::regex& SpelledName() {
+  static const std::regex r(
+      R"((FindField|FindMethod|FindController|TypeRegistry::Find|RunStaticBase::Find)\s*\(\s*")"
+      R"(|\bStatic\s*<[^;()]*>\s*\(\s*")"      // a run static by its name
+      R"(|(^|[^\w.>:])Find\s*\(\s*")"          // a free lookup of a type by name
+      R"(|peer::\w+\s*(<[^>]*>)?\s*\([^;]*")"  // a peer's member by its name
+      R"(|type\(\)\.name\s*[!=]=)");           // a type name compared by hand
+  return r;
+}
+
+// Code reaches other folders only by type (an include, an interface the game registers) or
+// through the declared links, never by a name it spells out itself: no literal type, field,
+// method or run static name handed to a lookup, no type name compared by hand, in the kits
+// and in the game folders alike. Objects of a scene found by their own names (a child
+// transform, a tagged object) are scene data, not code. The tests run from the source tree.
+TEST(ModeLinksTest, NoFolderReachesAnotherByASpelledName) {
+  const std::regex& spelled = SpelledName();
   std::string found;
-  for (const char* folder :
-       {"shell", "hero", "world", "fight", "career", "utilities", "monetization", "scenes"}) {
-    if (!std::filesystem::is_directory(folder)) continue;
+  int files = 0;
+  for (const char* folder : {"platform", "shell", "hero", "world", "fight", "career", "utilities",
+                             "monetization", "scenes"}) {
+    ASSERT_TRUE(std::filesystem::is_directory(folder)) << folder << ": run from the source tree";
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
       const std::string ext = entry.path().extension().string();
       if (ext != ".cpp" && ext != ".h") continue;
+      // The runtime's registry and the peer lookups implement the names, by variable.
+      const std::string path = entry.path().generic_string();
+      if (path.starts_with("platform/engine/") || path == "shell/reward_routines.cpp") continue;
+      ++files;
       std::ifstream in(entry.path());
       std::string line;
       for (int n = 1; std::getline(in, line); ++n)
-        if (std::regex_search(line, spelled))
-          found += "  " + entry.path().string() + ":" + std::to_string(n) + ": " + line + "\n";
+        if (std::regex_search(line, spelled)) found += "  " + path + ":" + std::to_string(n) + ": " + line + "\n";
     }
   }
-  EXPECT_TRUE(found.empty()) << "names spelled out instead of declared in shell/mode_links.h:\n"
+  EXPECT_GT(files, 100);
+  EXPECT_TRUE(found.empty()) << "names spelled out instead of typed or declared in shell/mode_links.h:\n"
                              << found;
+}
+
+// The check above knows each way a name gets spelled.
+TEST(ModeLinksTest, TheSpelledNameCheckCatchesEachForm) {
+  const std::regex& spelled = SpelledName();
+  for (const char* bad : {R"(Call(Find("Ads_Manager"), "ShowInterstitialWithPanel");)",
+                          R"(auto* t = Static<bool>("commercialAdDelay.disableTimer");)",
+                          R"(peer::Static<Ref<GameObject>>("VehicleEntry.currentVehicle"))",
+                          R"(TypeRegistry::Find("CareerGamePlayManager"))", R"(type->FindField("coinText"))",
+                          R"(c->type().FindMethod("dead"))", R"(peer::Call(gc, "ClearUI", MethodArg{false});)",
+                          R"(if (c->type().name == type) return c;)", R"(RunStaticBase::Find("X.y"))"})
+    EXPECT_TRUE(std::regex_search(bad, spelled)) << bad;
+  for (const char* fine : {R"(Transform* roads = levelRoot.transform().Find("Roads");)",
+                           R"(GameObject* o = GameObject::Find("TypingSound");)",
+                           R"(peer::Call(peer::FindController(links::Player_Handler), links::Player_Handler_EnterHeliBtn);)",
+                           R"(Debug::Log("Find(\"x\") failed");)"})
+    EXPECT_FALSE(std::regex_search(fine, spelled)) << fine;
 }
 
 }  // namespace

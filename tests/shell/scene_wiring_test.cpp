@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/animation/animator.h"
+#include "platform/kits/traffic/traffic_service.h"
+#include "platform/physics/physics_world.h"
+#include "platform/store/memory_store.h"
 #include "platform/ui/ui.h"
 #include "scenes/game_setup.h"
 #include "scenes/scene_builders.h"
@@ -35,6 +40,22 @@ TEST_F(SceneWiringTest, EveryBuildListSceneWiresOnlyBoundNamesAndDeclaredTypes) 
             << c->type().name << " on '" << o->name << "' is not registered by its folder";
     ClearLog();
   }
+}
+
+// Physics steps before traffic drives in every scene, not in the order a scene's first
+// collider and first traffic car happen to be made.
+TEST(PlatformServicesTest, PhysicsThenTrafficAreInTheFrameBeforeAnySceneIsBuilt) {
+  RuntimeConfig config;
+  config.store = std::make_unique<MemoryStore>();
+  Runtime rt(std::move(config));
+  scenes::InstallPlatformServices(rt);
+  const std::vector<FrameService*>& order = rt.frameServices();
+  auto at = [&](FrameService* s) { return std::find(order.begin(), order.end(), s) - order.begin(); };
+  FrameService* physics = rt.FindService<PhysicsWorld>();
+  FrameService* traffic = rt.FindService<TrafficService>();
+  ASSERT_NE(physics, nullptr);
+  ASSERT_NE(traffic, nullptr);
+  EXPECT_LT(at(physics), at(traffic));
 }
 
 class Door : public Behaviour {

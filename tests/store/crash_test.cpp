@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/engine/distributions.h"
 #include "platform/store/profile_store.h"
 #include "platform/store/sqlite_store.h"
 #include "store_test_util.h"
@@ -66,7 +67,7 @@ TEST(StoreCrashTest, KilledWriterNeverLosesAReturnedWrite) {
   TempDir dir;
   const std::string path = dir / "profile.db";
   std::mt19937 rng(20240611);
-  std::uniform_int_distribution<int> delay_us(0, 8000);
+  const auto delay_us = [](std::mt19937& g) { return dist::UniformInt(g, 0, 8000); };
   std::map<std::string, int32_t> reported;  // last returned value per key
   int32_t base = 1;
   int32_t ceiling = 0;  // highest value any writer may have committed

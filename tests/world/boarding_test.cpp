@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <set>
 
+#include "career/city_boarding.h"
 #include "career/player_handler.h"
 #include "platform/audio/audio.h"
 #include "platform/kits/controllers/player_cameras.h"
@@ -42,6 +43,7 @@ class BoardingTest : public WorldTest {
     ground.transform().SetPosition({0, -0.5f, 0});
     ground.AddComponent<BoxCollider>().size = {200, 1, 200};
     gc = &MakeObject("GameControl").AddComponent<GameControl>();
+    gc->events = std::make_unique<CityBoarding>();
     gc->getInVehicle = Ref(&MakeObject("GetInCar"));
     gc->getInBike = Ref(&MakeObject("GetInBike"));
     gc->playerControls = Ref(&MakeObject("PlayerControls"));

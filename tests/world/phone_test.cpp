@@ -2,6 +2,7 @@
 // to the stunt ramp and back, on the phone screen the scenes build.
 #include <gtest/gtest.h>
 
+#include "career/city_boarding.h"
 #include "platform/audio/audio.h"
 #include "platform/kits/vehicles/game_control.h"
 #include "platform/kits/weapons/helicopter_controller.h"
@@ -108,6 +109,7 @@ class PhoneTest : public WorldTest {
     career->playerName = Ref(&MakeObject("HeroNameTag").AddComponent<TextMesh>());
     tankEntry = &MakeObject("TankEnter_Exit").AddComponent<TankEnter_Exit>();
     control = &MakeObject("GameControl").AddComponent<GameControl>();
+    control->events = std::make_unique<CityBoarding>();
     StepFrames(1);
   }
   GameObject& Hero() { return *career->player; }

@@ -4,6 +4,7 @@
 #include "platform/kits/traffic/pedestrian.h"
 #include "platform/kits/traffic/traffic_node.h"
 #include "platform/kits/traffic/traffic_obstacle.h"
+#include "platform/kits/traffic/traffic_service.h"
 #include "platform/kits/traffic/traffic_vehicle_ai.h"
 #include "platform/kits/traffic/traffic_vehicle_controller.h"
 
@@ -15,3 +16,5 @@ void RegisterTrafficKitTypes() {
   RegisterType<TrafficObstacle>();
   RegisterType<Pedestrian>();
 }
+
+void InstallTraffic(Runtime& rt) { rt.Service<TrafficService>(); }

@@ -1,5 +1,6 @@
 #include "platform/kits/traffic/traffic_random.h"
 
+#include "platform/engine/distributions.h"
 #include "platform/engine/facades.h"
 
 std::mt19937& TrafficRandom::Stream() {
@@ -14,14 +15,12 @@ std::mt19937& TrafficRandom::Stream() {
 
 int TrafficRandom::Range(int min, int max) {
   if (max <= min) return min;
-  std::uniform_int_distribution<int> d(min, max - 1);
-  return d(Stream());
+  return dist::UniformInt(Stream(), min, max - 1);
 }
 
 float TrafficRandom::Range(float min, float max) {
   if (max <= min) return min;
-  std::uniform_real_distribution<float> d(min, max);
-  return d(Stream());
+  return dist::UniformFloat(Stream(), min, max);
 }
 
 Vector3 TrafficRandom::insideUnitSphere() {

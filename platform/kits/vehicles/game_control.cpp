@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/kits/traffic/traffic_vehicle_controller.h"
 #include "platform/kits/vehicles/bike_control.h"
 #include "platform/kits/vehicles/vehicle_camera.h"
+#include "platform/kits/vehicles/vehicle_control.h"
+#include "platform/kits/weapons/weapon_launcher.h"
 
 namespace {
 // Pedals and steering come from buttons and scripts: keep them in range, NaN as let go.
@@ -14,76 +17,10 @@ void Show(const Ref<GameObject>& o, bool on) {
   if (o) o->SetActive(on);
 }
 
-// ---- Peers by their published names ----
-bool Enabled(Component* c) {
-  auto* b = dynamic_cast<Behaviour*>(c);
-  return !b || b->enabled();
+// The vehicle the hero boarded last, as the game keeps it.
+GameObject* CurrentVehicle(const std::unique_ptr<BoardingEvents>& events) {
+  return events ? events->BoardedVehicle() : nullptr;
 }
-Component* Find(const std::string& type) {
-  for (GameObject* o : CurrentRuntime().AllObjects()) {
-    if (!o || o->destroyed() || !o->activeInHierarchy()) continue;
-    for (auto& c : o->components())
-      if (c && !c->destroyed() && c->type().name == type && Enabled(c.get())) return c.get();
-  }
-  return nullptr;
-}
-Component* On(GameObject* o, const std::string& type) {
-  if (!o) return nullptr;
-  for (auto& c : o->components())
-    if (c && !c->destroyed() && c->type().name == type) return c.get();
-  return nullptr;
-}
-std::vector<Component*> Under(GameObject* root, const std::string& type) {
-  std::vector<Component*> out;
-  if (!root) return out;
-  for (Component* c : root->GetComponentsInChildren<Component>(true))
-    if (c->type().name == type) out.push_back(c);
-  return out;
-}
-Ref<GameObject> ObjectField(Component* owner, const std::string& field) {
-  if (!owner) return {};
-  const FieldInfo* f = owner->type().FindField(field);
-  if (!f) return {};
-  FieldValue v = f->get(*owner);
-  if (auto* g = dynamic_cast<GameObject*>(v.object)) return Ref<GameObject>(g);
-  if (auto* c = dynamic_cast<Component*>(v.object)) return Ref<GameObject>(&c->gameObject());
-  return {};
-}
-bool BoolField(Component* owner, const std::string& field) {
-  if (!owner) return false;
-  const FieldInfo* f = owner->type().FindField(field);
-  return f && f->get(*owner).b;
-}
-void SetField(Component* owner, const std::string& field, const std::string& text) {
-  if (!owner) return;
-  if (const FieldInfo* f = owner->type().FindField(field)) f->set(*owner, text);
-}
-void Call(Component* owner, const std::string& method, const MethodArg& arg = {}) {
-  if (!owner) return;
-  if (const MethodInfo* m = owner->type().FindMethod(method)) m->call(*owner, arg);
-}
-template <class T>
-RunStatic<T>* Static(const std::string& name) {
-  return dynamic_cast<RunStatic<T>*>(RunStaticBase::Find(name));
-}
-// The vehicle the hero boarded last (kept by the vehicle-entry component).
-GameObject* CurrentVehicle() {
-  auto* v = Static<Ref<GameObject>>("VehicleEntry.currentVehicle");
-  return v ? v->get().get() : nullptr;
-}
-// A scene singleton published as `Type.instance`: the first enabled one of that type.
-Component* Instance(const std::string& type) { return Find(type); }
-
-void HideMarkerOn(const Ref<GameObject>& target) {
-  if (!target) return;
-  for (Component* m : Under(target.get(), "HudMarker")) SetField(m, "showMarker", "false");
-}
-void ShowInterstitial() {
-  // The pacing helper's break: its panel on game time, then the interstitial.
-  if (!Find("Ads_Manager")) return;
-  Call(Find("AdsHelper"), "ShowInterstitialWithPanel");
-}
-bool OnRamp() { return BoolField(Instance("MobileManager"), "isOnRamp"); }
 }  // namespace
 
 void GameControl::Bind(MethodTable<GameControl>& m) {
@@ -114,17 +51,12 @@ void GameControl::Bind(MethodTable<GameControl>& m) {
   m.Field("controlMode", &GameControl::controlMode);
   m.Field("isBike", &GameControl::isBike);
   m.Field("drivingTimer", &GameControl::drivingTimer);
-  m.Field("levelindex", &GameControl::levelindex);
   m.Field("vehicleCamera", &GameControl::vehicleCamera);
 }
 
 void GameControl::Awake() { manager = Ref(this); }
 
 void GameControl::Start() {
-  levelindex = Prefs::GetInt("CareerLevel");
-  // The traffic manager's driving camera, else the scene's own.
-  Ref<GameObject> cam = ObjectField(Find("AIContoller"), "vehicleCamera");
-  if (cam) vehicleCamera = Ref(cam->GetComponent<VehicleCamera>());
   if (!vehicleCamera) vehicleCamera = Ref(FindObjectOfType<VehicleCamera>());
 }
 
@@ -132,7 +64,7 @@ void GameControl::Update() {
   drivingTimer = std::max(0.0f, drivingTimer - Time::unscaledDeltaTime());
   // The camera follows the vehicle being driven.
   if (vehicleCamera && driving.get())
-    if (GameObject* v = CurrentVehicle(); v && vehicleCamera->target.get() != v) {
+    if (GameObject* v = CurrentVehicle(events); v && vehicleCamera->target.get() != v) {
       vehicleCamera->target = Ref(v);
       vehicleCamera->Snap();
     }
@@ -142,7 +74,7 @@ void GameControl::GetInVehicle() { GetIn(false); }
 void GameControl::GetInBike() { GetIn(true); }
 
 void GameControl::GetIn(bool bike) {
-  if (auto* carrying = Static<bool>("Player_Handler.pickedObject"); carrying && carrying->get()) {
+  if (events && !events->MayBoard()) {
     if (missionText) {
       missionText->SetActive(true);
       Invoke("DisableMissionText", 2.5f);
@@ -152,8 +84,7 @@ void GameControl::GetIn(bool bike) {
   // One change a second: a double tap boards once.
   if (!(drivingTimer == 0 || drivingTimer < 2)) return;
   isBike = bike;
-  // The radio comes on with the engine: a song of the phone's at random.
-  Call(Instance("MobileManager"), "PlayRadio");
+  if (events) events->Boarded();
   Show(MobileStuff, false);
   driving = true;
   drivingTimer = 3;
@@ -163,85 +94,36 @@ void GameControl::GetIn(bool bike) {
 }
 
 void GameControl::Delay() {
-  if (!OnRamp()) Show(Go_to_Ramp, true);
-  GameObject* v = CurrentVehicle();
+  if (!(events && events->OnRamp())) Show(Go_to_Ramp, true);
+  GameObject* v = CurrentVehicle(events);
   if (!v) return;
   auto* car = v->GetComponent<VehicleControl>();
-  if (Component* ai = On(v, "TrafficVehicleController")) {
+  // A traffic car taken over: its own driver lets go.
+  if (auto* ai = v->GetComponent<TrafficVehicleController>()) {
     Debug::Log("OKKKKKKKKKK");
-    if (auto* b = dynamic_cast<Behaviour*>(ai)) b->set_enabled(false);
+    ai->set_enabled(false);
   }
   if (car) car->set_enabled(true);
 }
 
 void GameControl::adDelayBike() {
-  if (Prefs::GetInt("FirstTimeinBike") != 0) return;
-  Prefs::SetInt("FirstTimeinBike", 1);
-  ShowInterstitial();
+  if (events) events->BikeRide();
 }
 
 void GameControl::CheckGetIn() {
-  GameObject* v = CurrentVehicle();
-  const bool mission = v && On(v, "completed");
-  Component* gameUi = Find("GameUI");
-  auto panelOff = [&](const char* panel) { Show(ObjectField(gameUi, panel), false); };
-  auto nextStage = [&](Component* controller, const Ref<GameObject>& target, Component* cut) {
-    HideMarkerOn(target);
-    if (cut && cut->transform().childCount() > 0) cut->transform().GetChild(0)->gameObject().SetActive(true);
-    Show(ObjectField(controller, "getOutButton"), false);
-    Call(Find("Statement"), "newMissionStatement");
-  };
-  if (Prefs::GetInt("CareerMode") == 1) {
-    Component* career = Find("CareerGamePlayManager");
-    Component* cut = Find("CareerGamePlayCutScene1");
-    if (levelindex == 5) {
-      if (v) Debug::Log("Gari mili k nai");
-      if (mission) {
-        if (auto* t = Static<bool>("commercialAdDelay.disableTimer")) *t = true;
-        Debug::Log("Script mili k nai");
-        nextStage(career, ObjectField(cut, "target"), cut);
-        panelOff("playerControl");
-        return;
-      }
-    } else if (levelindex == 2) {
-      if (v) {
-        Debug::Log("Level 3 ki Gari mili k nai");
-        if (mission) {
-          Debug::Log("Level 3 ki Script mili k nai");
-          nextStage(career, ObjectField(cut, "target"), cut);
-          panelOff("playerControl");
-          panelOff("vehicleControl");
-          return;
-        }
-        Debug::Log("idhar q aay ho ?");
-      } else {
-        Debug::Log("Yahan ana mana hy");
-      }
-    }
-  } else if (auto* level = Static<int>("Global_Script.CurrLevelPlay");
-             mission && level && (level->get() == 2 || level->get() == 5)) {
-    // The met giver's level (CurrLevelIndex is the stored Tank1, not a level); only the
-    // mission's own vehicle starts its stage, any other car drives as usual.
-    Component* cut = Find("CutScene1");
-    nextStage(Find("Game_Controller"), ObjectField(cut, "target"), nullptr);
-    panelOff("playerControl");
-    return;
-  }
-  // Any other car: the driving controls come up a second later.
-  panelOff("playerControl");
-  Call(gameUi, "waitUIEnable");
+  if (events) events->Seated(CurrentVehicle(events));
 }
 
 void GameControl::GetOutVehicle() {
   if (!(drivingTimer == 0 || drivingTimer < 2)) return;
-  Call(Find("GameUI"), "waitUIDisable");
+  if (events) events->LeftVehicle();
   Show(MobileStuff, true);
   driving = false;
   drivingTimer = 3;
-  GameObject* v = CurrentVehicle();
+  GameObject* v = CurrentVehicle(events);
   if (!v) return;
   if (auto* car = v->GetComponent<VehicleControl>()) car->activeControl = false;
-  for (Component* w : Under(v, "WeaponLauncher")) SetField(w, "AutoFire", "false");
+  for (WeaponLauncher* w : v->GetComponentsInChildren<WeaponLauncher>(true)) w->AutoFire = false;
 }
 
 void GameControl::CameraSwitch() {

@@ -3,11 +3,13 @@
 // hand brake and the boost write them through the setters below (buttons bind them by name),
 // the keyboard adds to them, and every car with the player in it reads them.
 //
-// It also takes the city's get-in and get-out buttons for cars and bikes. The game objects it
-// meets there (the career manager, the stage line, the phone, the ad helper) belong to game
-// folders this kit does not link; it reaches them by the names they publish and skips each
-// step when its peer is absent.
+// It also takes the city's get-in and get-out buttons for cars and bikes. What boarding means
+// to the game (its stage, its panels, its ads) it leaves to the `BoardingEvents` the scene
+// hands it.
+#include <memory>
+
 #include "platform/engine/engine.h"
+#include "platform/kits/vehicles/boarding_events.h"
 
 class VehicleCamera;
 
@@ -34,8 +36,8 @@ class GameControl : public Behaviour {
   // ---- Working state ----
   bool isBike = false;       // the last vehicle entered is a bike
   float drivingTimer = 0;    // real seconds before the next change is taken; runs down to 0
-  int levelindex = 0;        // CareerLevel, read on the first frame
-  Ref<VehicleCamera> vehicleCamera;
+  Ref<VehicleCamera> vehicleCamera;  // the scene's driving camera, else the first one found
+  std::unique_ptr<BoardingEvents> events;  // the game's side of boarding; none drives only
 
   static void Bind(MethodTable<GameControl>& m);
 

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 
+#include "platform/engine/distributions.h"
 #include "platform/engine/json_file.h"
 
 namespace {
@@ -420,7 +421,7 @@ size_t AdNetworkSimulation::PendingEvents() const {
 bool AdNetworkSimulation::Draw(double rate) {
   if (rate <= 0) return false;
   if (rate >= 1) return true;
-  return std::uniform_real_distribution<double>(0.0, 1.0)(rng_) < rate;
+  return dist::UniformDouble(rng_, 0.0, 1.0) < rate;
 }
 
 bool AdNetworkSimulation::DrawFill(AdNetwork network, AdFormat format) {
@@ -433,7 +434,7 @@ std::string AdNetworkSimulation::DrawError(AdNetwork network, AdFormat format) {
   auto& errors = config_.network(network).format(format).errors;
   if (errors.empty()) return network == AdNetwork::Max ? "NoFill" : "No fill.";
   if (errors.size() == 1) return errors[0];
-  return errors[std::uniform_int_distribution<size_t>(0, errors.size() - 1)(rng_)];
+  return errors[dist::UniformInt<size_t>(rng_, 0, errors.size() - 1)];
 }
 
 MaxAdInfo AdNetworkSimulation::MaxInfo(AdFormat format, const std::string& unit) const {
