@@ -223,7 +223,7 @@ void BuildUi(GameObject& ui) {
   manager.UI_fader = Ref(&fader);
 
   auto menu = [&](const std::string& name, bool panel) -> GameObject& {
-    GameObject& root = panel ? Panel(rt, name, &canvas, UiRect(0.2f, 0.15f, 0.6f, 0.7f), false)
+    GameObject& root = panel ? Modal(Panel(rt, name, &canvas, UiRect(0.2f, 0.15f, 0.6f, 0.7f), false))
                              : Place(rt, name, &canvas, UiRect(0, 0, 1, 1));
     // The HUD starts shown: its bars must be awake before the first fight reads them.
     root.SetActive(name == "HUD");
@@ -348,7 +348,7 @@ void TouchControls(Runtime& rt, GameObject& canvas, BEU_PanelsManager& panels) {
 }
 
 void SkinPanel(Runtime& rt, GameObject& canvas, BEU_PanelsManager& panels, Ring_PanelsManager& ring) {
-  GameObject& panel = Panel(rt, "PlayerTextureFillPanel", &canvas, UiRect(0.2f, 0.2f, 0.6f, 0.6f), false);
+  GameObject& panel = Modal(Panel(rt, "PlayerTextureFillPanel", &canvas, UiRect(0.2f, 0.2f, 0.6f, 0.6f), false));
   Label(rt, "SkinProgressTitle", &panel, UiRect(0.1f, 0.8f, 0.8f, 0.15f), "NEW SKIN PROGRESS", 26);
   GameObject& bg = Panel(rt, "TextureFillingBg", &panel, UiRect(0.3f, 0.25f, 0.4f, 0.5f), true);
   GameObject& fill = Panel(rt, "TextureFilling", &panel, UiRect(0.3f, 0.25f, 0.4f, 0.5f), true);
@@ -374,7 +374,7 @@ void SkinPanel(Runtime& rt, GameObject& canvas, BEU_PanelsManager& panels, Ring_
   Button& claim = MethodButton(rt, "ClaimSkinButton", &canvas, UiRect(0.4f, 0.08f, 0.2f, 0.1f), "Claim", panels, "ClaimSkin");
   claim.gameObject().SetActive(false);
   panels.claimBtn = Ref(&claim.gameObject());
-  GameObject& congrats = Panel(rt, "CongratsPanel", &canvas, UiRect(0.3f, 0.3f, 0.4f, 0.4f), false);
+  GameObject& congrats = Modal(Panel(rt, "CongratsPanel", &canvas, UiRect(0.3f, 0.3f, 0.4f, 0.4f), false));
   Label(rt, "CongratsText", &congrats, UiRect(0.1f, 0.5f, 0.8f, 0.3f), "Congratulations!", 26);
   Button& ok = MakeButton(rt, "CongratsOkButton", &congrats, UiRect(0.3f, 0.1f, 0.4f, 0.2f), "OK");
   ShowOnClick(ok, congrats, false);
@@ -382,7 +382,7 @@ void SkinPanel(Runtime& rt, GameObject& canvas, BEU_PanelsManager& panels, Ring_
 }
 
 void ModePanel(Runtime& rt, GameObject& canvas, BEU_PanelsManager& panels) {
-  GameObject& panel = Panel(rt, "ModePanel", &canvas, UiRect(0.2f, 0.2f, 0.6f, 0.6f), false);
+  GameObject& panel = Modal(Panel(rt, "ModePanel", &canvas, UiRect(0.2f, 0.2f, 0.6f, 0.6f), false));
   Label(rt, "ModePanelTitle", &panel, UiRect(0.1f, 0.75f, 0.8f, 0.2f), "TRY ANOTHER MODE?", 26);
   int career = Prefs::GetInt(keys::CareerLevel);
   int parking = std::max(1, Prefs::GetInt(keys::CurrentLevel));
@@ -473,7 +473,7 @@ void BuildFight(Runtime& rt, bool ringRestart) {
   panels.sunWheel = Ref(&Panel(rt, "SunWheel", &canvas, UiRect(0.9f, 0.75f, 0.08f, 0.1f), false, "SunWheel"));
   SkinPanel(rt, panelsCanvas, panels, ring_);
   ModePanel(rt, panelsCanvas, panels);
-  GameObject& loading = Panel(rt, "LoadingPanel", &panelsCanvas, UiRect(0, 0, 1, 1), false, "Loading");
+  GameObject& loading = Modal(Panel(rt, "LoadingPanel", &panelsCanvas, UiRect(0, 0, 1, 1), false, "Loading"));
   GameObject& fill = Panel(rt, "LoadingFill", &loading, UiRect(0.2f, 0.1f, 0.6f, 0.05f), true, "LoadingBar");
   Image* fillImage = fill.GetComponent<Image>();
   fillImage->fillAmount = 0;
@@ -492,6 +492,10 @@ void BuildFight(Runtime& rt, bool ringRestart) {
   panels.levelProgressCoins = ChildComponent<Text>(ui, "Canvas/LevelComplete/LevelProgressCoinsText");
   panels.powerCoins = ChildComponent<Text>(ui, "Canvas/LevelComplete/PowerCoinsText");
   panels.totalRewardedCoins = ChildComponent<Text>(ui, "Canvas/LevelComplete/TotalRewardedCoinsText");
+  panels.reward2xBtn = Ref(&ui.transform().Find("Canvas/LevelComplete/Reward2xButton")->gameObject());
+  for (const char* row : {"LevelProgressCoinsText", "PowerCoinsText", "RewardedCoinsText", "TotalRewardedCoinsText"})
+    for (const std::string& name : {std::string(row), std::string(row) + "Label"})
+      panels.rewardRows.push_back(Ref(&ui.transform().Find("Canvas/LevelComplete/" + name)->gameObject()));
 
   // The stage: areas one after another along x (the ring is one area).
   // The camera looks back along z, so the screen's right is -x: the level runs that way.

@@ -96,9 +96,14 @@ InputField& NameField(Runtime& rt, GameObject* parent, UiRect rect, const std::s
   return input;
 }
 
+GameObject& Modal(GameObject& panel) {
+  if (!panel.GetComponent<ModalPanel>()) panel.AddComponent<ModalPanel>();
+  return panel;
+}
+
 GameObject& AwardDialog(Runtime& rt, GameObject& canvas, const std::string& message,
                         Component& target, const std::string& clickMethod) {
-  GameObject& award = Panel(rt, "dialogaward", &canvas, UiRect(0.3f, 0.3f, 0.4f, 0.4f), false);
+  GameObject& award = Modal(Panel(rt, "dialogaward", &canvas, UiRect(0.3f, 0.3f, 0.4f, 0.4f), false));
   award.GetComponent<UiRect>()->order = 30;
   Label(rt, "AwardText", &award, UiRect(0.1f, 0.5f, 0.8f, 0.35f), message, 24);
   Button& ok = MethodButton(rt, "AwardOkButton", &award, UiRect(0.3f, 0.1f, 0.4f, 0.25f), "OK",

@@ -604,6 +604,16 @@ void ExpectActive(LineContext& c) {
                      (active ? "active" : "inactive")};
 }
 
+void ExpectCovered(LineContext& c) {
+  bool want = c.arg(2) == "true";
+  GameObject* o = FindObject(c.rt(), c.arg(1), true);
+  if (!o) throw LineFailed{"expected an active object named " + Quote(c.arg(1)) + " but there is none"};
+  bool covered = ModalPanel::Covers(*o);
+  if (covered != want)
+    throw LineFailed{"expected object " + Quote(c.arg(1)) + (want ? " to be" : " not to be") +
+                     " under an open modal panel but it is" + (covered ? "" : " not")};
+}
+
 void ExpectText(LineContext& c) {
   // Active objects first; a hidden one still holds its text.
   GameObject* found = nullptr;
@@ -839,6 +849,10 @@ const CommandSpec kCommands[] = {
      DeletePref},
     {"expect-active", 2, 2, "expect-active OBJECT true|false",
      "whether an object of that name is active in the hierarchy", CheckFlag2, ExpectActive},
+    {"expect-covered", 2, 2, "expect-covered OBJECT true|false",
+     "whether an open modal panel (phone, ad break, result, pause, mode offer) covers the "
+     "active object, so the screen neither shows it nor takes its taps",
+     CheckFlag2, ExpectCovered},
     {"expect-text", 2, 2, "expect-text OBJECT TEXT",
      "the text of the Text, TextMesh or InputField on the object", nullptr, ExpectText},
     {"expect-scene", 1, 1, "expect-scene NAME-OR-INDEX", "the active scene", CheckScene1,
