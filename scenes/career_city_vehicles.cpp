@@ -70,10 +70,10 @@ void Handle(Runtime& rt, GameObject& vehicle, Vector3 at) {
 // A car or a bike the hero can take: its drive and its handle.
 void Rideable(Runtime& rt, GameObject& v, bool bike) {
   if (bike) {
-    vehicle_setup::MakeBike(v, {.mass = 220, .size = {0.7f, 1.0f, 2.0f}, .wheelBase = 1.4f, .track = 0, .power = 90});
+    vehicle_setup::MakeBike(v, CityBikeSpec());
     Handle(rt, v, {-0.7f, 0.8f, 0});
   } else {
-    vehicle_setup::MakeCar(v, {});
+    vehicle_setup::MakeCar(v, CityCarSpec());
     Handle(rt, v, {-1.2f, 0.8f, 0.3f});
   }
 }

@@ -9,6 +9,9 @@
 #include "platform/render/model_library.h"
 
 namespace {
+// N of brake force per kg of car: about 0.9 g at full pedal.
+constexpr float kBrakingPerKg = 8.8f;
+
 // The built-in garage, used where data/vehicles.json is missing or bad.
 std::vector<GarageCar> BuiltInGarage() {
   std::vector<GarageCar> cars;
@@ -87,6 +90,8 @@ void ParkingContent::LoadGarage() {
       c.spec.grip = v["grip"].Positive(c.spec.grip);
       c.spec.topSpeed = v["topSpeed"].Positive(c.spec.topSpeed);
       c.spec.driveWheels = v["drive"].OneOf({"rear", "front", "all"}, 0);
+      // Brakes that stop a heavy car as short as a light one, unless the file says otherwise.
+      c.spec.brakePower = v["brakePower"].Positive(c.spec.mass * kBrakingPerKg);
       cars.push_back(c);
     }
     if (cars.size() != 10) root["vehicles"].Fail("10 vehicles");

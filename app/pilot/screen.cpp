@@ -42,10 +42,6 @@ void Hold(const std::string& name, bool on) {
 }
 
 void PushStick(TouchJoystick& stick, float x, float z) {
-  if (std::abs(x) < 1e-3f && std::abs(z) < 1e-3f) {
-    if (stick.held()) stick.Release();
-    return;
-  }
   float sx = x, sy = z;
   if (Camera* cam = Camera::main()) {
     Vector3 r = cam->transform().right(), f = cam->transform().forward();
@@ -55,9 +51,17 @@ void PushStick(TouchJoystick& stick, float x, float z) {
     sx = r.x * x + r.z * z;
     sy = f.x * x + f.z * z;
   }
+  PushStickAxes(stick, sx, sy);
+}
+
+void PushStickAxes(TouchJoystick& stick, float x, float y) {
+  if (std::abs(x) < 1e-3f && std::abs(y) < 1e-3f) {
+    if (stick.held()) stick.Release();
+    return;
+  }
   const float range = stick.movementRange > 0 ? stick.movementRange : 1.0f;
   if (!stick.held()) stick.PointerDown({0, 0});
-  stick.Drag({std::clamp(sx, -1.0f, 1.0f) * range, std::clamp(sy, -1.0f, 1.0f) * range});
+  stick.Drag({std::clamp(x, -1.0f, 1.0f) * range, std::clamp(y, -1.0f, 1.0f) * range});
 }
 
 }  // namespace pilot
