@@ -39,8 +39,11 @@ class HudMarker : public Behaviour {
 // The kit's switches for every marker at once.
 struct HudMarkers {
   static inline RunStatic<bool> hidden{"HudMarkers.hidden", false};
-  float distance = 0;  // metres from the player (or the camera)
-  Rect labelRect;      // where the label went this frame (OnGUI's y down), clear of the others
+  // Whom the distances are measured from: the hero the player steers.
+  static inline RunStatic<Ref<GameObject>> measuredFrom{"HudMarkers.measuredFrom"};
+  // The labels drawn so far this frame, so the next one goes where it overlaps none.
+  static inline RunStatic<std::vector<Rect>> placed{"HudMarkers.placed"};
+  static inline RunStatic<int> placedFrame{"HudMarkers.placedFrame", -1};
   static void HideAll() { hidden = true; }
   static void ShowAll() { hidden = false; }
 };
