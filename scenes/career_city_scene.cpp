@@ -23,6 +23,9 @@
 #include "platform/kits/controllers/third_person_controller.h"
 #include "platform/kits/effects/fire_effect.h"
 #include "platform/kits/hud/hud_marker.h"
+#include "platform/kits/sound/background_music.h"
+#include "platform/kits/sound/character_sound.h"
+#include "platform/kits/sound/effect_sound.h"
 #include "platform/level/level_builder.h"
 #include "platform/physics/character_controller.h"
 #include "platform/kits/weapons/damage_manager.h"
@@ -81,6 +84,7 @@ FireEffect& Fire(Runtime& rt, GameObject& group, Vector3 at, const std::vector<f
   GameObject& o = rt.CreateObject("Fire", &group.transform());
   o.transform().SetPosition(at);
   auto& fire = o.AddComponent<FireEffect>();
+  o.AddComponent<EffectSound>();
   fire.layerSizes = sizes;
   fire.layers.push_back(Ref(&Particles(rt, "Flames", o, Color(1, 0.45f, 0.05f, 1), 40, 3, 1.2f)));
   fire.layers.push_back(Ref(&Particles(rt, "Embers", o, Color(1, 0.85f, 0.2f, 1), 20, 5, 1.6f)));
@@ -149,6 +153,7 @@ HeroParts Hero(Runtime& rt, const LevelData& level) {
       ThrowController::WithThrowLayer(*ThirdPersonController::MakeAnimatorController()));
   hero.AddComponent<ThirdPersonController>();
   h.fly = &hero.AddComponent<FlyingController>();
+  hero.AddComponent<CharacterSound>();
   h.handler = &hero.AddComponent<Player_Handler>();
   h.handler->flyBehave = Ref(h.fly);
   h.attacks = &hero.AddComponent<Custam_Attacks>();
@@ -176,15 +181,16 @@ HeroParts Hero(Runtime& rt, const LevelData& level) {
   GameObject& hose = rt.CreateObject("Hose", &hero.transform());
   hose.transform().SetLocalPosition({0.3f, 1.3f, 0.6f});
   auto& hoseFx = hose.AddComponent<HoseEffect>();
-  ParticleSystem& water = Particles(rt, "Water", hose, Color(0.5f, 0.75f, 1, 0.9f), 80, 18, 1.2f);
+  hose.AddComponent<EffectSound>();
+  ParticleSystem& water = Particles(rt, "Water", hose, Color(0.6f, 0.85f, 1, 0.95f), 120, 18, 1.2f);
   water.transform().SetLocalRotation(Quaternion::Euler(-10, 0, 0));
   // Drops fly free of the hand under gravity, in a tight jet the hose aims at the fire.
   water.simulationSpace = ParticleSystemSimulationSpace::World;
   water.gravityModifier = 1;
   water.shapeAngle = 3;
   water.shapeRadius = 0.08f;
-  water.startSize = 0.35f;
-  water.endSizeMultiplier = 1.6f;
+  water.startSize = 0.45f;
+  water.endSizeMultiplier = 1.8f;
   water.gameObject().SetActive(false);
   hoseFx.water = Ref(&water);
   // The throwing axe in the right hand, and the point its flight back curves through.
@@ -254,6 +260,9 @@ void BuildCareerCityScene(Runtime& rt) {
   eye.tag = "MainCamera";
   eye.AddComponent<Camera>().fieldOfView = 60;
   eye.AddComponent<AudioListener>();
+  auto& music = eye.AddComponent<BackgroundMusic>();
+  music.clip = "Music1";
+  music.volume = 0.4f;
   auto& orbit = eye.AddComponent<PlayerOrbitCamera>();
   orbit.target = Ref(hero.hero);
   orbit.yaw = hero.hero->transform().rotation().eulerAngles().y;

@@ -270,7 +270,9 @@ CityTraffic BuildCityTraffic(Runtime& rt, GameObject& levelRoot, const LevelData
 
   GameObject& controller = rt.CreateObject("AIController");
   made.controller = &controller.AddComponent<AIContoller>();
-  made.controller->vehicleTemplates = {TrafficCarTemplate(drawn)};
+  // One car in six on the streets is a patrol car with its siren going.
+  PrefabRef car = TrafficCarTemplate(drawn);
+  made.controller->vehicleTemplates = {car, car, car, car, car, TrafficCarTemplate(drawn, true)};
   made.controller->humanTemplates = {PedestrianTemplate(drawn)};
   made.controller->playerCamera = Ref(&camera);
   JoinTraffic(rt);

@@ -61,7 +61,8 @@ export EM_CACHE=$out.tmp/emcache
   for d in *.dsc; do dpkg-source -x --no-check "$d" >/dev/null 2>&1; done)
 srcdir() { find "$out.tmp/src" -maxdepth 1 -type d -name "$1-*" | head -1; }
 
-flags="-O2"
+# The game runs threads on a shared memory: every library is built for it.
+flags="-O2 -pthread"
 cmake_lib() {  # name srcdir cmake-args...
   local name=$1 dir=$2; shift 2
   emcmake cmake -S "$dir" -B "build/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \

@@ -14,4 +14,14 @@ if [ ! -f "$tools/done" ]; then
   touch "$tools.tmp/done"
   rm -rf "$tools" && mv "$tools.tmp" "$tools"
 fi
-NODE_PATH=$tools/node_modules node web/tests/browser_test.js "$@"
+status=0
+NODE_PATH=$tools/node_modules node web/tests/browser_test.js "$@" || status=1
+# The same seed, the same game: the desktop's runner against the browser build's under node.
+desktop=build/dev/app/superhero
+[ -x "$desktop" ] || desktop=build/release/app/superhero
+if [ -x "$desktop" ]; then
+  web/tests/same_game.sh "$desktop" build/web/app/superhero_node.js || status=1
+else
+  echo "web: no desktop build to compare the wasm runner with (./run test builds one)"
+fi
+exit $status

@@ -299,8 +299,6 @@ SkyColours SkyFrom(Color sky) {
   return c;
 }
 
-Vector3 WorldRenderer::SunDirection() { return Vector3{0.42f, -1.0f, 0.55f}.normalized(); }
-
 std::unique_ptr<WorldRenderer> WorldRenderer::Create(std::string& error) {
   std::unique_ptr<WorldRenderer> r(new WorldRenderer);
   if (!r->Build(error)) return nullptr;
@@ -465,7 +463,7 @@ void WorldRenderer::DrawSky(const WorldView& view, const SkyColours& sky, const 
   Mat4 inv = vp.Inverse();
   glUniformMatrix4fv(sky_.invViewProj, 1, GL_FALSE, inv.m);
   glUniform3f(sky_.eye, view.eye.x, view.eye.y, view.eye.z);
-  Vector3 sun = SunDirection();
+  Vector3 sun = view.sun.normalized();
   glUniform3f(sky_.sun, sun.x, sun.y, sun.z);
   SetColor3(sky_.zenith, sky.zenith);
   SetColor3(sky_.horizon, sky.horizon);
@@ -494,7 +492,7 @@ bool WorldRenderer::ShadowPass(const WorldView& view, Mat4& light) {
   if (!shadowFbo_ || casters == 0) return false;
   Vector3 center = (lo + hi) * 0.5f;
   float radius = std::clamp((hi - lo).magnitude() * 0.5f, 2.0f, kReach);
-  Vector3 sun = SunDirection();
+  Vector3 sun = view.sun.normalized();
   light = Mat4::Orthographic(radius, 1, 0.1f, radius * 4) *
                Mat4::LookAt(center - sun * (radius * 2), center, Vector3{0, 0, 1});
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
@@ -640,7 +638,7 @@ void WorldRenderer::Render(Runtime& rt, int fbw, int fbh, const SpriteTable* spr
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glUseProgram(lit_.id);
-  Vector3 sun = SunDirection();
+  Vector3 sun = view.sun.normalized();
   glUniform3f(lit_.sun, sun.x, sun.y, sun.z);
   SetColor3(lit_.ambient, view.ambient);
   SetColor3(lit_.skyTop, sky.zenith);

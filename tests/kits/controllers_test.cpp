@@ -11,6 +11,7 @@
 #include "platform/physics/collider.h"
 #include "platform/render/render.h"
 #include "platform/render/render_types.h"
+#include "platform/ui/layout.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace {
@@ -321,6 +322,32 @@ TEST_F(ControllersTest, MarkersSitAtTheScreenEdgeWhenTheTargetIsOffScreenAndObey
   StepFrames(1);
   EXPECT_FALSE(ahead.shown);
   EXPECT_TRUE(behind.shown);
+}
+
+TEST_F(ControllersTest, MarkersKeepClearOfTheTopStripOfEachOtherAndOfAnOpenPanel) {
+  // Two targets at one spot high above: their markers sit below the banners and the pause
+  // button, and the second label goes under the first.
+  auto& first = MakeObject("First").AddComponent<HudMarker>();
+  auto& second = MakeObject("Second").AddComponent<HudMarker>();
+  first.transform().SetPosition({0, 400, 30});
+  second.transform().SetPosition({0, 400, 30});
+  StepFrames(2);
+  const float h = static_cast<float>(Screen::height());
+  for (HudMarker* m : {&first, &second}) {
+    ASSERT_TRUE(m->shown);
+    EXPECT_LE(m->screenPoint.y, h * (1 - m->topClear));
+  }
+  EXPECT_GE(second.labelRect.y, first.labelRect.y + first.labelRect.height);
+
+  // A panel that takes the screen puts every marker away until it closes.
+  GameObject& panel = MakeObject("Phone");
+  panel.AddComponent<ModalPanel>();
+  StepFrames(1);
+  EXPECT_FALSE(first.shown);
+  EXPECT_FALSE(second.shown);
+  panel.SetActive(false);
+  StepFrames(1);
+  EXPECT_TRUE(first.shown);
 }
 
 }  // namespace

@@ -132,6 +132,39 @@ TEST_F(UiLayoutTest, ButtonsClickOnReleaseOverThemselvesAndPanelsCoverWhatIsUnde
   EXPECT_EQ(counter->clicks, 2);
 }
 
+TEST_F(UiLayoutTest, AnOpenModalPanelDrawsOverEveryCanvasAndTheControlsUnderItGo) {
+  // The phone on the city's canvas, the touch keys on a canvas sorted above it.
+  GameObject& city = Canvas_("City", 0);
+  GameObject& controls = Canvas_("Controls", 5);
+  GameObject& phone = Panel("Phone", &city.transform(), UiRect{0.5f, 0, 0.5f, 1});
+  phone.AddComponent<ModalPanel>();
+  Button& close = MakeButton("Close", &phone.transform(), UiRect{0, 0, 1, 0.2f});
+  GameObject& key = Panel("FlyKey", &controls.transform(), UiRect{0.5f, 0, 0.5f, 0.2f});
+  key.AddComponent<TouchButton>().buttonName = "Fly";
+  Panel("Counter", &controls.transform(), UiRect{0, 0.9f, 0.2f, 0.1f});
+  phone.SetActive(false);
+
+  EXPECT_NE(FindElement(Layout(), &key), -1);
+  EXPECT_FALSE(ModalPanel::Covers(key));
+
+  phone.SetActive(true);
+  UiLayout l = Layout();
+  // The touch key neither draws nor takes the tap; the HUD's read-outs stay; the phone is last.
+  EXPECT_EQ(FindElement(l, &key), -1);
+  EXPECT_NE(FindElement(l, l.elements[0].object), -1);
+  EXPECT_EQ(l.elements[0].object->name, "Counter");
+  EXPECT_GT(FindElement(l, &phone), FindElement(l, l.elements[0].object));
+  EXPECT_TRUE(ModalPanel::Covers(key));
+  EXPECT_FALSE(ModalPanel::Covers(close.gameObject()));
+  Tap(750, 450);
+  EXPECT_EQ(counter->clicks, 1);
+
+  // Closed: the screen as it stands comes back.
+  phone.SetActive(false);
+  EXPECT_NE(FindElement(Layout(), &key), -1);
+  EXPECT_FALSE(ModalPanel::AnyOpen());
+}
+
 TEST_F(UiLayoutTest, TextsDoNotTakeThePointer) {
   GameObject& canvas = Canvas_("Canvas");
   MakeButton("Play", &canvas.transform(), UiRect{0.4f, 0.4f, 0.2f, 0.2f});
