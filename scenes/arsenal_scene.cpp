@@ -119,7 +119,7 @@ void BuildArsenalScene(Runtime& rt) {
     phone.clip.push_back(std::make_shared<AudioClip>("Song" + std::to_string(i), 120.0f));
 
   widgets::Label(rt, "ArsenalHelp", &canvas, UiRect(0.02f, 0.01f, 0.6f, 0.06f),
-                 "W/S drive or tilt, A/D turn, mouse aims the turret, Space/Shift climb and "
+                 "W/S drive or tilt, A/D turn, right button + mouse aims the turret, Space/Shift climb and "
                  "descend, Ctrl fires",
                  14);
 }

@@ -76,11 +76,11 @@ GameObject& Key(Runtime& rt, const std::string& name, GameObject& parent, UiRect
   return b;
 }
 
-GameObject& Stick(Runtime& rt, const std::string& name, GameObject& parent) {
-  GameObject& stick = Place(rt, name, &parent, UiRect(0.03f, 0.05f, 0.2f, 0.32f));
+TouchJoystick& Stick(Runtime& rt, const std::string& name, GameObject& parent,
+                     UiRect rect = UiRect(0.03f, 0.05f, 0.2f, 0.32f)) {
+  GameObject& stick = Place(rt, name, &parent, rect);
   stick.AddComponent<Image>().sprite = "Joystick";
-  stick.AddComponent<TouchJoystick>();
-  return stick;
+  return stick.AddComponent<TouchJoystick>();
 }
 
 // The stunt-ramp area: the level's MegaRamp... geometry, where the hero arrives, and the cars
@@ -166,7 +166,12 @@ void BuildCityTankAndHelicopter(Runtime& rt, const LevelData& level, CareerGameP
   GameObject& toRamp = Key(rt, "GotoRampBtn", tankCanvas, RampRect(), "GoToRamp", "Stunt Ramp", true);
   GameObject& backHome = Key(rt, "GoBacktoEnvBtn", tankCanvas, RampRect(), "GoToEnv", "Back to city", true);
   Key(rt, "TankPauseButton", tankCanvas, UiRect(0.46f, 0.9f, 0.08f, 0.08f), "Pause", "II");
-  Label(rt, "TankHelp", &tankCanvas, UiRect(0.3f, 0.01f, 0.4f, 0.05f), "The mouse turns the turret", 14);
+  // The turret's own stick, beside the gun.
+  TouchJoystick& aim = Stick(rt, "TurretJoystick", tankCanvas, UiRect(0.66f, 0.05f, 0.16f, 0.26f));
+  aim.horizontalAxisName = "TurretX";
+  aim.axesToUse = TouchJoystick::AxisOption::OnlyHorizontal;
+  Label(rt, "TankHelp", &tankCanvas, UiRect(0.25f, 0.01f, 0.5f, 0.05f),
+        "Aim: the turret stick, or hold the right button and move the mouse", 14);
   backHome.SetActive(false);
   tankCanvas.SetActive(false);
 

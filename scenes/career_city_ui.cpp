@@ -7,6 +7,8 @@
 #include "career/mission_objects.h"
 #include "career/player_handler.h"
 #include "career/statement.h"
+#include "fight/axe_buttons.h"
+#include "fight/throw_controller.h"
 #include "platform/input/input.h"
 #include "scenes/career_content.h"
 #include "scenes/menu_widgets.h"
@@ -35,7 +37,7 @@ Image& Fill(Runtime& rt, const std::string& name, GameObject& parent, UiRect rec
 }  // namespace
 
 void BuildCareerUi(Runtime& rt, CareerGamePlayManager& manager, Player_Handler& handler,
-                   Custam_Attacks& attacks, const CareerContent& content, int careerLevel) {
+                   Custam_Attacks& attacks, AxeButtons& axe, const CareerContent& content, int careerLevel) {
   GameObject& canvas = Place(rt, "GameCanvas", nullptr, UiRect(0, 0, 1, 1));
   canvas.AddComponent<Canvas>();
   manager.gameCanvas = Ref(&canvas);
@@ -72,6 +74,21 @@ void BuildCareerUi(Runtime& rt, CareerGamePlayManager& manager, Player_Handler& 
     (i == 0 ? attacks.power1Text : i == 1 ? attacks.power2Text : attacks.power3Text) = Ref(&count);
     (i == 0 ? attacks.power1AdObj : i == 1 ? attacks.power2AdObj : attacks.power3AdObj) = Ref(&badge);
   }
+  // The axe, above the stick: aim (or call it back while it is out), and throw while aiming.
+  axe.aimButton = Ref(&TouchKey(rt, "AimButton", controls, UiRect(0.03f, 0.39f, 0.08f, 0.1f), "Aim", "Aim"));
+  axe.recallButton = Ref(&TouchKey(rt, "RecallButton", controls, UiRect(0.03f, 0.39f, 0.08f, 0.1f), "Recall", "Recall"));
+  axe.throwButton = Ref(&TouchKey(rt, "ThrowButton", controls, UiRect(0.12f, 0.39f, 0.08f, 0.1f), "Throw", "Throw"));
+  axe.recallButton->SetActive(false);
+  axe.throwButton->SetActive(false);
+  if (ThrowController* thrower = axe.thrower.get()) {
+    GameObject& cross = Place(rt, "CrossHair", &canvas, UiRect(0.475f, 0.46f, 0.05f, 0.08f));
+    Image& reticle = cross.AddComponent<Image>();
+    reticle.sprite = "Crosshair";
+    cross.SetActive(false);
+    thrower->CrossChair = Ref(&cross);
+    thrower->reticle = Ref(&reticle);
+  }
+
   Button& pause = MethodButton(rt, "PauseButton", &controls, UiRect(0.46f, 0.9f, 0.08f, 0.08f), "II", manager, "pauseButton");
   manager.pauseBtn = Ref(&pause.gameObject());
   Button& rescue = MethodButton(rt, "RescueButton", &canvas, UiRect(0.42f, 0.2f, 0.16f, 0.1f), "Pick up", handler, "GetCharacter");

@@ -12,6 +12,8 @@
 #include "platform/audio/audio.h"
 #include "platform/input/input.h"
 #include "platform/kits/controllers/player_cameras.h"
+#include "platform/kits/sound/background_music.h"
+#include "platform/kits/sound/vehicle_sound.h"
 #include "platform/kits/vehicles/game_control.h"
 #include "platform/kits/vehicles/vehicle_camera.h"
 #include "platform/kits/vehicles/vehicle_control.h"
@@ -70,12 +72,13 @@ void Handle(Runtime& rt, GameObject& vehicle, Vector3 at) {
 // A car or a bike the hero can take: its drive and its handle.
 void Rideable(Runtime& rt, GameObject& v, bool bike) {
   if (bike) {
-    vehicle_setup::MakeBike(v, {.mass = 220, .size = {0.7f, 1.0f, 2.0f}, .wheelBase = 1.4f, .track = 0, .power = 90});
+    vehicle_setup::MakeBike(v, CityBikeSpec());
     Handle(rt, v, {-0.7f, 0.8f, 0});
   } else {
-    vehicle_setup::MakeCar(v, {});
+    vehicle_setup::MakeCar(v, CityCarSpec());
     Handle(rt, v, {-1.2f, 0.8f, 0.3f});
   }
+  v.AddComponent<VehicleSound>();
 }
 
 void Drivable(Runtime& rt, const Ref<GameObject>& vehicle, bool bike) {
@@ -154,6 +157,8 @@ MobileManager& Phone(Runtime& rt, const LevelData& level, CareerGamePlayManager&
   auto& phone = phoneObject.AddComponent<MobileManager>();
   phone_screen::Build(rt, stuff, phone, {}, modesPanel);
   phone.music = Ref(&music);
+  // The city's own music steps aside while the phone's radio plays.
+  for (auto* cityMusic : rt.FindObjectsOfType<BackgroundMusic>()) cityMusic->yieldTo = Ref(&music);
   // The way back from the ramp stays on screen while the hero drives there (it gets him out
   // first), where a car's own ramp button would be.
   if (GameObject* back = phone.ExitMegaRampBtn.get()) {

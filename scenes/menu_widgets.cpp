@@ -1,6 +1,7 @@
 #include "scenes/menu_widgets.h"
 
 #include "platform/animation/animator.h"
+#include "platform/kits/sound/background_music.h"
 
 namespace scenes::widgets {
 
@@ -109,6 +110,12 @@ GameObject& AwardDialog(Runtime& rt, GameObject& canvas, const std::string& mess
                             target, clickMethod);
   ShowOnClick(ok, award, false);
   return award;
+}
+
+void MenuMusic(Runtime& rt) {
+  auto& music = rt.CreateObject("MenuMusic").AddComponent<BackgroundMusic>();
+  music.clip = "Music2";
+  music.pausesWithGame = false;
 }
 
 }  // namespace scenes::widgets

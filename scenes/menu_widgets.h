@@ -28,6 +28,8 @@ void AlsoCall(Button& button, Component& target, const std::string& method, Meth
 // animator; clickable only when `interactable`.
 Button& LevelButton(Runtime& rt, const std::string& name, GameObject* parent, UiRect rect,
                     const std::string& label, bool interactable);
+// The menus' music loop, on an object of its own ("MenuMusic"); it plays on over paused dialogs.
+void MenuMusic(Runtime& rt);
 // Grid cell k of a rows x columns grid filling the parent.
 UiRect Cell(int k, int columns, int rows, float gap = 0.02f);
 // A button that shows or hides an object when clicked (the scene's own wiring).

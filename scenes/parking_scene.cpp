@@ -6,6 +6,7 @@
 #include "hero/reward_vehicles.h"
 #include "platform/audio/audio.h"
 #include "platform/input/input.h"
+#include "platform/kits/sound/vehicle_sound.h"
 #include "platform/kits/vehicles/game_control.h"
 #include "platform/kits/vehicles/vehicle_camera.h"
 #include "platform/kits/vehicles/vehicle_control.h"
@@ -22,6 +23,7 @@
 #include "shell/scene_ids.h"
 #include "world/failsuccess.h"
 #include "world/level_handler.h"
+#include "world/parking_bay.h"
 #include "world/rotate.h"
 #include "world/time_controller.h"
 
@@ -39,6 +41,7 @@ PrefabRef CarPrefab(const GarageCar& car, Ref<GameObject> failSound, MaterialPtr
     root.tag = "Player";
     ModelLibrary::Get().BuildInto(car.model, root);
     vehicle_setup::MakeCar(root, car.spec);
+    root.AddComponent<VehicleSound>();
     GameObject& rig = root.runtime().CreateObject("RotateCamera", &root.transform());
     rig.SetActive(false);
     rig.AddComponent<Rotate>().vehicleRoot = Ref(&root);
@@ -73,8 +76,19 @@ void BuildParkingGameScene(Runtime& rt) {
   eye.tag = "MainCamera";
   eye.transform().SetPosition({0, 4, -30});
   eye.AddComponent<Camera>();
-  eye.AddComponent<AudioSource>().playOnAwake = false;
-  eye.AddComponent<VehicleCamera>();
+  // The level's music; a crash stops it (the fail dialog stops the camera's source).
+  auto& music = eye.AddComponent<AudioSource>();
+  music.SetClip("Music2");
+  music.loop = true;
+  music.volume = 0.5f;
+  music.pausesWithGame = true;
+  // High behind the car, so the bay ahead shows on the ground and not across the bonnet;
+  // View steps to the view from above.
+  auto& chase = eye.AddComponent<VehicleCamera>();
+  chase.distance = 7.5f;
+  chase.height = 5.5f;
+  chase.lookHeight = 0;
+  chase.topDownHeight = 17;
   GameObject& failSound = rt.CreateObject("FailSound");
   auto& beep = failSound.AddComponent<AudioSource>();
   beep.clip = AudioClip::Get("CarHit");
@@ -100,7 +114,7 @@ void BuildParkingGameScene(Runtime& rt) {
   }
 
   GameObject& controls = rt.CreateObject("GameControl");
-  controls.AddComponent<GameControl>();
+  auto& gameControl = controls.AddComponent<GameControl>();
 
   // ---- The screen ----
   GameObject& canvas = rt.CreateObject("ParkingCanvas");
@@ -128,7 +142,8 @@ void BuildParkingGameScene(Runtime& rt) {
   Text& timeUpText = Label(rt, "TimeUptext", &timeUp, UiRect(0, 0, 1, 1), "", 28);
   GameObject& clockObject = rt.CreateObject("TimeController");
   auto& countdown = clockObject.AddComponent<TimeController>();
-  countdown.timeToCompleteLevels = config.GetIntList("parking.timeToCompleteLevels", kLevelSeconds);
+  countdown.timeToCompleteLevels =
+      config.GetIntList("parking.timeToCompleteLevels", kLevelSeconds, 1, 24 * 3600);
   countdown.timecounterText = Ref(&clock);
   countdown.TimeUptext = Ref(&timeUpText);
 
@@ -140,6 +155,7 @@ void BuildParkingGameScene(Runtime& rt) {
   Pedal(rt, drive, "HandBrakeButton", "HandBrake", UiRect(0.62f, 0.1f, 0.1f, 0.35f), "P");
   Pedal(rt, drive, "ReverseButton", "Reverse", UiRect(0.74f, 0.1f, 0.1f, 0.5f), "Brake");
   Pedal(rt, drive, "AccelerateButton", "Accelerate", UiRect(0.86f, 0.1f, 0.1f, 0.6f), "Gas");
+  MethodButton(rt, "ViewButton", &drive, UiRect(0.62f, 0.55f, 0.1f, 0.3f), "View", gameControl, "CameraSwitch");
   dialogs.GameControls = Ref(&drive);
 
   Button& pause = MethodButton(rt, "PauseBtn", &canvas, UiRect(0.02f, 0.76f, 0.07f, 0.09f), "II",
@@ -233,6 +249,18 @@ void BuildParkingGameScene(Runtime& rt) {
   handler.mainCamera = Ref(&eye);
   handler.isDebug = config.GetBool("parking.isDebug", false);
   handler.levelDebug = config.GetInt("parking.levelDebug", 1);
+
+  // The bay's own feedback, once the level and the car are there: its area lights while the
+  // car is inside, and the hold fills to "Parked!".
+  GameObject& hold = Panel(rt, "ParkHoldPanel", &canvas, UiRect(0.38f, 0.74f, 0.24f, 0.12f));
+  Image& holdFill = *Panel(rt, "ParkHoldFill", &hold, UiRect(0.06f, 0.12f, 0.88f, 0.22f), true, "BarFill").GetComponent<Image>();
+  holdFill.fillAmount = 0;
+  Label(rt, "ParkHoldText", &hold, UiRect(0.05f, 0.42f, 0.9f, 0.5f), "In the bay: stop", 20);
+  Text& parked = Label(rt, "ParkedLabel", &canvas, UiRect(0.35f, 0.56f, 0.3f, 0.14f), "Parked!", 40);
+  auto& bay = rt.CreateObject("ParkingBay").AddComponent<ParkingBay>();
+  bay.holdPanel = Ref(&hold);
+  bay.holdFill = Ref(&holdFill);
+  bay.parkedLabel = Ref(&parked.gameObject());
 }
 
 }  // namespace scenes

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/engine/engine.h"
+#include "platform/kits/vehicles/vehicle_setup.h"
 #include "platform/render/render.h"
 
 class Camera;
@@ -34,6 +35,10 @@ struct HelicopterRig {
   WeaponLauncher* guns = nullptr;
   Camera* camera = nullptr;  // "HelicopterCamera"
 };
+
+// The city's car and bike: at the kerbs, the mission's, and those the phone brings.
+CarSpec CityCarSpec();
+CarSpec CityBikeSpec();
 
 // A tank standing at `at` (its tracks' soles), facing `rotation`.
 TankRig BuildTank(Runtime& rt, Vector3 at, Quaternion rotation);

@@ -30,6 +30,7 @@ void failsuccess::Bind(MethodTable<failsuccess>& m) {
   m.Field("parkedSpeed", &failsuccess::parkedSpeed);
   m.Field("hitobject", &failsuccess::hitobject);
   m.Field("checker", &failsuccess::checker);
+  m.Field("parked", &failsuccess::parked);
   m.Field("i", &failsuccess::i);
 }
 
@@ -124,6 +125,7 @@ bool failsuccess::InsideSpot(const Collider& spot) const {
 void failsuccess::Success(Collider& spot) {
   Debug::Log("COllider success");
   checker = true;
+  parked = true;
   Game_Dialog* d = Game_Dialog::instance.get().get();
   if (d) d->OnSuccessAfter();
   SetActive(rotateCamera, true);

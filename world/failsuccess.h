@@ -23,6 +23,7 @@ class failsuccess : public Behaviour {
   std::vector<MaterialPtr> temp;  // the hit object's own materials
   Ref<GameObject> hitobject;
   bool checker = false;
+  bool parked = false;  // decided by parking in the spot
   int i = 1;
 
   static void Bind(MethodTable<failsuccess>& m);

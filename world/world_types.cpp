@@ -10,6 +10,7 @@
 #include "world/vehicle_entry.h"
 #include "world/mobile_manager.h"
 #include "world/failsuccess.h"
+#include "world/parking_bay.h"
 #include "world/level_handler.h"
 #include "world/rotate.h"
 #include "world/time_controller.h"
@@ -39,6 +40,7 @@ void RegisterWorldTypes() {
   RegisterType<CommentedCameraController>();
   RegisterType<CommentedThirdPersonController>();
   RegisterType<failsuccess>();
+  RegisterType<ParkingBay>();
   RegisterType<TimeController>();
   RegisterType<Vehicle_Selection>();
   RegisterType<LevelHandler>();

@@ -206,6 +206,25 @@ TEST_F(VehicleTest, TheFollowCameraComesInFrontOfAWallBehindTheCar) {
   }
 }
 
+TEST_F(VehicleTest, ViewStepsToAViewStraightDownOnTheCarAndBack) {
+  Ground();
+  VehicleControl& car = Car();
+  car.transform().SetRotation(Quaternion::Euler(0, 90, 0));
+  auto& cam = MakeObject("Main Camera").AddComponent<VehicleCamera>();
+  cam.topDownHeight = 15;
+  cam.Follow(car);
+  StepFrames(1, 0.02);
+  cam.SwitchView();
+  EXPECT_TRUE(cam.topDown());
+  StepSeconds(2, 0.02);
+  const Vector3 above = car.transform().position() + Vector3::up() * 15;
+  EXPECT_LT(Vector3::Distance(cam.transform().position(), above), 0.2f);
+  EXPECT_LT(cam.transform().forward().y, -0.99f);
+  EXPECT_GT(Vector3::Dot(cam.transform().up(), car.transform().forward()), 0.95f) << "the car's nose up the picture";
+  cam.SwitchView();
+  EXPECT_EQ(cam.switchIndex, 0);
+}
+
 TEST_F(VehicleTest, ABikeRidesUprightAndStops) {
   Ground();
   GameObject& o = MakeObject("Bike");

@@ -199,6 +199,27 @@ TEST_F(WeaponsTest, TurretFollowsTheLookInputWithinItsLimits) {
   EXPECT_NEAR(std::atan2(turned.x, turned.z) * Mathf::Rad2Deg, 150, 0.5f);
 }
 
+TEST_F(WeaponsTest, AnAimedTurretTurnsWithTheMouseOnlyWhileAimingAndWithItsStickAlways) {
+  TouchInput::RegisterVirtualButton("Fire2");
+  GameObject& turret = MakeObject("Turret");
+  auto& look = turret.AddComponent<LookAround>();
+  look.SensitivityX = 2;
+  look.aimButton = "Fire2";
+  look.stickAxisX = "TurretX";
+  look.StickSpeed = 60;
+  TouchInput::SetAxis("Mouse X", 1);  // the pointer on its way to a button
+  StepFrames(30);
+  EXPECT_FLOAT_EQ(look.rotationX, 0);
+  TouchInput::SetButtonDown("Fire2");
+  StepFrames(10);
+  EXPECT_NEAR(look.rotationX, 20, 1e-3);
+  TouchInput::SetButtonUp("Fire2");
+  TouchInput::SetAxis("Mouse X", 0);
+  TouchInput::SetAxis("TurretX", -0.5f);
+  StepSeconds(1);
+  EXPECT_NEAR(look.rotationX, 20 - 30, 1.5f);
+}
+
 TEST_F(WeaponsTest, AShellExplodesOnImpactAndPushesBodiesByDistance) {
   Ground();
   Box("Wall", {0, 2, 30}, {20, 4, 1});

@@ -197,6 +197,40 @@ TEST_F(UiLayoutTest, SlidersFollowThePointer) {
   EXPECT_FLOAT_EQ(slider.value, 10);
 }
 
+TEST_F(UiLayoutTest, EachFingerHoldsItsOwnTouchControl) {
+  GameObject& canvas = Canvas_("Canvas");
+  GameObject& stick = Panel("Stick", &canvas.transform(), UiRect{0.0f, 0.0f, 0.2f, 0.4f});
+  auto& joystick = stick.AddComponent<TouchJoystick>();
+  GameObject& jump = Panel("Jump", &canvas.transform(), UiRect{0.8f, 0.0f, 0.2f, 0.4f});
+  auto& button = jump.AddComponent<TouchButton>();
+  Button& pause = MakeButton("Pause", &canvas.transform(), UiRect{0.45f, 0.8f, 0.1f, 0.2f});
+  (void)pause;
+  constexpr long long kLeft = 1, kRight = 2, kThird = 3;
+
+  EXPECT_TRUE(ui.PointerDown(Layout(), 100, 400, kLeft));
+  ui.PointerMove(Layout(), 150, 400, kLeft);
+  EXPECT_TRUE(ui.PointerDown(Layout(), 900, 400, kRight));  // Jump while the stick is held
+  EXPECT_TRUE(joystick.held());
+  EXPECT_TRUE(button.held());
+  EXPECT_GT(joystick.value().x, 0);
+
+  // A third finger on a button clicks it; the first two keep what they hold.
+  ui.PointerDown(Layout(), 500, 50, kThird);
+  ui.PointerUp(Layout(), 500, 50, kThird);
+  EXPECT_EQ(counter->clicks, 1);
+  EXPECT_TRUE(joystick.held());
+
+  // Lifting the Jump finger lets go of Jump only; the stick follows its own finger still.
+  ui.PointerMove(Layout(), 880, 400, kRight);
+  ui.PointerUp(Layout(), 900, 400, kRight);
+  EXPECT_FALSE(button.held());
+  EXPECT_TRUE(joystick.held());
+  ui.PointerMove(Layout(), 50, 400, kLeft);
+  EXPECT_LT(joystick.value().x, 0);
+  ui.PointerUp(Layout(), 50, 400, kLeft);
+  EXPECT_FALSE(joystick.held());
+}
+
 TEST_F(UiLayoutTest, FieldsTakeTypedTextAndEndTheirEditOnEnter) {
   GameObject& canvas = Canvas_("Canvas");
   GameObject& go = MakeObject("Name", &canvas.transform());

@@ -16,6 +16,7 @@
 #include "tests/world/world_fixture.h"
 #include "world/failsuccess.h"
 #include "world/level_handler.h"
+#include "world/parking_bay.h"
 #include "world/time_controller.h"
 #include "world/vehicle_selection.h"
 
@@ -150,6 +151,40 @@ TEST_F(ParkingTest, ParkedInsideTheSpotWinsAfterEightSecondsAndUnlocksTheNextLev
   StepSeconds(1);
   EXPECT_TRUE(Active("successPanel"));
   EXPECT_EQ(Prefs::GetInt(keys::LevelLock), 2);
+}
+
+TEST_F(ParkingTest, TheBayLightsWhileTheWholeCarIsInsideAndAHoldFillsToParked) {
+  VehicleControl& car = PlayLevel(1);
+  failsuccess& judge = *car.GetComponent<failsuccess>();
+  ParkingBay& bay = *rt().FindObjectOfType<ParkingBay>();
+  const Vector3 spot = Obj("ParkingSpot").transform().position();
+  ASSERT_TRUE(bay.fill);
+  const Color idle = bay.fill->material().color;
+  EXPECT_EQ(bay.state, static_cast<int>(ParkingBay::State::Outside));
+  EXPECT_FALSE(Active("ParkHoldPanel"));
+
+  judge.parkedSpeed = -1;  // never still enough: in the bay, undecided
+  Park(car, spot - Vector3{0, 0, 4.0f}, 0);
+  StepSeconds(0.5);
+  EXPECT_EQ(bay.state, static_cast<int>(ParkingBay::State::Outside)) << "half in";
+  Park(car, spot, 0);
+  StepSeconds(0.5);
+  EXPECT_EQ(bay.state, static_cast<int>(ParkingBay::State::Inside));
+  EXPECT_NE(bay.fill->material().color, idle);
+  EXPECT_TRUE(Active("ParkHoldPanel"));
+  EXPECT_FLOAT_EQ(bay.hold, 0);
+
+  // Still: the judge decides at once, as ever; the hold only shows it.
+  judge.parkedSpeed = 1;
+  StepFrames(3);
+  EXPECT_TRUE(LogContains("COllider success"));
+  EXPECT_EQ(bay.state, static_cast<int>(ParkingBay::State::Parked));
+  EXPECT_FALSE(Active("ParkedLabel"));
+  EXPECT_GT(bay.hold, 0);
+  StepSeconds(bay.holdSeconds);
+  EXPECT_FLOAT_EQ(bay.hold, 1);
+  EXPECT_TRUE(Active("ParkedLabel"));
+  EXPECT_FALSE(Active("successPanel"));
 }
 
 TEST_F(ParkingTest, AHitFailsAtItsDelayEvenIfTheCarThenReachesTheSpot) {

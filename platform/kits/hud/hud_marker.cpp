@@ -25,7 +25,9 @@ void HudMarker::LateUpdate() {
   shown = showMarker && !HudMarkers::hidden.get() && cam && !ModalPanel::AnyOpen();
   if (!cam) return;
   const Vector3 world = transform().position() + offset;
-  distance = (world - cam->transform().position()).magnitude();
+  const GameObject* from = HudMarkers::measuredFrom.get().get();
+  distance = Vector3::Distance(transform().position(),
+                               from ? from->transform().position() : cam->transform().position());
   const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
   Vector3 p = cam->WorldToScreenPoint(world);
   const bool behind = p.z <= 0;

@@ -127,10 +127,7 @@ void GameControl::GetOutVehicle() {
 }
 
 void GameControl::CameraSwitch() {
-  if (!vehicleCamera) return;
-  vehicleCamera->switchIndex += 1;
-  if (vehicleCamera->switchIndex > static_cast<int>(vehicleCamera->cameraSwitchView.size()))
-    vehicleCamera->switchIndex = 0;
+  if (vehicleCamera) vehicleCamera->SwitchView();
 }
 
 void GameControl::DisableMissionText() { Show(missionText, false); }

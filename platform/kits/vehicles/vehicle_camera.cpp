@@ -17,6 +17,7 @@ void VehicleCamera::Bind(MethodTable<VehicleCamera>& m) {
   m.Field("rotationDamping", &VehicleCamera::rotationDamping);
   m.Field("wallGap", &VehicleCamera::wallGap);
   m.Field("cameraSwitchView", &VehicleCamera::cameraSwitchView);
+  m.Field("topDownHeight", &VehicleCamera::topDownHeight);
   m.Field("switchIndex", &VehicleCamera::switchIndex);
 }
 
@@ -25,14 +26,25 @@ void VehicleCamera::Follow(VehicleControl& car) {
   Snap();
 }
 
-void VehicleCamera::SwitchView() {
-  switchIndex = switchIndex + 1 > static_cast<int>(cameraSwitchView.size()) ? 0 : switchIndex + 1;
+int VehicleCamera::viewCount() const {
+  return static_cast<int>(cameraSwitchView.size()) + (topDownHeight > 0 ? 1 : 0);
 }
+
+bool VehicleCamera::topDown() const {
+  return topDownHeight > 0 && switchIndex == static_cast<int>(cameraSwitchView.size()) + 1;
+}
+
+void VehicleCamera::SwitchView() { switchIndex = switchIndex + 1 > viewCount() ? 0 : switchIndex + 1; }
 
 void VehicleCamera::Snap() { snapped_ = false; }
 
 void VehicleCamera::Desired(Vector3& position, Quaternion& rotation) const {
   const Transform& car = target->transform();
+  if (topDown()) {
+    position = car.position() + Vector3::up() * topDownHeight;
+    rotation = Quaternion::Euler(90, yaw_, 0);
+    return;
+  }
   Vector3 flat = Quaternion::Euler(0, yaw_, 0) * Vector3::forward();
   position = car.position() - flat * distance + Vector3::up() * height;
   Vector3 look = car.position() + Vector3::up() * lookHeight - position;
@@ -65,9 +77,11 @@ void VehicleCamera::LateUpdate() {
     float k = 1.0f - std::exp(-positionDamping * dt);
     position = transform().position() + (position - transform().position()) * k;
   }
-  position = Unblocked(*car, position);
-  Vector3 look = car->transform().position() + Vector3::up() * lookHeight - position;
-  if (look.sqrMagnitude() > 1e-6f) rotation = Quaternion::LookRotation(look);
+  if (!topDown()) {
+    position = Unblocked(*car, position);
+    Vector3 look = car->transform().position() + Vector3::up() * lookHeight - position;
+    if (look.sqrMagnitude() > 1e-6f) rotation = Quaternion::LookRotation(look);
+  }
   snapped_ = true;
   transform().SetPositionAndRotation(position, rotation);
 }

@@ -2,8 +2,9 @@
 // The driving camera: it trails the car it follows from behind and above, easing after it so
 // turns and bumps read without shaking the picture, and looks a little over the roof. Point
 // it at a car with `target` (or Follow); the switch views are extra eyes on the car (a bonnet
-// or a high view) picked with SwitchView. Behind the car it comes in short of a wall that
-// stands between, rather than show the wall's inside.
+// or a high view) picked with SwitchView, and with a `topDownHeight` one more: straight down
+// from above the car, turned with it, so car and ground around read like a map. Behind the
+// car it comes in short of a wall that stands between, rather than show the wall's inside.
 #include <vector>
 
 #include "platform/engine/engine.h"
@@ -21,14 +22,18 @@ class VehicleCamera : public Behaviour {
   float rotationDamping = 4.0f;
   float wallGap = 0.4f;  // metres kept from a wall that stands between the car and the camera
   std::vector<Ref<GameObject>> cameraSwitchView;  // extra views, children of the car
+  float topDownHeight = 0;  // metres above the car of the view from above; 0: none
 
   // ---- Working state ----
-  int switchIndex = 0;  // 0: behind; k: cameraSwitchView[k - 1]
+  // 0: behind; k: cameraSwitchView[k - 1]; one past them: from above (with topDownHeight)
+  int switchIndex = 0;
 
   static void Bind(MethodTable<VehicleCamera>& m);
 
   void Follow(VehicleControl& car);
   void SwitchView();
+  int viewCount() const;  // the views past the one behind
+  bool topDown() const;   // the view from above is on
   // Jumps behind the target at once (a new car, a restart).
   void Snap();
   void LateUpdate() override;

@@ -72,6 +72,8 @@ void VehicleControl::Bind(MethodTable<VehicleControl>& m) {
   m.Field("driveWheels", &VehicleControl::driveWheels);
   m.Field("brakePower", &VehicleControl::brakePower);
   m.Field("handBrakePower", &VehicleControl::handBrakePower);
+  m.Field("rollingResistance", &VehicleControl::rollingResistance);
+  m.Field("engineBraking", &VehicleControl::engineBraking);
   m.Field("grip", &VehicleControl::grip);
   m.Field("maxSteerAngle", &VehicleControl::maxSteerAngle);
   m.Field("highSpeedSteerAngle", &VehicleControl::highSpeedSteerAngle);
@@ -272,6 +274,10 @@ void VehicleControl::Drive(float dt, Rigidbody& rb) {
 
   const float mass = std::max(rb.mass, 1e-3f);
   const float perWheelWeight = mass * kGravity / static_cast<float>(n);
+  // Off the pedals and in gear, the engine holds the driven wheels back.
+  const bool coasting = accel == 0 && pedalBrake <= 0 && !brake;
+  const float engineHold =
+      coasting && drivenCount > 0 ? engineBraking * mass * kGravity / static_cast<float>(drivenCount) : 0.0f;
   for (size_t i = 0; i < n; ++i) {
     btWheelInfo& w = vehicle_->getWheelInfo(static_cast<int>(i));
     bool rear = !wheelData_[i].front;
@@ -290,7 +296,8 @@ void VehicleControl::Drive(float dt, Rigidbody& rb) {
     if (brake && rear) wheelBrake += handBrakePower / 2.0f;
     bool drives = driven(i) && drivenCount > 0 && wheelBrake <= 0;
     w.m_engineForce = drives ? force / static_cast<float>(drivenCount) : 0.0f;
-    if (wheelBrake <= 0 && w.m_engineForce == 0) wheelBrake = rollingResistance * perWheelWeight;
+    if (wheelBrake <= 0 && w.m_engineForce == 0)
+      wheelBrake = rollingResistance * perWheelWeight + (driven(i) ? engineHold : 0.0f);
     // The vehicle takes its brake as the impulse a wheel may stop per step.
     w.m_brake = wheelBrake * dt;
   }

@@ -49,7 +49,12 @@ class VehicleControl : public Behaviour {
   float brakePower = 11000;     // N on the whole car at full pedal
   float handBrakePower = 7000;  // N on the rear wheels
   float handBrakeGrip = 0.45f;  // the rear grip kept under the hand brake
-  float rollingResistance = 0.015f;
+  // Let off the pedals, a car slows by itself as drivers expect: the tyres' rolling
+  // resistance (of the weight, on every wheel) and the engine held in gear (of the weight,
+  // on the driven wheels). Arcade amounts, so it stops within a few car lengths at parking
+  // speeds; air drag takes over at speed.
+  float rollingResistance = 0.03f;
+  float engineBraking = 0.11f;
   // Tyres and steering.
   float grip = 1.6f;  // friction of the tyres with the road
   float maxSteerAngle = 34;       // degrees, at a standstill

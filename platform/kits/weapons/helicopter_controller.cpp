@@ -18,6 +18,7 @@ void HelicopterController::Bind(MethodTable<HelicopterController>& m) {
   m.Field("TiltAngle", &HelicopterController::TiltAngle);
   m.Field("TurnSpeed", &HelicopterController::TurnSpeed);
   m.Field("ForwardSpeed", &HelicopterController::ForwardSpeed);
+  m.Field("Acceleration", &HelicopterController::Acceleration);
   m.Field("EngineForce", &HelicopterController::EngineForce);
   m.Field("IsOnGround", &HelicopterController::IsOnGround);
   m.Field("holdHeight", &HelicopterController::holdHeight);
@@ -125,14 +126,16 @@ void HelicopterController::FixedUpdate() {
   if (s > 1e-6f) spin = axis / s * (2 * std::atan2(s, err.w) * 4.0f);
   if (flying || s > 0.02f) body->SetAngularVelocity(spin);
 
-  // Air drag on the level: full tilt settles at ForwardSpeed; with the stick let go the
-  // pilot holds a hover, so the drift dies out within a couple of seconds.
+  // Forward flight: the tilt asks for a speed along the heading, which the rotor's pull and
+  // the air bring the flat velocity to (the pull the tilt gives is part of it, not extra).
   if (flying) {
     const Vector3 flat{vel.x, 0, vel.z};
-    float k = TiltAngle > 0 ? weight * std::tan(TiltAngle * Mathf::Deg2Rad) /
-                                  std::max(1.0f, ForwardSpeed)
-                            : weight / std::max(1.0f, ForwardSpeed);
-    if (std::fabs(tilt) < 0.05f) k = std::max(k, body->mass * 1.2f);
-    body->AddForce(flat * -k);
+    const Vector3 heading = Quaternion::Euler(0, yaw, 0) * Vector3::forward();
+    const Vector3 want = heading * (tilt * ForwardSpeed);
+    Vector3 change = (want - flat) * 1.2f;  // per second
+    if (change.magnitude() > Acceleration) change = change.normalized() * Acceleration;
+    Vector3 pull = transform().up() * EngineForce;
+    pull.y = 0;
+    body->AddForce(change * body->mass - pull);
   }
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Flies a helicopter on its rigid body. The rotor's lift (`EngineForce`) spools up and down
 // rather than jumping; with no climb or descent asked it holds its height (a hover), the
-// "Vertical" input tilts the nose to fly forward or back, "Horizontal" yaws. Near the ground
+// "Vertical" input tilts the nose and asks for a speed along the heading (full tilt:
+// `ForwardSpeed`), reached at up to `Acceleration`; let go, it slows to a hover. "Horizontal"
+// yaws. Near the ground
 // and descending it settles, is `IsOnGround`, and the rotor idles down to nothing. Input is
 // read only while its pilot camera looks (when it has one), so a parked helicopter stays put.
 #include <string>
@@ -22,7 +24,8 @@ class HelicopterController : public Behaviour {
   float DescendSpeed = 4;
   float TiltAngle = 18;       // degrees of nose tilt at full "Vertical"
   float TurnSpeed = 70;       // degrees per second of yaw at full "Horizontal"
-  float ForwardSpeed = 25;    // the speed full tilt settles at
+  float ForwardSpeed = 32;    // metres per second full tilt settles at
+  float Acceleration = 9;     // the most the flat speed changes, metres per second per second
   float GroundCheck = 0.6f;   // metres below the skids that count as the ground
   float SkidOffset = 1;       // metres from the body's origin down to the skids
   std::string verticalAxis = "Vertical";

@@ -12,6 +12,10 @@ void LookAround::Bind(MethodTable<LookAround>& m) {
   m.Field("MaximumY", &LookAround::MaximumY);
   m.Field("axisX", &LookAround::axisX);
   m.Field("axisY", &LookAround::axisY);
+  m.Field("aimButton", &LookAround::aimButton);
+  m.Field("stickAxisX", &LookAround::stickAxisX);
+  m.Field("stickAxisY", &LookAround::stickAxisY);
+  m.Field("StickSpeed", &LookAround::StickSpeed);
   m.Field("rotationX", &LookAround::rotationX);
   m.Field("rotationY", &LookAround::rotationY);
 }
@@ -25,11 +29,17 @@ float WrapFree(float a, float lo, float hi) {
 }  // namespace
 
 void LookAround::Update() {
-  if (SensitivityX != 0 && !axisX.empty())
-    rotationX = WrapFree(rotationX + TouchInput::GetAxis(axisX) * SensitivityX, MinimumX, MaximumX);
-  if (SensitivityY != 0 && !axisY.empty())
-    rotationY = Mathf::Clamp(rotationY + TouchInput::GetAxis(axisY) * SensitivityY, MinimumY,
-                             MaximumY);
+  const bool aiming = aimButton.empty() || TouchInput::GetButton(aimButton);
+  auto look = [&](const std::string& axis, const std::string& stick, float sensitivity) {
+    float turn = 0;
+    if (aiming && !axis.empty()) turn += TouchInput::GetAxis(axis) * sensitivity;
+    if (!stick.empty() && sensitivity != 0)
+      turn += TouchInput::GetAxis(stick) * StickSpeed * Time::deltaTime();
+    return turn;
+  };
+  if (SensitivityX != 0) rotationX = WrapFree(rotationX + look(axisX, stickAxisX, SensitivityX), MinimumX, MaximumX);
+  if (SensitivityY != 0)
+    rotationY = Mathf::Clamp(rotationY + look(axisY, stickAxisY, SensitivityY), MinimumY, MaximumY);
   transform().SetLocalRotation(originalRotation * Quaternion::AngleAxis(rotationX, Vector3::up()) *
                                Quaternion::AngleAxis(-rotationY, Vector3::right()));
 }

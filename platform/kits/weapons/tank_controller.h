@@ -17,9 +17,9 @@ class TankController : public Behaviour {
   // Scene data.
   Ref<Rigidbody> body;        // found on the object when empty
   Ref<Camera> driverCamera;   // input only while it is enabled; empty: always
-  float MaxSpeed = 9;         // metres per second forward
-  float ReverseSpeed = 4;
-  float Acceleration = 5;     // metres per second per second
+  float MaxSpeed = 12;        // metres per second forward
+  float ReverseSpeed = 5;
+  float Acceleration = 6;     // metres per second per second
   float Braking = 12;
   float TurnSpeed = 50;       // degrees per second at full "Horizontal"
   float Grip = 8;             // how fast sideways sliding dies out (per second)
