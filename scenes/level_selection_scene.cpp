@@ -19,9 +19,9 @@ namespace scenes {
 namespace {
 using namespace widgets;
 
-// The balance read-outs every panel carries.
+// The balance read-outs every panel carries, below the top corners where the banners sit.
 void Balances(Runtime& rt, GameObject& panel, Ref<Text>& coins, Ref<Text>& gems) {
-  GameObject& bar = Place(rt, panel.name + "Balances", &panel, UiRect(0.02f, 0.9f, 0.4f, 0.08f));
+  GameObject& bar = Place(rt, panel.name + "Balances", &panel, UiRect(0.02f, 0.855f, 0.4f, 0.06f));
   Label(rt, panel.name + "CoinsLabel", &bar, UiRect(0, 0, 0.2f, 1), "Coins");
   coins = Ref(&Label(rt, panel.name + "CoinText", &bar, UiRect(0.2f, 0, 0.25f, 1), "0", 20));
   Label(rt, panel.name + "GemsLabel", &bar, UiRect(0.5f, 0, 0.2f, 1), "Gems");

@@ -182,14 +182,16 @@ void BuildHeroScreen(Runtime& rt, GameObject& half, GameObject& loading, Load_Sc
   // ---- The screen ----
   GameObject& canvas = rt.CreateObject("HeroScreenCanvas", &half.transform());
   canvas.AddComponent<Canvas>();
-  GameObject& top = Place(rt, "TopBar", &canvas, UiRect(0.02f, 0.88f, 0.96f, 0.1f));
+  // Below the banners of the top corners.
+  GameObject& top = Place(rt, "TopBar", &canvas, UiRect(0.02f, 0.855f, 0.96f, 0.06f));
   Label(rt, "CoinsLabel", &top, UiRect(0.55f, 0, 0.1f, 1), "Coins");
   screen.coinsText = Ref(&Label(rt, "coinsText", &top, UiRect(0.65f, 0, 0.12f, 1), "0", 20));
   Label(rt, "GemsLabel", &top, UiRect(0.78f, 0, 0.1f, 1), "Gems");
   screen.gemsText = Ref(&Label(rt, "gemsText", &top, UiRect(0.88f, 0, 0.12f, 1), "0", 20));
-  screen.NameText = Ref(&Label(rt, "NameText", &top, UiRect(0.2f, 0, 0.3f, 1), "", 22));
+  // The name between the banners, the field to change it under the hero's feet.
+  screen.NameText = Ref(&Label(rt, "NameText", &canvas, UiRect(0.3f, 0.925f, 0.4f, 0.065f), "", 22));
   screen.playerName = Ref(
-      &NameField(rt, &canvas, UiRect(0.3f, 0.8f, 0.4f, 0.07f), "Hero name", screen, "SuperHeroName"));
+      &NameField(rt, &canvas, UiRect(0.3f, 0.225f, 0.38f, 0.065f), "Hero name", screen, "SuperHeroName"));
 
   GameObject& tabs = Place(rt, "Categories", &canvas, UiRect(0.02f, 0.83f, 0.4f, 0.05f));
   GameObject& skinItems = ItemPanel(rt, canvas, "SkinItem", "Skin", keys::kSkinCount, screen, true);
@@ -229,11 +231,13 @@ void BuildHeroScreen(Runtime& rt, GameObject& half, GameObject& loading, Load_Sc
   screen.showMesssage = Ref(&message);
 
   GameObject& environmentTabs =
-      Place(rt, "EnvironmentButtons", &canvas, UiRect(0.3f, 0.15f, 0.38f, 0.06f));
+      Place(rt, "EnvironmentButtons", &canvas, UiRect(0.29f, 0.15f, 0.4f, 0.06f));
   for (int e = 0; e < 4; ++e) {
     Button& b = MethodButton(rt, "Environment" + std::to_string(e) + "Button", &environmentTabs,
-                             UiRect(0.25f * e, 0, 0.23f, 1), names[e], skyboxes, "checkSkyboxIndex",
+                             UiRect(0.25f * e, 0, 0.24f, 1), names[e], skyboxes, "checkSkyboxIndex",
                              MethodArg{e});
+    // The longest name ("CitySunset") fits its button with its icon.
+    if (Text* caption = b.gameObject().GetComponentInChildren<Text>()) caption->fontSize = 14;
     AlsoCall(b, screen, "ClickSound");
   }
 
@@ -288,7 +292,7 @@ void BuildVehicleScreen(Runtime& rt, GameObject& half, GameObject& loading, Imag
 
   GameObject& canvas = rt.CreateObject("VehicleScreenCanvas", &half.transform());
   canvas.AddComponent<Canvas>();
-  GameObject& top = Place(rt, "VehicleTopBar", &canvas, UiRect(0.02f, 0.88f, 0.96f, 0.1f));
+  GameObject& top = Place(rt, "VehicleTopBar", &canvas, UiRect(0.02f, 0.855f, 0.96f, 0.06f));
   Label(rt, "VehicleCoinsLabel", &top, UiRect(0.55f, 0, 0.1f, 1), "Coins");
   screen.CoinText = Ref(&Label(rt, "VehicleCoinText", &top, UiRect(0.65f, 0, 0.12f, 1), "0", 20));
   Label(rt, "VehicleGemsLabel", &top, UiRect(0.78f, 0, 0.1f, 1), "Gems");
