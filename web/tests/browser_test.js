@@ -53,7 +53,7 @@ class Game {
   }
   probe(kind, name = '') {
     return this.page.evaluate((k, n) => {
-      if (!window.Module || !Module._superhero_probe || !Module.ccall) return '';
+      if (!window.Module || !Module.calledRun || !Module._superhero_probe) return '';
       return Module.ccall('superhero_probe', 'string', ['string', 'string'], [k, n]);
     }, kind, name);
   }
@@ -66,8 +66,9 @@ class Game {
       await sleep(100);
     }
   }
-  waitScene(name, seconds) {
-    return this.waitFor('scene ' + name, async () => (await this.probe('scene')) === name, seconds);
+  async waitScene(name, seconds) {
+    await this.waitFor('scene ' + name, async () => (await this.probe('scene')) === name, seconds);
+    await sleep(1500);  // the screen fades in before it takes touches
   }
   async point(name, seconds = 10) {
     const p = await this.waitFor('UI ' + name, async () => await this.probe('ui', name), seconds);
@@ -175,8 +176,9 @@ async function main() {
     await game.tap('PlayButton');
     await game.waitScene('LevelSelection', 30);
     await game.tap('CareerModeButton');
+    await sleep(500);
     await game.tap('SelectButton');
-    await sleep(300);
+    await sleep(1000);
     await game.tap('CareerLevel0');
     await game.waitScene('Selection', 30);
     await game.tap('SelectButton');
@@ -215,8 +217,9 @@ async function main() {
       await game.tap('PlayButton');
       await game.waitScene('LevelSelection', 30);
       await game.tap(mode.button);
+      await sleep(500);
       await game.tap('SelectButton');
-      await sleep(300);
+      await sleep(1000);
       await game.tap(mode.level);
       await game.waitScene('Selection', 30);
       await game.tap(mode.play);
@@ -232,6 +235,10 @@ async function main() {
       await game.shoot(mode.shot);
     }
     check(game.errors.length === 0, 'no page error', game.errors.join(' | '));
+  } catch (e) {
+    // What the page showed when it failed.
+    for (const p of await browser.pages()) await p.screenshot({ path: path.join(out, 'failure.png') }).catch(() => {});
+    throw e;
   } finally {
     await browser.close();
     pageServer.close();
