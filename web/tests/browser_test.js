@@ -19,6 +19,7 @@ const out = path.resolve(opt('--out', path.join(root, 'build', 'web', 'test')));
 const WIDTH = 960, HEIGHT = 540;
 
 let failures = 0;
+let lastGame = null;
 const report = {};
 function check(ok, what, detail) {
   console.log((ok ? 'ok   ' : 'FAIL ') + what + (detail !== undefined ? ' (' + detail + ')' : ''));
@@ -108,6 +109,7 @@ async function open(browser, url) {
   const page = await browser.newPage();
   await page.setViewport({ width: WIDTH, height: HEIGHT, isMobile: true, hasTouch: true, deviceScaleFactor: 1 });
   const game = new Game(page);
+  lastGame = game;
   const started = Date.now();
   await page.goto(url, { waitUntil: 'load' });
   return { page, game, started };
@@ -238,6 +240,7 @@ async function main() {
   } catch (e) {
     // What the page showed when it failed.
     for (const p of await browser.pages()) await p.screenshot({ path: path.join(out, 'failure.png') }).catch(() => {});
+    if (lastGame) console.log('     the game\'s last lines:\n       ' + lastGame.lines.slice(-12).join('\n       '));
     throw e;
   } finally {
     await browser.close();
