@@ -5,15 +5,21 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 export NODE_PATH=/usr/share/nodejs
 jobs=${WEB_JOBS:-$(nproc 2>/dev/null || echo 2)}
-deps=$(web/deps.sh | tail -1)
-# The dependencies' folder holds the copy of emscripten's cache this build works with.
-export EM_CACHE=$deps/emcache
+deps=${WEB_DEPS:-$(web/deps.sh | tail -1)}
+# The build reaches the dependencies (and the copy of emscripten's cache they hold) through
+# one link of its own: its commands stay the same whichever cache folder it points at, and
+# ccache, told the clone's root, finds them from another clone too.
+mkdir -p build/web
+ln -sfn "$deps" build/web/deps
+export EM_CACHE=$PWD/build/web/deps/emcache
+export CCACHE_BASEDIR=$PWD
 launcher=()
 if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
-if [ ! -f build/web/build.ninja ] || ! grep -q "SUPERHERO_WEB_DEPS:PATH=$deps\$" build/web/CMakeCache.txt 2>/dev/null; then
-  emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release -DSUPERHERO_WEB_DEPS:PATH="$deps" \
+if [ ! -f build/web/build.ninja ] || ! grep -q "SUPERHERO_WEB_DEPS:PATH=$PWD/build/web/deps\$" build/web/CMakeCache.txt 2>/dev/null; then
+  emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DSUPERHERO_WEB_DEPS:PATH="$PWD/build/web/deps" \
     -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" "${launcher[@]}" >build/web-configure.log 2>&1 ||
     { tail -30 build/web-configure.log >&2; exit 1; }
 fi

@@ -644,7 +644,12 @@ void Session::HandleFinger(const SDL_TouchFingerEvent& e) {
   const float x = e.x * static_cast<float>(width_), y = e.y * static_cast<float>(height_);
   auto it = fingers_.find(e.fingerId);
   if (e.type == SDL_FINGERDOWN) {
-    if (it != fingers_.end()) return;  // a second down for a finger already down
+    if (it != fingers_.end()) {
+      // A new touch on a number still held: its lift was lost, so it ends here first.
+      SDL_TouchFingerEvent up = e;
+      up.type = SDL_FINGERUP;
+      HandleFinger(up);
+    }
     int number = 0;
     auto used = [&](int n) {
       return std::any_of(fingers_.begin(), fingers_.end(),
@@ -700,8 +705,10 @@ std::string Session::Probe(const std::string& kind, const std::string& name) {
     return r.store().GetString(name, "");
   }
   if (kind == "ui") {
+    // The front-most of that name: what a finger there would press.
     UiLayout layout = LayoutUi(r, width_, height_);
-    for (const UiElement& e : layout.elements) {
+    for (auto it = layout.elements.rbegin(); it != layout.elements.rend(); ++it) {
+      const UiElement& e = *it;
       if (!e.object || e.object->name != name || !e.object->activeInHierarchy()) continue;
       return std::to_string(e.box.x + e.box.w / 2) + " " + std::to_string(e.box.y + e.box.h / 2);
     }

@@ -38,6 +38,12 @@
     });
   }
 
+  // Touches are the game's: no page scrolling or zooming, and no mouse events made up from
+  // them afterwards (the game would see each tap twice: as a finger and as the mouse).
+  for (const type of ['touchstart', 'touchmove', 'touchend', 'touchcancel'])
+    document.getElementById('canvas').addEventListener(type, function (e) { e.preventDefault(); },
+                                                       { passive: false });
+
   function start() {
     window.Module = {
       canvas: document.getElementById('canvas'),

@@ -19,6 +19,7 @@ const out = path.resolve(opt('--out', path.join(root, 'build', 'web', 'test')));
 const WIDTH = 960, HEIGHT = 540;
 
 let failures = 0;
+let lastGame = null;
 const report = {};
 function check(ok, what, detail) {
   console.log((ok ? 'ok   ' : 'FAIL ') + what + (detail !== undefined ? ' (' + detail + ')' : ''));
@@ -53,7 +54,7 @@ class Game {
   }
   probe(kind, name = '') {
     return this.page.evaluate((k, n) => {
-      if (!window.Module || !Module._superhero_probe || !Module.ccall) return '';
+      if (!window.Module || !Module.calledRun || !Module._superhero_probe) return '';
       return Module.ccall('superhero_probe', 'string', ['string', 'string'], [k, n]);
     }, kind, name);
   }
@@ -66,8 +67,9 @@ class Game {
       await sleep(100);
     }
   }
-  waitScene(name, seconds) {
-    return this.waitFor('scene ' + name, async () => (await this.probe('scene')) === name, seconds);
+  async waitScene(name, seconds) {
+    await this.waitFor('scene ' + name, async () => (await this.probe('scene')) === name, seconds);
+    await sleep(1500);  // the screen fades in before it takes touches
   }
   async point(name, seconds = 10) {
     const p = await this.waitFor('UI ' + name, async () => await this.probe('ui', name), seconds);
@@ -107,6 +109,7 @@ async function open(browser, url) {
   const page = await browser.newPage();
   await page.setViewport({ width: WIDTH, height: HEIGHT, isMobile: true, hasTouch: true, deviceScaleFactor: 1 });
   const game = new Game(page);
+  lastGame = game;
   const started = Date.now();
   await page.goto(url, { waitUntil: 'load' });
   return { page, game, started };
@@ -175,8 +178,9 @@ async function main() {
     await game.tap('PlayButton');
     await game.waitScene('LevelSelection', 30);
     await game.tap('CareerModeButton');
+    await sleep(500);
     await game.tap('SelectButton');
-    await sleep(300);
+    await sleep(1000);
     await game.tap('CareerLevel0');
     await game.waitScene('Selection', 30);
     await game.tap('SelectButton');
@@ -215,8 +219,9 @@ async function main() {
       await game.tap('PlayButton');
       await game.waitScene('LevelSelection', 30);
       await game.tap(mode.button);
+      await sleep(500);
       await game.tap('SelectButton');
-      await sleep(300);
+      await sleep(1000);
       await game.tap(mode.level);
       await game.waitScene('Selection', 30);
       await game.tap(mode.play);
@@ -232,6 +237,11 @@ async function main() {
       await game.shoot(mode.shot);
     }
     check(game.errors.length === 0, 'no page error', game.errors.join(' | '));
+  } catch (e) {
+    // What the page showed when it failed.
+    for (const p of await browser.pages()) await p.screenshot({ path: path.join(out, 'failure.png') }).catch(() => {});
+    if (lastGame) console.log('     the game\'s last lines:\n       ' + lastGame.lines.slice(-12).join('\n       '));
+    throw e;
   } finally {
     await browser.close();
     pageServer.close();

@@ -18,16 +18,20 @@ for script in "${scripts[@]}"; do
   # The script's own options from its "#! ARGS" line, as ctest runs it.
   extra=$(head -1 "$script" | sed -n 's/^#! //p')
   # shellcheck disable=SC2086
-  "$desktop" run --memory-profile --seed 1 --force-log --quiet --script "$script" $extra \
+  "$desktop" run --memory-profile --seed 1 --force-log --script "$script" $extra \
     >"$out/$name.desktop" 2>&1 || true
   # shellcheck disable=SC2086
-  node --no-experimental-fetch "$wasm" run --memory-profile --seed 1 --force-log --quiet \
+  node --no-experimental-fetch "$wasm" run --memory-profile --seed 1 --force-log \
     --script "$script" $extra >"$out/$name.wasm" 2>&1 || true
+  # Where each found its data folder and the wall clock at a fetch are the machine's, not the game's.
+  for f in "$out/$name.desktop" "$out/$name.wasm"; do
+    sed -i -e 's#[^ ]*/app/data/#data/#g' -e 's/fetch time: .*/fetch time: (the wall clock)/' "$f"
+  done
   if cmp -s "$out/$name.desktop" "$out/$name.wasm"; then
     echo "ok   $name: the same $(wc -l <"$out/$name.desktop") lines in both builds"
   else
     echo "FAIL $name: the builds differ (diff $out/$name.desktop $out/$name.wasm)"
-    diff "$out/$name.desktop" "$out/$name.wasm" | head -10
+    diff "$out/$name.desktop" "$out/$name.wasm" | head -10 || true
     failed=1
   fi
 done
