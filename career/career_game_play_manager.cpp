@@ -193,18 +193,19 @@ void CareerGamePlayManager::successFuntion() {
   commercialAdDelay::disableTimer = true;
   const int career = Prefs::GetInt(keys::CareerLevel);
   if (career == Prefs::GetInt(keys::UnlockLevel) && career <= 4) Prefs::SetInt(keys::UnlockLevel, career + 1);
+  // Coins picked up in the city are stored at once: the panel shows the stored balance.
+  MainMenu_Script::coinsMainMenu = Prefs::GetInt(keys::Coins);
   SetText(totalCoins, std::to_string(MainMenu_Script::coinsMainMenu.get()));
   const panel_routines::LevelReward r = panel_routines::DrawLevelReward();
   levelProgress_Coins = r.levelProgress_Coins;
   power_Coins = r.power_Coins;
   rewarded_Coins = r.rewarded_Coins;
   totalRewarded_Coins = r.totalRewarded_Coins;
+  rewardPaid = false;
   panel_routines::ShowLevelReward(r, levelProgressCoins, powerCoins, rewardedCoins, totalRewardedCoins);
   rewardGems = Random::Range(1, 9);
-  MainMenu_Script::coinsMainMenu = Prefs::GetInt(keys::Coins);
   SetText(coinText, std::to_string(MainMenu_Script::coinsMainMenu.get()));
-  Prefs::SetInt(keys::Gems, Prefs::GetInt(keys::Gems) + rewardGems);
-  MainMenu_Script::gemsMainMenu = Prefs::GetInt(keys::Gems);
+  MainMenu_Script::gemsMainMenu = profile::AddGems(rewardGems);
   SetText(gemsText, std::to_string(MainMenu_Script::gemsMainMenu.get()));
   SetText(rewardedGems, std::to_string(rewardGems.get()));
   SetText(totalGems, std::to_string(MainMenu_Script::gemsMainMenu.get()));
@@ -304,21 +305,25 @@ void CareerGamePlayManager::skipeModeSelectionPanel() {
 
 void CareerGamePlayManager::WatchAdRewardClaim() {
   panel_routines::WatchAdRewardClaim(*this, {panel_routines::Gate::RewardedVideo}, [this] {
+    if (!panel_routines::PayDoubleReward(doubleRewardParts(), totalRewarded_Coins)) return;
     Show(dialogaward, true);
-    Prefs::SetInt(keys::Coins, Prefs::GetInt(keys::Coins) + totalRewarded_Coins);
-    DoubleReward();
     Show(panelButtons, true);
     Show(rewardButtons, false);
   });
 }
 
+// Reached after "No thanks": the video pays the doubled level reward, once.
 void CareerGamePlayManager::WatchAd2xReward() {
-  panel_routines::WatchAdRewardClaim(*this, {panel_routines::Gate::RewardedVideo}, [this] { DoubleReward(); });
+  panel_routines::WatchAdRewardClaim(*this, {panel_routines::Gate::RewardedVideo}, [this] {
+    panel_routines::PayDoubleReward(doubleRewardParts(), 2LL * totalRewarded_Coins);
+  });
 }
 
-void CareerGamePlayManager::DoubleReward() {
-  panel_routines::DoubleReward({&totalRewarded_Coins, totalCoins, TwoxrewardBtn, ""});
+panel_routines::DoubleRewardParts CareerGamePlayManager::doubleRewardParts() {
+  return {&totalRewarded_Coins, totalCoins, TwoxrewardBtn, "", &rewardPaid};
 }
+
+void CareerGamePlayManager::DoubleReward() { panel_routines::DoubleReward(doubleRewardParts()); }
 
 void CareerGamePlayManager::addRewardedCoins() { ClickSound(); }
 

@@ -12,6 +12,7 @@
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
 #include "shell/mode_links.h"
+#include "shell/reward_routines.h"
 
 class CareerGamePlayManager : public Behaviour {
  public:
@@ -47,6 +48,7 @@ class CareerGamePlayManager : public Behaviour {
   int levelindex = 0;
   int levelProgress_Coins = 0, power_Coins = 0, rewarded_Coins = 0, totalRewarded_Coins = 0;
   bool successCheck = false, reward2x = false;
+  bool rewardPaid = false;  // the success panel has paid its coins (claim or 2x)
   bool checkSprint = false;
   Ref<GameObject> currentVehicle;  // written by the vehicle-entry component
   AsyncOperationPtr async;
@@ -90,6 +92,7 @@ class CareerGamePlayManager : public Behaviour {
   void FireExtinguished();
 
  private:
+  panel_routines::DoubleRewardParts doubleRewardParts();
   void WireFires();
   void NextTarget(int sceneIndex);
   bool VehicleStage(const links::Static<bool>& flag, bool& armed, int level, int mission);

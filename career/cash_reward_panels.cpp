@@ -41,8 +41,8 @@ void GiveRewardvideoAd::Bind(MethodTable<GiveRewardvideoAd>& m) {
 void GiveRewardvideoAd::OnEnable() {
   const int cash = Prefs::GetInt(keys::Cash);
   if (currRewardText) currRewardText->text = std::to_string(cash) + "  Cash";
-  Prefs::SetInt(keys::TotalCash, Prefs::GetInt(keys::TotalCash) + cash);
-  if (TotalCash) TotalCash->text = std::to_string(Prefs::GetInt(keys::TotalCash)) + "  TotalCash";
+  const int total = profile::AddTotalCash(cash);
+  if (TotalCash) TotalCash->text = std::to_string(total) + "  TotalCash";
   Show(NewReward, false);
   ShowC(RewardButton, true);
   Show(loadingVideoText, true);
@@ -130,9 +130,10 @@ void GiveRewardvideoAd::GiveReward() {
   Debug::Log("Coungratulation   reward is given");
   OneTimeReward = false;
   const int cash = Prefs::GetInt(keys::Cash);
-  Prefs::SetInt(keys::TotalCash, Prefs::GetInt(keys::TotalCash) + 3 * cash);
-  if (NewRewardText) NewRewardText->text = std::to_string(3 * cash) + "  Cash";
-  if (TotalCash) TotalCash->text = std::to_string(Prefs::GetInt(keys::TotalCash)) + "  Total Cash";
+  const long long tripled = 3LL * cash;
+  const int total = profile::AddTotalCash(tripled);
+  if (NewRewardText) NewRewardText->text = std::to_string(tripled) + "  Cash";
+  if (TotalCash) TotalCash->text = std::to_string(total) + "  Total Cash";
   Show(LoadingPanel, false);
   Show(NewReward, true);
   ShowC(RewardButton, false);

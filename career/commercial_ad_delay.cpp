@@ -6,6 +6,7 @@
 #include "monetization/ad_service.h"
 #include "monetization/ads_helper.h"
 #include "monetization/remote_ad_flags.h"
+#include "platform/kits/vehicles/game_control.h"
 #include "shell/outside_links.h"
 #include "shell/reward_routines.h"
 #include "world/tank_enter_exit.h"
@@ -21,11 +22,12 @@ bool MissionHalted() {
 void Show(const Ref<GameObject>& o, bool on) {
   if (o) o->SetActive(on);
 }
-// The tank and the helicopter bring their own screens; the city's controls stay away until
-// the hero is back on foot.
-bool HeroInTankOrHelicopter() {
+// The hero aboard anything (car, bike, tank, helicopter): the break waits until he is out,
+// and every vehicle brings its own screen, so the city's controls stay away until then.
+bool HeroAboard() {
   const TankEnter_Exit* vehicles = TankEnter_Exit::instance.get().get();
-  return TankEnter_Exit::Entered.get() || (vehicles && vehicles->ifPlayerinHelicopter);
+  return GameControl::driving.get() || TankEnter_Exit::Entered.get() ||
+         (vehicles && vehicles->ifPlayerinHelicopter);
 }
 }  // namespace
 
@@ -52,7 +54,7 @@ void commercialAdDelay::Badge(bool on) {
 }
 
 void commercialAdDelay::Update() {
-  if (disableTimer || MissionHalted()) return;
+  if (disableTimer || MissionHalted() || HeroAboard()) return;
   timer -= Time::deltaTime();
   if (timer < 5) {
     Badge(true);
@@ -75,7 +77,7 @@ void commercialAdDelay::resumeGame() {
     if (!self) return;
     Show(self->adsPanel, false);
     Show(self->adsDelaypanel, false);
-    Show(self->Control, !HeroInTankOrHelicopter());
+    Show(self->Control, !HeroAboard());
     self->timer = IdleAdTime();
     disableTimer = false;
     Debug::Log("timerDelay Resume");
@@ -93,7 +95,7 @@ void commercialAdDelay::cross() {
           if (Ads_Manager::instance) Ads_Manager::instance->ShowInterstitial();
         },
         false);
-  Show(Control, !HeroInTankOrHelicopter());
+  Show(Control, !HeroAboard());
 }
 
 void panelDelay::Bind(MethodTable<panelDelay>& m) {

@@ -213,10 +213,8 @@ void Game_Controller::successFuntion() {
   completedCheck = true;
   rewardCoins = Random::Range(1, 9) * 100;
   rewardGems = Random::Range(1, 9);
-  Prefs::SetInt(keys::Coins, Prefs::GetInt(keys::Coins) + rewardCoins);
-  Prefs::SetInt(keys::Gems, Prefs::GetInt(keys::Gems) + rewardGems);
-  MainMenu_Script::coinsMainMenu = Prefs::GetInt(keys::Coins);
-  MainMenu_Script::gemsMainMenu = Prefs::GetInt(keys::Gems);
+  MainMenu_Script::coinsMainMenu = profile::AddCoins(rewardCoins);
+  MainMenu_Script::gemsMainMenu = profile::AddGems(rewardGems);
   SetText(coinText, std::to_string(MainMenu_Script::coinsMainMenu.get()));
   SetText(gemsText, std::to_string(MainMenu_Script::gemsMainMenu.get()));
   SetText(rewardedCoins, std::to_string(rewardCoins.get()));

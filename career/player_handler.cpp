@@ -187,8 +187,8 @@ void Player_Handler::OnTriggerStay(Collider& other) {
   if (tag == "Money") {
     const int coins = Random::Range(9, 14) * 10;
     if (FloatingPoint::instance) FloatingPoint::instance->showFloatingText(static_cast<float>(coins));
-    Prefs::SetInt(keys::Coins, Prefs::GetInt(keys::Coins) + coins);
-    if (auto* m = Manager(); m && m->coinText) m->coinText->text = std::to_string(Prefs::GetInt(keys::Coins));
+    const int balance = profile::AddCoins(coins);
+    if (auto* m = Manager(); m && m->coinText) m->coinText->text = std::to_string(balance);
     zone.SetActive(false);
     return;
   }

@@ -1,7 +1,17 @@
-# One library target per folder: every .cpp directly in the folder.
+# One library target per folder: every .cpp directly in the folder. A file that talks to
+# the host system may have a browser twin: DESKTOP_ONLY files are left out of the browser
+# build, WEB_ONLY files out of the desktop's.
 function(superhero_library name dir)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;DESKTOP_ONLY;WEB_ONLY" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  if(EMSCRIPTEN)
+    set(left_out ${ARG_DESKTOP_ONLY})
+  else()
+    set(left_out ${ARG_WEB_ONLY})
+  endif()
+  foreach(file ${left_out})
+    list(REMOVE_ITEM sources ${CMAKE_SOURCE_DIR}/${dir}/${file})
+  endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})

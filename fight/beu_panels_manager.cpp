@@ -77,6 +77,9 @@ void BEU_PanelsManager::Bind(MethodTable<BEU_PanelsManager>& m) {
   m.Field("levelProgressCoins", &BEU_PanelsManager::levelProgressCoins);
   m.Field("powerCoins", &BEU_PanelsManager::powerCoins);
   m.Field("totalRewardedCoins", &BEU_PanelsManager::totalRewardedCoins);
+  m.Field("reward2xBtn", &BEU_PanelsManager::reward2xBtn);
+  m.Field("rewardRows", &BEU_PanelsManager::rewardRows);
+  m.Field("rewardPaid", &BEU_PanelsManager::rewardPaid);
   m.Field("rewarded_Coins", &BEU_PanelsManager::rewarded_Coins);
   m.Field("levelProgress_Coins", &BEU_PanelsManager::levelProgress_Coins);
   m.Field("power_Coins", &BEU_PanelsManager::power_Coins);
@@ -218,10 +221,23 @@ void BEU_PanelsManager::DrawReward() {
   totalRewarded_Coins = r.totalRewarded_Coins;
   SetText(totalRewardedCoins, totalRewarded_Coins);
   SetText(totalCoins, Prefs::GetInt(keys::Coins));
+  rewardPaid = false;
+  ShowRewardFigures(true);
+}
+
+void BEU_PanelsManager::ShowBalanceOnly() {
+  rewarded_Coins = levelProgress_Coins = power_Coins = totalRewarded_Coins = 0;
+  SetText(totalCoins, Prefs::GetInt(keys::Coins));
+  ShowRewardFigures(false);
+}
+
+void BEU_PanelsManager::ShowRewardFigures(bool on) {
+  for (const Ref<GameObject>& row : rewardRows) Show(row, on);
+  Show(reward2xBtn, on);
 }
 
 panel_routines::DoubleRewardParts BEU_PanelsManager::doubleRewardParts() {
-  return {&totalRewarded_Coins, totalCoins, Ref<GameObject>(), "Repeat1"};
+  return {&totalRewarded_Coins, totalCoins, reward2xBtn, "Repeat1", &rewardPaid};
 }
 
 void BEU_PanelsManager::WatchAdRewardClaim() {

@@ -45,12 +45,16 @@ class BEU_PanelsManager : public Behaviour, public SkinProgressFill {
   Ref<Text> levelProgressCoins;
   Ref<Text> powerCoins;
   Ref<Text> totalRewardedCoins;
+  // The result menu's 2x button and the rows of the reward figures (labels and values).
+  Ref<GameObject> reward2xBtn;
+  std::vector<Ref<GameObject>> rewardRows;
 
   // ---- Working state ----
   int rewarded_Coins = 0;
   int levelProgress_Coins = 0;
   int power_Coins = 0;
   int totalRewarded_Coins = 0;
+  bool rewardPaid = false;  // this opening of the result menu has paid its 2x
   AsyncOperationPtr async;
 
   static void Bind(MethodTable<BEU_PanelsManager>& m);
@@ -84,9 +88,12 @@ class BEU_PanelsManager : public Behaviour, public SkinProgressFill {
 
   // The claim step's reward: drawn, shown, not yet paid.
   void DrawReward();
+  // A ring win pays no coins: the result menu shows the balance only.
+  void ShowBalanceOnly();
   panel_routines::DoubleRewardParts doubleRewardParts();
 
  private:
   void PlayClick();
+  void ShowRewardFigures(bool on);
   panel_routines::LevelStartParts levelStartParts();
 };

@@ -1,5 +1,6 @@
 #include "fight/fight_types.h"
 
+#include "fight/axe_buttons.h"
 #include "fight/beu_panels_manager.h"
 #include "fight/beu_wave_system.h"
 #include "fight/disable_ragdoll.h"
@@ -34,4 +35,5 @@ void RegisterFightTypes() {
   RegisterType<COLIDING_SCRIPT1>();
   RegisterType<ThrowController>();
   RegisterType<WeaponScript>();
+  RegisterType<AxeButtons>();
 }

@@ -123,8 +123,7 @@ void Ring_PanelsManager::WatchAd2xReward() {
   panel_routines::WatchAdRewardClaim(*this, {panel_routines::Gate::RewardedVideo, false}, [] {
     BEU_PanelsManager* beu = BEU_PanelsManager::instance.get().get();
     if (!beu) return;
-    profile::AddCoins(beu->totalRewarded_Coins);
-    beu->DoubleReward();
+    panel_routines::PayDoubleReward(beu->doubleRewardParts(), beu->totalRewarded_Coins);
   });
 }
 

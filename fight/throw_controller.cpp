@@ -15,6 +15,7 @@ void ThrowController::Bind(MethodTable<ThrowController>& m) {
   m.Add("throwaxe", &ThrowController::throwaxe);
   m.Add("throwaxe1", &ThrowController::throwaxe1);
   m.Add("pullaxe", &ThrowController::pullaxe);
+  m.Add("Recall", &ThrowController::Recall);
   m.Add("delaycam", &ThrowController::delaycam);
   m.Add("delaycam2", &ThrowController::delaycam2);
   m.Add("WeaponThrow", &ThrowController::WeaponThrow);
@@ -153,7 +154,11 @@ void ThrowController::Aim(bool state, bool changeCamera, float) {
   }
 }
 
-void ThrowController::throwaxe() { throwit = !throwit; }
+void ThrowController::throwaxe() {
+  throwit = !throwit;
+  // Aiming starts from the way the hero faces, not from wherever the last aim ended.
+  if (throwit && !aiming) LookAngleX = transform().localEulerAngles().y;
+}
 
 void ThrowController::throwaxe1() {
   throwit2 = true;
@@ -164,6 +169,27 @@ void ThrowController::pullaxe() {
   if (CrossChair) CrossChair->SetActive(false);
   pull = true;
   if (aimbtn) aimbtn->SetActive(true);
+}
+
+void ThrowController::Recall() {
+  if (hasWeapon || pulling) return;
+  CancelInvoke("pullaxe");  // the scheduled one would otherwise pull the next throw back at once
+  pullaxe();
+}
+
+AnimatorControllerPtr ThrowController::WithThrowLayer(const AnimatorController& base) {
+  auto c = std::make_shared<AnimatorController>(base);
+  c->AddParameter("throw", AnimatorParameterType::Trigger);
+  c->AddParameter("aiming", AnimatorParameterType::Bool);
+  c->AddParameter("pulling", AnimatorParameterType::Bool);
+  AnimatorLayer& layer = c->AddLayer("Throw");
+  layer.ikPass = false;
+  const int index = static_cast<int>(c->layers.size()) - 1;
+  c->AddState("Ready", 1.0f, true, index);
+  c->AddState("Throw", MakeClip("Throw", 0.5f, false, {AnimationEvent{0.2f, "WeaponThrow", {}}}), index);
+  c->AddTransition("Ready", "Throw", index).When("throw");
+  c->AddTransition("Throw", "Ready", index).ExitTime(1);
+  return c;
 }
 
 void ThrowController::delaycam() {

@@ -1,6 +1,7 @@
 #pragma once
 // The hero's throwing axe: aim, throw along the camera's view, call it back 2 s after the
 // throw button, and catch it when its curved flight back ends in the hand.
+#include "platform/animation/animation_clip.h"
 #include "platform/engine/engine.h"
 #include "platform/tween/tween.h"
 
@@ -45,12 +46,19 @@ class ThrowController : public Behaviour {
   void throwaxe();   // the aim button
   void throwaxe1();  // the throw button
   void pullaxe();
+  // Calls a thrown axe back now, ahead of the recall the throw button scheduled; nothing
+  // while the axe is in the hand or already flying back.
+  void Recall();
   void delaycam();
   void delaycam2();
   void WeaponThrow();  // the throw animation's release
   void WeaponStartPull();
   void WeaponCatch();
   static Vector3 GetQuadraticCurvePoint(float t, Vector3 p0, Vector3 p1, Vector3 p2);
+
+  // The thrower's animation on a layer of its own over `base`: the trigger "throw" plays the
+  // throw, whose event "WeaponThrow" releases the axe; the bools "aiming" and "pulling".
+  static AnimatorControllerPtr WithThrowLayer(const AnimatorController& base);
 
  private:
   void SetAimRigTilt();

@@ -220,6 +220,7 @@ void UIHUDHealthBar::Reload() {
 
 void UIHUDHealthBar::playersuccess() {
   if (UIManager::instance) UIManager::instance->ShowMenu("LevelComplete", true);
+  if (BEU_PanelsManager::instance) BEU_PanelsManager::instance->ShowBalanceOnly();
 }
 
 void UIHUDHealthBar::OpponentSuccess() {

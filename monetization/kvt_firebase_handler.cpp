@@ -25,7 +25,7 @@ std::string Row(const std::string& field, bool value) {
   return Row(field, std::string(TrueFalse(value)));
 }
 
-std::string FetchTimeText(std::chrono::system_clock::time_point t) {
+std::string FetchTimeText(WallTime t) {
   auto seconds = std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count();
   return DateTime{static_cast<int64_t>(seconds)}.ToString();
 }

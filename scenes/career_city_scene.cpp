@@ -12,6 +12,9 @@
 #include "career/cut_scenes.h"
 #include "career/player_handler.h"
 #include "career/statement.h"
+#include "fight/axe_buttons.h"
+#include "fight/throw_controller.h"
+#include "fight/weapon_script.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio.h"
 #include "platform/input/input.h"
@@ -20,9 +23,14 @@
 #include "platform/kits/controllers/third_person_controller.h"
 #include "platform/kits/effects/fire_effect.h"
 #include "platform/kits/hud/hud_marker.h"
+#include "platform/kits/sound/background_music.h"
+#include "platform/kits/sound/character_sound.h"
+#include "platform/kits/sound/effect_sound.h"
 #include "platform/level/level_builder.h"
 #include "platform/physics/character_controller.h"
+#include "platform/kits/weapons/damage_manager.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/model_library.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render.h"
@@ -76,6 +84,7 @@ FireEffect& Fire(Runtime& rt, GameObject& group, Vector3 at, const std::vector<f
   GameObject& o = rt.CreateObject("Fire", &group.transform());
   o.transform().SetPosition(at);
   auto& fire = o.AddComponent<FireEffect>();
+  o.AddComponent<EffectSound>();
   fire.layerSizes = sizes;
   fire.layers.push_back(Ref(&Particles(rt, "Flames", o, Color(1, 0.45f, 0.05f, 1), 40, 3, 1.2f)));
   fire.layers.push_back(Ref(&Particles(rt, "Embers", o, Color(1, 0.85f, 0.2f, 1), 20, 5, 1.6f)));
@@ -118,6 +127,7 @@ struct HeroParts {
   FlyingController* fly = nullptr;
   Player_Handler* handler = nullptr;
   Custam_Attacks* attacks = nullptr;
+  AxeButtons* axe = nullptr;
   MaterialPtr suit;
   std::vector<Ref<GameObject>> glasses;
   GameObject* hands[5] = {};  // right, left on foot; right, left in flight; hose hand
@@ -139,9 +149,11 @@ HeroParts Hero(Runtime& rt, const LevelData& level) {
   body.height = 1.8f;
   body.radius = 0.35f;
   body.center = {0, 0.9f, 0};
-  hero.AddComponent<Animator>().SetController(ThirdPersonController::MakeAnimatorController());
+  hero.AddComponent<Animator>().SetController(
+      ThrowController::WithThrowLayer(*ThirdPersonController::MakeAnimatorController()));
   hero.AddComponent<ThirdPersonController>();
   h.fly = &hero.AddComponent<FlyingController>();
+  hero.AddComponent<CharacterSound>();
   h.handler = &hero.AddComponent<Player_Handler>();
   h.handler->flyBehave = Ref(h.fly);
   h.attacks = &hero.AddComponent<Custam_Attacks>();
@@ -169,10 +181,42 @@ HeroParts Hero(Runtime& rt, const LevelData& level) {
   GameObject& hose = rt.CreateObject("Hose", &hero.transform());
   hose.transform().SetLocalPosition({0.3f, 1.3f, 0.6f});
   auto& hoseFx = hose.AddComponent<HoseEffect>();
-  ParticleSystem& water = Particles(rt, "Water", hose, Color(0.5f, 0.75f, 1, 0.9f), 60, 18, 1.2f);
+  hose.AddComponent<EffectSound>();
+  ParticleSystem& water = Particles(rt, "Water", hose, Color(0.6f, 0.85f, 1, 0.95f), 120, 18, 1.2f);
   water.transform().SetLocalRotation(Quaternion::Euler(-10, 0, 0));
+  // Drops fly free of the hand under gravity, in a tight jet the hose aims at the fire.
+  water.simulationSpace = ParticleSystemSimulationSpace::World;
+  water.gravityModifier = 1;
+  water.shapeAngle = 3;
+  water.shapeRadius = 0.08f;
+  water.startSize = 0.45f;
+  water.endSizeMultiplier = 1.8f;
   water.gameObject().SetActive(false);
   hoseFx.water = Ref(&water);
+  // The throwing axe in the right hand, and the point its flight back curves through.
+  GameObject& axeHand = rt.CreateObject("AxeHand", &hero.transform());
+  axeHand.transform().SetLocalPosition({0.42f, 1.0f, 0.15f});
+  GameObject& axe = rt.CreateObject("Axe", &axeHand.transform());
+  axe.transform().SetLocalPosition({0, 0.1f, 0});
+  GameObject& haft = rt.CreateObject("AxeHaft", &axe.transform());
+  Shape(haft, PrimitiveType::Box, {0.05f, 0.6f, 0.05f}, Color(0.45f, 0.3f, 0.15f, 1));
+  GameObject& blade = rt.CreateObject("AxeBlade", &axe.transform());
+  blade.transform().SetLocalPosition({0, 0.22f, 0.08f});
+  Shape(blade, PrimitiveType::Box, {0.04f, 0.2f, 0.18f}, Color(0.8f, 0.85f, 0.9f, 1), true);
+  auto& axeBody = axe.AddComponent<Rigidbody>();
+  axeBody.isKinematic = true;
+  axeBody.mass = 2;
+  axe.AddComponent<BoxCollider>().size = {0.1f, 0.65f, 0.25f};
+  axe.AddComponent<WeaponScript>().player = Ref(&hero);
+  GameObject& curve = rt.CreateObject("AxeCurvePoint", &hero.transform());
+  curve.transform().SetLocalPosition({2.5f, 2, 2});
+  auto& thrower = hero.AddComponent<ThrowController>();
+  thrower.weapon = Ref(&axe);
+  thrower.hand = Ref(&axeHand);
+  thrower.curvePoint = Ref(&curve);
+  thrower.walking = false;  // the city hero aims whenever he stands or walks
+  h.axe = &hero.AddComponent<AxeButtons>();
+  h.axe->thrower = Ref(&thrower);
   // Trails while airborne.
   GameObject& trail = rt.CreateObject("FlightTrail", &hero.transform());
   trail.transform().SetLocalPosition({0, 0.9f, -0.3f});
@@ -201,6 +245,7 @@ void BuildCareerCityScene(Runtime& rt) {
   typing.AddComponent<AudioSource>().loop = true;
 
   HeroParts hero = Hero(rt, level);
+  HudMarkers::measuredFrom = Ref(hero.hero);
   manager.player = Ref(hero.hero);
   manager.flyScript = Ref(hero.fly);
   manager.PlayerMesh = hero.suit;
@@ -215,9 +260,13 @@ void BuildCareerCityScene(Runtime& rt) {
   eye.tag = "MainCamera";
   eye.AddComponent<Camera>().fieldOfView = 60;
   eye.AddComponent<AudioListener>();
+  auto& music = eye.AddComponent<BackgroundMusic>();
+  music.clip = "Music1";
+  music.volume = 0.4f;
   auto& orbit = eye.AddComponent<PlayerOrbitCamera>();
   orbit.target = Ref(hero.hero);
   orbit.yaw = hero.hero->transform().rotation().eulerAngles().y;
+  hero.axe->camera = Ref(&orbit);
   auto& follow = eye.AddComponent<FollowTargetCamera>();
   follow.set_enabled(false);
   manager.mainCamera = Ref(&eye);
@@ -323,7 +372,12 @@ void BuildCareerCityScene(Runtime& rt) {
   for (GameObject* g : stages) g->SetActive(false);
   manager.checkCar = manager.checkBike = true;
 
-  BuildCareerUi(rt, manager, *hero.handler, *hero.attacks, content, careerLevel);
+  // Crates by the start to try the axe on: a hit breaks one.
+  if (Transform* geometry = root.transform().Find("Geometry"))
+    for (Transform* child : geometry->children())
+      if (child->gameObject().name.rfind("AxeTarget", 0) == 0) child->gameObject().AddComponent<DamageManager>().deadDelay = 0.3f;
+
+  BuildCareerUi(rt, manager, *hero.handler, *hero.attacks, *hero.axe, content, careerLevel);
   BuildCityVehicles(rt, level, manager, *hero.hero);
   BuildCareerCityTraffic(rt, root, level, manager, *hero.hero, eye);
   BuildRideTrafficSpawners(rt, *hero.hero);

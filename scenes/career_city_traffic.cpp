@@ -229,7 +229,16 @@ void BuildAccident(Runtime& rt, const LevelData& level, CareerGamePlayManager& m
 }
 }  // namespace
 
-LevelSection TrafficSection() { return {"traffic", CheckTrafficSection}; }
+// A brake zone must name one of the level's zones, or it slows no one.
+void CheckBrakeZones(const LevelData& level) {
+  const DataNode zones = level.Section("traffic")["brakeZones"];
+  for (const DataNode& z : zones.Elements()) {
+    const std::string name = z["zone"].String();
+    RequireZone(level, name, z["zone"].path(), "the zone cars slow down in");
+  }
+}
+
+LevelSection TrafficSection() { return {"traffic", CheckTrafficSection, CheckBrakeZones}; }
 
 CityTraffic BuildCityTraffic(Runtime& rt, GameObject& levelRoot, const LevelData& level, GameObject& hero,
                              GameObject& camera, bool drawn) {
@@ -261,7 +270,9 @@ CityTraffic BuildCityTraffic(Runtime& rt, GameObject& levelRoot, const LevelData
 
   GameObject& controller = rt.CreateObject("AIController");
   made.controller = &controller.AddComponent<AIContoller>();
-  made.controller->vehicleTemplates = {TrafficCarTemplate(drawn)};
+  // One car in six on the streets is a patrol car with its siren going.
+  PrefabRef car = TrafficCarTemplate(drawn);
+  made.controller->vehicleTemplates = {car, car, car, car, car, TrafficCarTemplate(drawn, true)};
   made.controller->humanTemplates = {PedestrianTemplate(drawn)};
   made.controller->playerCamera = Ref(&camera);
   JoinTraffic(rt);

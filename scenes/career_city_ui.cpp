@@ -7,6 +7,8 @@
 #include "career/mission_objects.h"
 #include "career/player_handler.h"
 #include "career/statement.h"
+#include "fight/axe_buttons.h"
+#include "fight/throw_controller.h"
 #include "platform/input/input.h"
 #include "scenes/career_content.h"
 #include "scenes/menu_widgets.h"
@@ -35,7 +37,7 @@ Image& Fill(Runtime& rt, const std::string& name, GameObject& parent, UiRect rec
 }  // namespace
 
 void BuildCareerUi(Runtime& rt, CareerGamePlayManager& manager, Player_Handler& handler,
-                   Custam_Attacks& attacks, const CareerContent& content, int careerLevel) {
+                   Custam_Attacks& attacks, AxeButtons& axe, const CareerContent& content, int careerLevel) {
   GameObject& canvas = Place(rt, "GameCanvas", nullptr, UiRect(0, 0, 1, 1));
   canvas.AddComponent<Canvas>();
   manager.gameCanvas = Ref(&canvas);
@@ -72,6 +74,21 @@ void BuildCareerUi(Runtime& rt, CareerGamePlayManager& manager, Player_Handler& 
     (i == 0 ? attacks.power1Text : i == 1 ? attacks.power2Text : attacks.power3Text) = Ref(&count);
     (i == 0 ? attacks.power1AdObj : i == 1 ? attacks.power2AdObj : attacks.power3AdObj) = Ref(&badge);
   }
+  // The axe, above the stick: aim (or call it back while it is out), and throw while aiming.
+  axe.aimButton = Ref(&TouchKey(rt, "AimButton", controls, UiRect(0.03f, 0.39f, 0.08f, 0.1f), "Aim", "Aim"));
+  axe.recallButton = Ref(&TouchKey(rt, "RecallButton", controls, UiRect(0.03f, 0.39f, 0.08f, 0.1f), "Recall", "Recall"));
+  axe.throwButton = Ref(&TouchKey(rt, "ThrowButton", controls, UiRect(0.12f, 0.39f, 0.08f, 0.1f), "Throw", "Throw"));
+  axe.recallButton->SetActive(false);
+  axe.throwButton->SetActive(false);
+  if (ThrowController* thrower = axe.thrower.get()) {
+    GameObject& cross = Place(rt, "CrossHair", &canvas, UiRect(0.475f, 0.46f, 0.05f, 0.08f));
+    Image& reticle = cross.AddComponent<Image>();
+    reticle.sprite = "Crosshair";
+    cross.SetActive(false);
+    thrower->CrossChair = Ref(&cross);
+    thrower->reticle = Ref(&reticle);
+  }
+
   Button& pause = MethodButton(rt, "PauseButton", &controls, UiRect(0.46f, 0.9f, 0.08f, 0.08f), "II", manager, "pauseButton");
   manager.pauseBtn = Ref(&pause.gameObject());
   Button& rescue = MethodButton(rt, "RescueButton", &canvas, UiRect(0.42f, 0.2f, 0.16f, 0.1f), "Pick up", handler, "GetCharacter");
@@ -137,14 +154,14 @@ void BuildCareerUi(Runtime& rt, CareerGamePlayManager& manager, Player_Handler& 
   }
 
   // ---- Panels ----
-  GameObject& pausePanel = Panel(rt, "PausePanel", &canvas, UiRect(0.3f, 0.25f, 0.4f, 0.5f), false);
+  GameObject& pausePanel = Modal(Panel(rt, "PausePanel", &canvas, UiRect(0.3f, 0.25f, 0.4f, 0.5f), false));
   Label(rt, "PauseTitle", &pausePanel, UiRect(0.1f, 0.7f, 0.8f, 0.2f), "PAUSED", 32);
   MethodButton(rt, "ResumeButton", &pausePanel, UiRect(0.1f, 0.45f, 0.8f, 0.18f), "Resume", manager, "resumeButton");
   MethodButton(rt, "RestartButton", &pausePanel, UiRect(0.1f, 0.25f, 0.8f, 0.18f), "Restart", manager, "restartButton");
   MethodButton(rt, "HomeButton", &pausePanel, UiRect(0.1f, 0.05f, 0.8f, 0.18f), "Home", manager, "homeButton");
   manager.pausePanel = Ref(&pausePanel);
 
-  GameObject& success = Panel(rt, "SuccessPanel", &canvas, UiRect(0.2f, 0.1f, 0.6f, 0.8f), false);
+  GameObject& success = Modal(Panel(rt, "SuccessPanel", &canvas, UiRect(0.2f, 0.1f, 0.6f, 0.8f), false));
   Label(rt, "SuccessTitle", &success, UiRect(0.1f, 0.85f, 0.8f, 0.12f), "MISSION COMPLETE", 30);
   const char* rows[][2] = {{"LevelProgressCoinsText", "Level progress"}, {"PowerCoinsText", "Power"},
                            {"RewardedCoinsText", "Reward"},            {"TotalRewardedCoinsText", "Total coins"},
@@ -174,13 +191,13 @@ void BuildCareerUi(Runtime& rt, CareerGamePlayManager& manager, Player_Handler& 
   manager.TwoxrewardBtn = Ref(&twice.gameObject());
   manager.successPanel = Ref(&success);
 
-  GameObject& fail = Panel(rt, "FailPanel", &canvas, UiRect(0.3f, 0.25f, 0.4f, 0.5f), false);
+  GameObject& fail = Modal(Panel(rt, "FailPanel", &canvas, UiRect(0.3f, 0.25f, 0.4f, 0.5f), false));
   Label(rt, "FailTitle", &fail, UiRect(0.1f, 0.65f, 0.8f, 0.25f), "MISSION FAILED", 30);
   MethodButton(rt, "FailRestartButton", &fail, UiRect(0.1f, 0.3f, 0.8f, 0.2f), "Retry", manager, "restartButton");
   MethodButton(rt, "FailHomeButton", &fail, UiRect(0.1f, 0.05f, 0.8f, 0.2f), "Home", manager, "homeButton");
   manager.failPanel = Ref(&fail);
 
-  GameObject& modes = Panel(rt, "ModesPanel", &canvas, UiRect(0.2f, 0.2f, 0.6f, 0.6f), false);
+  GameObject& modes = Modal(Panel(rt, "ModesPanel", &canvas, UiRect(0.2f, 0.2f, 0.6f, 0.6f), false));
   Label(rt, "ModesTitle", &modes, UiRect(0.1f, 0.78f, 0.8f, 0.18f), "TRY ANOTHER MODE?", 26);
   MethodButton(rt, "ModeFightButton", &modes, UiRect(0.05f, 0.45f, 0.42f, 0.2f), "Beat 'em up", manager, "BEULevels",
                MethodArg{std::max(1, Prefs::GetInt(keys::LevelUnlocked))});
@@ -190,7 +207,7 @@ void BuildCareerUi(Runtime& rt, CareerGamePlayManager& manager, Player_Handler& 
                "skipeModeSelectionPanel");
   manager.modesPanel = Ref(&modes);
 
-  GameObject& loading = Panel(rt, "LoadingPanel", &canvas, UiRect(0, 0, 1, 1), false, "Loading");
+  GameObject& loading = Modal(Panel(rt, "LoadingPanel", &canvas, UiRect(0, 0, 1, 1), false, "Loading"));
   GameObject& fill = Place(rt, "LoadingFill", &loading, UiRect(0.2f, 0.1f, 0.6f, 0.04f));
   manager.filling = Ref(&fill.AddComponent<Image>());
   manager.filling->fillAmount = 0;
@@ -200,7 +217,7 @@ void BuildCareerUi(Runtime& rt, CareerGamePlayManager& manager, Player_Handler& 
   // ---- The idle-ad countdown ----
   GameObject& badge = Panel(rt, "AdBadge", &canvas, UiRect(0.45f, 0.78f, 0.1f, 0.08f), false, "AdBadge");
   Text& countdown = Label(rt, "AdCountdown", &badge, UiRect(0, 0, 1, 1), "5", 24);
-  GameObject& adBreak = Panel(rt, "AdBreakPanel", &canvas, UiRect(0.25f, 0.25f, 0.5f, 0.5f), false);
+  GameObject& adBreak = Modal(Panel(rt, "AdBreakPanel", &canvas, UiRect(0.25f, 0.25f, 0.5f, 0.5f), false));
   Label(rt, "AdBreakTitle", &adBreak, UiRect(0.1f, 0.6f, 0.8f, 0.3f), "Take a break? Watch a video for 1000 coins", 20);
   GameObject& adBreakInner = Place(rt, "AdBreakBody", &adBreak, UiRect(0, 0, 1, 1));
   GameObject& delayObject = rt.CreateObject("CommercialAdDelay");
@@ -215,7 +232,7 @@ void BuildCareerUi(Runtime& rt, CareerGamePlayManager& manager, Player_Handler& 
   (void)careerLevel;
 
   // ---- Reward pick-ups: the offer, its preview, the congratulations and the HUD icons ----
-  GameObject& offer = Panel(rt, "PickupPanel", &canvas, UiRect(0.3f, 0.25f, 0.4f, 0.5f), false);
+  GameObject& offer = Modal(Panel(rt, "PickupPanel", &canvas, UiRect(0.3f, 0.25f, 0.4f, 0.5f), false));
   Label(rt, "PickupTitle", &offer, UiRect(0.1f, 0.75f, 0.8f, 0.2f), "FREE REWARD! Watch a video to wear it", 20);
   auto& preview = offer.AddComponent<RewardPickups>();
   preview.playerMat = std::make_shared<Material>("PickupPreview");
@@ -230,7 +247,7 @@ void BuildCareerUi(Runtime& rt, CareerGamePlayManager& manager, Player_Handler& 
                                   handler, "NoThanks");
   AlsoCall(noThanks, preview, "NoThanks");
   handler.panelWatchVideoPickup = Ref(&offer);
-  GameObject& congrats = Panel(rt, "CongratsPanel", &canvas, UiRect(0.35f, 0.35f, 0.3f, 0.3f), false);
+  GameObject& congrats = Modal(Panel(rt, "CongratsPanel", &canvas, UiRect(0.35f, 0.35f, 0.3f, 0.3f), false));
   Label(rt, "CongratsText", &congrats, UiRect(0.1f, 0.5f, 0.8f, 0.3f), "Congratulations!", 24);
   Button& congratsOk = MakeButton(rt, "CongratsOkButton", &congrats, UiRect(0.3f, 0.1f, 0.4f, 0.25f), "OK");
   ShowOnClick(congratsOk, congrats, false);

@@ -12,6 +12,8 @@
 #include "platform/audio/audio.h"
 #include "platform/input/input.h"
 #include "platform/kits/controllers/player_cameras.h"
+#include "platform/kits/sound/background_music.h"
+#include "platform/kits/sound/vehicle_sound.h"
 #include "platform/kits/vehicles/game_control.h"
 #include "platform/kits/vehicles/vehicle_camera.h"
 #include "platform/kits/vehicles/vehicle_control.h"
@@ -76,6 +78,7 @@ void Rideable(Runtime& rt, GameObject& v, bool bike) {
     vehicle_setup::MakeCar(v, CityCarSpec());
     Handle(rt, v, {-1.2f, 0.8f, 0.3f});
   }
+  v.AddComponent<VehicleSound>();
 }
 
 void Drivable(Runtime& rt, const Ref<GameObject>& vehicle, bool bike) {
@@ -154,6 +157,8 @@ MobileManager& Phone(Runtime& rt, const LevelData& level, CareerGamePlayManager&
   auto& phone = phoneObject.AddComponent<MobileManager>();
   phone_screen::Build(rt, stuff, phone, {}, modesPanel);
   phone.music = Ref(&music);
+  // The city's own music steps aside while the phone's radio plays.
+  for (auto* cityMusic : rt.FindObjectsOfType<BackgroundMusic>()) cityMusic->yieldTo = Ref(&music);
   // The way back from the ramp stays on screen while the hero drives there (it gets him out
   // first), where a car's own ramp button would be.
   if (GameObject* back = phone.ExitMegaRampBtn.get()) {
@@ -206,13 +211,13 @@ void BuildModeZones(Runtime& rt, CareerGamePlayManager& manager, GameObject& her
       (i == 0 ? zones.timerText_1 : zones.timerText_2) = Ref(&sign.AddComponent<TextMesh>());
       sign.SetActive(false);
     }
-    GameObject& offer = Panel(rt, i == 0 ? "AgreePanelFight" : "AgreePanelParking", &canvas, UiRect(0.3f, 0.35f, 0.4f, 0.3f), false);
+    GameObject& offer = Modal(Panel(rt, i == 0 ? "AgreePanelFight" : "AgreePanelParking", &canvas, UiRect(0.3f, 0.35f, 0.4f, 0.3f), false));
     Label(rt, offer.name + "Text", &offer, UiRect(0.05f, 0.5f, 0.9f, 0.4f), offers[i], 22);
     MethodButton(rt, offer.name + "Yes", &offer, UiRect(0.1f, 0.1f, 0.35f, 0.3f), "Yes", zones, i == 0 ? "onClickYes" : "onClickYesP");
     MethodButton(rt, offer.name + "No", &offer, UiRect(0.55f, 0.1f, 0.35f, 0.3f), "No", zones, "onClickNo");
     (i == 0 ? zones.agreePanel_1 : zones.agreePanel_2) = Ref(&offer);
   }
-  GameObject& modes = Panel(rt, "ZoneModesPanel", &canvas, UiRect(0.25f, 0.3f, 0.5f, 0.4f), false);
+  GameObject& modes = Modal(Panel(rt, "ZoneModesPanel", &canvas, UiRect(0.25f, 0.3f, 0.5f, 0.4f), false));
   zones.carrerButton = Ref(&MethodButton(rt, "ZoneCareerButton", &modes, UiRect(0.05f, 0.3f, 0.28f, 0.4f), "Career", zones, "onClickNo"));
   zones.parkingButton = Ref(&MethodButton(rt, "ZoneParkingButton", &modes, UiRect(0.36f, 0.3f, 0.28f, 0.4f), "Parking", zones, "parkingLevels", MethodArg{1}));
   zones.FightingButton = Ref(&MethodButton(rt, "ZoneFightingButton", &modes, UiRect(0.67f, 0.3f, 0.28f, 0.4f), "Fight", zones, "BEULevels", MethodArg{1}));

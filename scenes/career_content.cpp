@@ -1,5 +1,7 @@
 #include "scenes/career_content.h"
 
+#include <algorithm>
+
 namespace scenes {
 namespace {
 constexpr size_t kLevels = 6;
@@ -29,6 +31,32 @@ void Read(const DataNode& section, CareerContent& out, std::vector<std::string>*
   if (!levels.isArray() || levels.size() != kLevels)
     throw DataError(levels.path(), "expected a list of the 6 career levels");
   for (size_t i = 0; i < kLevels; ++i) ReadLevel(levels[i], out.levels[i], warnings);
+}
+// The places every career level is played at must be in the file: a level naming a spawn
+// that is not there, or a city without its goals, could never be won.
+void CheckCity(const LevelData& level) {
+  CareerContent c = BuiltInCareer();
+  Read(level.Section("career"), c, nullptr);
+  RequireSpawn(level, "PlayerSpawn", "spawns", "where the hero starts");
+  for (size_t i = 0; i < kLevels; ++i) {
+    const CareerLevelContent& l = c.levels[i];
+    const std::string at = "career.levels[" + std::to_string(i) + "].";
+    const std::pair<const std::string*, const char*> places[] = {
+        {&l.cutScene, "cutScene"}, {&l.fire, "fire"}, {&l.rescue, "rescue"}, {&l.vehicle, "vehicle"}};
+    for (const auto& [name, field] : places)
+      if (!name->empty()) RequireSpawn(level, *name, at + field, "the level's " + std::string(field));
+    if (!l.rescue.empty())
+      RequireZone(level, l.rescue, at + "rescue", "the meeting zone of the one to rescue");
+  }
+  // Each later stage's goal: a zone named "M<stage> ...".
+  for (int stage = 0; stage < 4; ++stage) {
+    const std::string prefix = "M" + std::to_string(stage) + " ";
+    bool found = std::any_of(level.zones.begin(), level.zones.end(),
+                             [&](const LevelZone& z) { return z.name.rfind(prefix, 0) == 0; });
+    if (!found)
+      throw DataError("zones", "expected a zone named \"" + prefix + "...\" (the goal of mission stage " +
+                                   std::to_string(stage) + "), but there is none");
+  }
 }
 }  // namespace
 
@@ -63,7 +91,8 @@ LevelSection CareerSection() {
             std::vector<std::string> warnings;
             Read(n, c, &warnings);
             for (const std::string& w : warnings) Debug::LogWarning(w);
-          }};
+          },
+          CheckCity};
 }
 
 CareerContent ReadCareerContent(const LevelData& level) {

@@ -30,14 +30,15 @@ CareerContent BuiltInCareer();
 class CareerGamePlayManager;
 class Player_Handler;
 class Custam_Attacks;
+class AxeButtons;
 class MobileManager;
 class Runtime;
 
 namespace scenes {
 // The city's screen: touch controls, the HUD, the briefing and every career panel, wired to
-// the manager, the hero's handler and his special attacks.
+// the manager, the hero's handler, his special attacks and his axe.
 void BuildCareerUi(Runtime& rt, CareerGamePlayManager& manager, Player_Handler& handler,
-                   Custam_Attacks& attacks, const CareerContent& content, int careerLevel);
+                   Custam_Attacks& attacks, AxeButtons& axe, const CareerContent& content, int careerLevel);
 // The city's vehicles: boarding, the driving panels and camera, the mission car and bike, the
 // parked cars and bike, the phone; then the tank, the helicopter and the stunt ramp.
 void BuildCityVehicles(Runtime& rt, const LevelData& level, CareerGamePlayManager& manager, GameObject& hero);

@@ -20,10 +20,13 @@
 #include "platform/audio/audio.h"
 #include "platform/input/input.h"
 #include "platform/kits/combat/enemy_manager.h"
+#include "platform/kits/combat/fighter_pose.h"
 #include "platform/kits/combat/fighter_setup.h"
 #include "platform/kits/combat/slow_motion.h"
 #include "platform/kits/combat/screen_fader.h"
 #include "platform/kits/combat/ui_manager.h"
+#include "platform/kits/sound/background_music.h"
+#include "platform/kits/sound/fighter_sound.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/model_library.h"
@@ -46,8 +49,10 @@ constexpr float kRingHalfWidth = 7.0f;
 constexpr float kShowcaseX = 60.0f;
 // Draw order of the canvases: the scene's controls, the fight menus, the scene's panels.
 constexpr int kControlsOrder = 0, kMenusOrder = 1, kPanelsOrder = 2;
-// Half the width the fight camera shows at the fighters' depth.
-constexpr float kHalfView = 6.0f;
+// The fight camera stands this far from the fighters' line, so a fighter fills more than a
+// third of the screen's height; half the width it shows there.
+constexpr float kCameraDistance = 4.6f;
+constexpr float kHalfView = 3.8f;
 
 std::string SkinTexture(int i) { return "HeroSkin" + std::to_string(i); }
 
@@ -115,6 +120,7 @@ PrefabRef FighterPrefab(const FighterKind& kind, int level, bool ringOpponent) {
     const FightContent& c = FightContentService::Get();
     int hp = std::max(1, static_cast<int>(kind.hp * c.HpScale(level) + 0.5f));
     EnemyAI& ai = combat_setup::MakeEnemy(o, hp, Scaled(kind.attacks, c.DamageScale(level)));
+    o.AddComponent<FighterSound>();
     ai.enemyName = kind.name;
     ai.portrait = kind.portrait.empty() ? "Portrait_" + kind.id : kind.portrait;
     ai.walkSpeed = kind.walkSpeed * c.SpeedScale(level);
@@ -127,7 +133,9 @@ PrefabRef FighterPrefab(const FighterKind& kind, int level, bool ringOpponent) {
     ai.hurtBoxCenter = {0, kind.hurtBoxSize.y * 0.5f, 0};
     // A ring opponent waits for the round's introduction; a wave's enemy fights at once.
     ai.enableAI = !ringOpponent;
+    ai.bodyRadius = kind.hurtBoxSize.x * 0.45f;
     ai.body = Ref(&Body(o, kind.model, &kind.color, kind.hurtBoxSize));
+    o.AddComponent<FighterPose>().fighter = Ref<Fighter>(&ai);
     if (kind.gun) {
       auto& gun = o.AddComponent<Enemy_Shooting>();
       GameObject& muzzle = CurrentRuntime().CreateObject("Muzzle", &o.transform());
@@ -146,6 +154,7 @@ GameObject& Hero(Runtime& rt, const FightContent& c) {
   GameObject& o = rt.CreateObject("Player");
   o.transform().SetPosition({-4, 0, 0});
   PlayerCombat& hero = combat_setup::MakePlayer(o, c.heroHp);
+  o.AddComponent<FighterSound>();
   hero.punchCombo = c.punchCombo;
   hero.kickCombo = c.kickCombo;
   hero.jumpAttack = c.jumpAttack;
@@ -156,6 +165,7 @@ GameObject& Hero(Runtime& rt, const FightContent& c) {
   hero.Face(DIRECTION::Right);  // into the level
   GameObject& body = Body(o, c.heroModel, nullptr, hero.hurtBoxSize);
   hero.body = Ref(&body);
+  o.AddComponent<FighterPose>().fighter = Ref<Fighter>(&hero);
   auto& look = o.AddComponent<PlayerLook>();
   // The suit carries the skin texture.
   Transform* torso = body.transform().Find("Torso");
@@ -202,17 +212,18 @@ void BuildUi(GameObject& ui) {
   GameObject& canvas = Place(rt, "Canvas", &ui, UiRect(0, 0, 1, 1));
   canvas.AddComponent<Canvas>().sortingOrder = kMenusOrder;
 
-  // Under the menus: a fade darkens the fight, never the result panels.
+  // Between the HUD and the other menus: a fade darkens the fight, never the result panels.
   GameObject& fade = Place(rt, "Fader", &canvas, UiRect(0, 0, 1, 1));
   Image& fadeImage = fade.AddComponent<Image>();
   fadeImage.color = Color(0, 0, 0, 0);
   fadeImage.set_enabled(false);
   auto& fader = fade.AddComponent<ScreenFader>();
   fader.image = Ref(&fadeImage);
+  fader.darkest = 0.6f;  // the result panels show over the dimmed fight, never over black
   manager.UI_fader = Ref(&fader);
 
   auto menu = [&](const std::string& name, bool panel) -> GameObject& {
-    GameObject& root = panel ? Panel(rt, name, &canvas, UiRect(0.2f, 0.15f, 0.6f, 0.7f), false)
+    GameObject& root = panel ? Modal(Panel(rt, name, &canvas, UiRect(0.2f, 0.15f, 0.6f, 0.7f), false))
                              : Place(rt, name, &canvas, UiRect(0, 0, 1, 1));
     // The HUD starts shown: its bars must be awake before the first fight reads them.
     root.SetActive(name == "HUD");
@@ -222,6 +233,8 @@ void BuildUi(GameObject& ui) {
 
   // 0: the HUD.
   GameObject& hud = menu("HUD", false);
+  // The fade covers the HUD too: a result shows over the whole fight, dimmed.
+  fade.transform().SetAsLastSibling();
   GameObject* playerRoot = nullptr;
   GameObject* enemyRoot = nullptr;
   UIHUDHealthBar& playerBar = HealthBar(rt, hud, "Player", true, UiRect(0.02f, 0.79f, 0.36f, 0.1f), playerRoot);
@@ -335,7 +348,7 @@ void TouchControls(Runtime& rt, GameObject& canvas, BEU_PanelsManager& panels) {
 }
 
 void SkinPanel(Runtime& rt, GameObject& canvas, BEU_PanelsManager& panels, Ring_PanelsManager& ring) {
-  GameObject& panel = Panel(rt, "PlayerTextureFillPanel", &canvas, UiRect(0.2f, 0.2f, 0.6f, 0.6f), false);
+  GameObject& panel = Modal(Panel(rt, "PlayerTextureFillPanel", &canvas, UiRect(0.2f, 0.2f, 0.6f, 0.6f), false));
   Label(rt, "SkinProgressTitle", &panel, UiRect(0.1f, 0.8f, 0.8f, 0.15f), "NEW SKIN PROGRESS", 26);
   GameObject& bg = Panel(rt, "TextureFillingBg", &panel, UiRect(0.3f, 0.25f, 0.4f, 0.5f), true);
   GameObject& fill = Panel(rt, "TextureFilling", &panel, UiRect(0.3f, 0.25f, 0.4f, 0.5f), true);
@@ -361,7 +374,7 @@ void SkinPanel(Runtime& rt, GameObject& canvas, BEU_PanelsManager& panels, Ring_
   Button& claim = MethodButton(rt, "ClaimSkinButton", &canvas, UiRect(0.4f, 0.08f, 0.2f, 0.1f), "Claim", panels, "ClaimSkin");
   claim.gameObject().SetActive(false);
   panels.claimBtn = Ref(&claim.gameObject());
-  GameObject& congrats = Panel(rt, "CongratsPanel", &canvas, UiRect(0.3f, 0.3f, 0.4f, 0.4f), false);
+  GameObject& congrats = Modal(Panel(rt, "CongratsPanel", &canvas, UiRect(0.3f, 0.3f, 0.4f, 0.4f), false));
   Label(rt, "CongratsText", &congrats, UiRect(0.1f, 0.5f, 0.8f, 0.3f), "Congratulations!", 26);
   Button& ok = MakeButton(rt, "CongratsOkButton", &congrats, UiRect(0.3f, 0.1f, 0.4f, 0.2f), "OK");
   ShowOnClick(ok, congrats, false);
@@ -369,7 +382,7 @@ void SkinPanel(Runtime& rt, GameObject& canvas, BEU_PanelsManager& panels, Ring_
 }
 
 void ModePanel(Runtime& rt, GameObject& canvas, BEU_PanelsManager& panels) {
-  GameObject& panel = Panel(rt, "ModePanel", &canvas, UiRect(0.2f, 0.2f, 0.6f, 0.6f), false);
+  GameObject& panel = Modal(Panel(rt, "ModePanel", &canvas, UiRect(0.2f, 0.2f, 0.6f, 0.6f), false));
   Label(rt, "ModePanelTitle", &panel, UiRect(0.1f, 0.75f, 0.8f, 0.2f), "TRY ANOTHER MODE?", 26);
   int career = Prefs::GetInt(keys::CareerLevel);
   int parking = std::max(1, Prefs::GetInt(keys::CurrentLevel));
@@ -407,17 +420,22 @@ void Stage(Runtime& rt, float minX, float maxX, const FightContent& c) {
   r.shape = PrimitiveType::Box;
   r.size = {maxX - minX + 20, 0.1f, c.maxZ - c.minZ + 4};
   ground.transform().SetPosition({(minX + maxX) * 0.5f, -0.05f, (c.minZ + c.maxZ) * 0.5f});
+  // A light, cool backdrop: the fighters' suits and skins read against it.
   auto m = std::make_shared<Material>("Street");
-  m->color = Color(0.35f, 0.35f, 0.38f, 1);
+  m->color = Color(0.52f, 0.53f, 0.56f, 1);
   r.SetSharedMaterial(m);
+  // The sun shines from over the camera's shoulder, onto the faces the side-on view sees.
+  GameObject& sun = rt.CreateObject("Sun");
+  sun.AddComponent<Light>();
+  sun.transform().SetRotation(Quaternion::LookRotation(Vector3{-0.35f, -1.0f, -0.6f}.normalized()));
   // A wall along the back, and a lamp post at every area's end so the scroll reads.
   GameObject& wall = rt.CreateObject("BackWall");
   auto& w = wall.AddComponent<Renderer>();
   w.shape = PrimitiveType::Box;
   w.size = {maxX - minX + 20, 6, 0.5f};
   wall.transform().SetPosition({(minX + maxX) * 0.5f, 3, c.minZ - 2});
-  auto wm = std::make_shared<Material>("Brick");
-  wm->color = Color(0.55f, 0.3f, 0.25f, 1);
+  auto wm = std::make_shared<Material>("Plaster");
+  wm->color = Color(0.80f, 0.80f, 0.78f, 1);
   w.SetSharedMaterial(wm);
   for (float x = minX; x <= maxX + 0.01f; x += c.areaWidth) {
     GameObject& post = rt.CreateObject("LampPost");
@@ -455,7 +473,7 @@ void BuildFight(Runtime& rt, bool ringRestart) {
   panels.sunWheel = Ref(&Panel(rt, "SunWheel", &canvas, UiRect(0.9f, 0.75f, 0.08f, 0.1f), false, "SunWheel"));
   SkinPanel(rt, panelsCanvas, panels, ring_);
   ModePanel(rt, panelsCanvas, panels);
-  GameObject& loading = Panel(rt, "LoadingPanel", &panelsCanvas, UiRect(0, 0, 1, 1), false, "Loading");
+  GameObject& loading = Modal(Panel(rt, "LoadingPanel", &panelsCanvas, UiRect(0, 0, 1, 1), false, "Loading"));
   GameObject& fill = Panel(rt, "LoadingFill", &loading, UiRect(0.2f, 0.1f, 0.6f, 0.05f), true, "LoadingBar");
   Image* fillImage = fill.GetComponent<Image>();
   fillImage->fillAmount = 0;
@@ -474,6 +492,10 @@ void BuildFight(Runtime& rt, bool ringRestart) {
   panels.levelProgressCoins = ChildComponent<Text>(ui, "Canvas/LevelComplete/LevelProgressCoinsText");
   panels.powerCoins = ChildComponent<Text>(ui, "Canvas/LevelComplete/PowerCoinsText");
   panels.totalRewardedCoins = ChildComponent<Text>(ui, "Canvas/LevelComplete/TotalRewardedCoinsText");
+  panels.reward2xBtn = Ref(&ui.transform().Find("Canvas/LevelComplete/Reward2xButton")->gameObject());
+  for (const char* row : {"LevelProgressCoinsText", "PowerCoinsText", "RewardedCoinsText", "TotalRewardedCoinsText"})
+    for (const std::string& name : {std::string(row), std::string(row) + "Label"})
+      panels.rewardRows.push_back(Ref(&ui.transform().Find("Canvas/LevelComplete/" + name)->gameObject()));
 
   // The stage: areas one after another along x (the ring is one area).
   // The camera looks back along z, so the screen's right is -x: the level runs that way.
@@ -486,13 +508,14 @@ void BuildFight(Runtime& rt, bool ringRestart) {
   cameraObject.tag = "MainCamera";
   cameraObject.AddComponent<Camera>();
   cameraObject.AddComponent<SlowMotionEffect>();
+  cameraObject.AddComponent<BackgroundMusic>().clip = "Music3";
   auto& follow = cameraObject.AddComponent<CameraFollow>();
-  follow.distanceToTarget = 10;
-  follow.heightOffset = -2.5f;
+  follow.distanceToTarget = kCameraDistance;
+  follow.heightOffset = -1.45f;
   // Never past the level's two ends; the current area's far end holds it during a wave.
   float levelEnd = maxX - c.areaWidth * static_cast<float>(c.levels.Waves(level));
-  follow.MinLeft = ring ? 0 : maxX - kHalfView;
-  follow.MaxRight = ring ? 0 : std::max(minX, levelEnd) + kHalfView;
+  follow.MinLeft = ring ? kRingHalfWidth - kHalfView : maxX - kHalfView;
+  follow.MaxRight = ring ? kHalfView - kRingHalfWidth : std::max(minX, levelEnd) + kHalfView;
   follow.AreaColliderViewOffset = kHalfView;
   // The victory confetti the camera publishes; shown by whoever celebrates.
   GameObject& confetti = rt.CreateObject("Confetti", &cameraObject.transform());

@@ -183,6 +183,20 @@ std::vector<int> GameConfig::GetIntList(const std::string& path,
       [](const json& j) { return j.get<std::vector<int>>(); }, ListText(builtIn));
 }
 
+std::vector<int> GameConfig::GetIntList(const std::string& path, const std::vector<int>& builtIn,
+                                        int min, int max) const {
+  std::vector<int> v = GetIntList(path, builtIn);
+  for (size_t i = 0; i < v.size(); ++i) {
+    if (v[i] >= min && v[i] <= max) continue;
+    Fault(path,
+          "holds " + std::to_string(v[i]) + " at [" + std::to_string(i) + "], outside " +
+              std::to_string(min) + " to " + std::to_string(max),
+          ListText(builtIn));
+    return builtIn;
+  }
+  return v;
+}
+
 std::vector<float> GameConfig::GetFloatList(const std::string& path,
                                             const std::vector<float>& builtIn) const {
   return Read<std::vector<float>>(

@@ -38,6 +38,10 @@ class GameConfig : public RuntimeService {
   bool GetBool(const std::string& path, bool builtIn) const;
   std::string GetString(const std::string& path, const std::string& builtIn) const;
   std::vector<int> GetIntList(const std::string& path, const std::vector<int>& builtIn) const;
+  // A list whose every element must lie in min..max (level times of -1 would end a level
+  // before it starts); else the whole built-in list, reported.
+  std::vector<int> GetIntList(const std::string& path, const std::vector<int>& builtIn, int min,
+                              int max) const;
   std::vector<float> GetFloatList(const std::string& path, const std::vector<float>& builtIn) const;
   std::vector<std::string> GetStringList(const std::string& path,
                                          const std::vector<std::string>& builtIn) const;

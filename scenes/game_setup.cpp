@@ -14,6 +14,7 @@
 #include "platform/kits/controllers/controllers_kit_types.h"
 #include "platform/kits/effects/effects_kit_types.h"
 #include "platform/kits/hud/hud_kit_types.h"
+#include "platform/kits/sound/sound_kit_types.h"
 #include "platform/kits/vehicles/vehicles_kit_types.h"
 #include "platform/kits/weapons/weapons_kit_types.h"
 #include "platform/kits/traffic/traffic_kit_types.h"
@@ -22,6 +23,7 @@
 #include "platform/navigation/nav_mesh.h"
 #include "platform/navigation/navigation_types.h"
 #include "platform/physics/physics_types.h"
+#include "platform/render/render.h"
 #include "platform/render/render_types.h"
 #include "platform/sdk/ads/ad_networks.h"
 #include "platform/tween/tween.h"
@@ -40,6 +42,11 @@ void InstallPlatformServices(Runtime& rt) {
   InstallAnimation(rt);
   InstallTween(rt);
   InstallRender(rt);
+  // Spatial sounds are heard from the main camera unless a listener is placed elsewhere.
+  rt.Service<AudioService>().SetListenerFinder([] {
+    Camera* eye = Camera::main();
+    return eye ? &eye->transform() : nullptr;
+  });
   InstallNavigation(rt);
   InstallUi(rt);
   // Physics steps the bodies, then traffic drives on what they did, in every scene alike
@@ -65,6 +72,7 @@ void RegisterComponentTypes() {
   RegisterWeaponsKitTypes();
   RegisterWaypointsKitTypes();
   RegisterTrafficKitTypes();
+  RegisterSoundKitTypes();
   RegisterMonetizationTypes();
   RegisterShellTypes();
   RegisterHeroTypes();

@@ -79,6 +79,7 @@ void BuildLevelSelectionScene(Runtime& rt) {
   canvas.AddComponent<Canvas>();
   Panel(rt, "Background", &canvas, UiRect(0, 0, 1, 1), true, "LevelSelectionBackground");
 
+  MenuMusic(rt);
   GameObject& controller = rt.CreateObject("LevelsManager");
   auto& manager = controller.AddComponent<LevelsManager>();
   auto& click = controller.AddComponent<AudioSource>();

@@ -166,6 +166,7 @@ void BuildMainMenuScene(Runtime& rt) {
   auto& quality = rt.CreateObject("QualitySettings").AddComponent<QualitySettingsAdjuster>();
   quality.thisSceneType = SceneType::Mainmenu;
   quality.timerForFPS_Low = config.GetFloat("utilities.timerForFPS_Low", 5.0f, 0, 600);
+  MenuMusic(rt);
   auto& click = controller.AddComponent<AudioSource>();
   click.SetClip("Click");
   click.playOnAwake = false;

@@ -1,6 +1,7 @@
 #include "scenes/menu_widgets.h"
 
 #include "platform/animation/animator.h"
+#include "platform/kits/sound/background_music.h"
 
 namespace scenes::widgets {
 
@@ -95,15 +96,26 @@ InputField& NameField(Runtime& rt, GameObject* parent, UiRect rect, const std::s
   return input;
 }
 
+GameObject& Modal(GameObject& panel) {
+  if (!panel.GetComponent<ModalPanel>()) panel.AddComponent<ModalPanel>();
+  return panel;
+}
+
 GameObject& AwardDialog(Runtime& rt, GameObject& canvas, const std::string& message,
                         Component& target, const std::string& clickMethod) {
-  GameObject& award = Panel(rt, "dialogaward", &canvas, UiRect(0.3f, 0.3f, 0.4f, 0.4f), false);
+  GameObject& award = Modal(Panel(rt, "dialogaward", &canvas, UiRect(0.3f, 0.3f, 0.4f, 0.4f), false));
   award.GetComponent<UiRect>()->order = 30;
   Label(rt, "AwardText", &award, UiRect(0.1f, 0.5f, 0.8f, 0.35f), message, 24);
   Button& ok = MethodButton(rt, "AwardOkButton", &award, UiRect(0.3f, 0.1f, 0.4f, 0.25f), "OK",
                             target, clickMethod);
   ShowOnClick(ok, award, false);
   return award;
+}
+
+void MenuMusic(Runtime& rt) {
+  auto& music = rt.CreateObject("MenuMusic").AddComponent<BackgroundMusic>();
+  music.clip = "Music2";
+  music.pausesWithGame = false;
 }
 
 }  // namespace scenes::widgets

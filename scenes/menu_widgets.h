@@ -28,6 +28,8 @@ void AlsoCall(Button& button, Component& target, const std::string& method, Meth
 // animator; clickable only when `interactable`.
 Button& LevelButton(Runtime& rt, const std::string& name, GameObject* parent, UiRect rect,
                     const std::string& label, bool interactable);
+// The menus' music loop, on an object of its own ("MenuMusic"); it plays on over paused dialogs.
+void MenuMusic(Runtime& rt);
 // Grid cell k of a rows x columns grid filling the parent.
 UiRect Cell(int k, int columns, int rows, float gap = 0.02f);
 // A button that shows or hides an object when clicked (the scene's own wiring).
@@ -35,6 +37,9 @@ void ShowOnClick(Button& button, GameObject& target, bool show);
 // The hero-name field: ending the edit calls `method` on `target`.
 InputField& NameField(Runtime& rt, GameObject* parent, UiRect rect, const std::string& placeholder,
                       Component& target, const std::string& method);
+// Marks a panel as one that takes the screen while it is up (drawn over the controls and the
+// markers, the controls under it inert). Returns the panel.
+GameObject& Modal(GameObject& panel);
 // The hidden "dialogaward" panel with its message and an OK button that closes it (and calls
 // `clickMethod` on `target` for the click sound).
 GameObject& AwardDialog(Runtime& rt, GameObject& canvas, const std::string& message,

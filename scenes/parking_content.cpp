@@ -2,8 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "platform/engine/data_files.h"
 #include "platform/render/data_node.h"
+#include "platform/render/model_library.h"
 
 namespace {
 // N of brake force per kg of car: about 0.9 g at full pedal.
@@ -39,10 +42,19 @@ std::vector<LevelSection> ParkingContent::Sections() {
   return {{"parking", [](const DataNode& p) {
              for (const DataNode& step : p["approach"].Elements()) {
                std::vector<float> at;
-               for (const DataNode& v : step["at"].Elements()) at.push_back(v.Float());
+               for (const DataNode& v : step["at"].Elements()) at.push_back(LevelCoordinate(v));
                if (at.size() != 2) step["at"].Fail("[x, z] (2 numbers)");
                step["reverse"].Bool(false);
              }
+           },
+           // Without its start pose or its parking spot, a level cannot be played.
+           [](const LevelData& level) {
+             RequireSpawn(level, "CarStart", "spawns", "the car's start pose");
+             bool spot = std::any_of(level.zones.begin(), level.zones.end(),
+                                     [](const LevelZone& z) { return z.tag == "success"; });
+             if (!spot)
+               throw DataError("zones", "expected a zone tagged \"success\" (the parking spot), "
+                                        "but there is none");
            }}};
 }
 
@@ -63,10 +75,15 @@ void ParkingContent::LoadGarage() {
       GarageCar c;
       c.name = v["name"].String();
       c.model = v["model"].String("car");
+      if (c.model.empty() || !ModelLibrary::Get().Find(c.model))
+        v["model"].Fail("the name of a model in data/models");
       c.price = v["price"].Int(0);
       if (c.price < 0) v["price"].Fail("a price of 0 or more");
       c.spec.mass = v["mass"].Positive(c.spec.mass);
       c.spec.size = v["size"].Size(c.spec.size);
+      if (c.spec.size.x <= 0 || c.spec.size.y <= 0 || c.spec.size.z <= 0 ||
+          std::max({c.spec.size.x, c.spec.size.y, c.spec.size.z}) > 100)
+        v["size"].Fail("a size [x, y, z] of numbers above 0 and at most 100 m");
       c.spec.wheelBase = v["wheelBase"].Positive(c.spec.wheelBase);
       c.spec.track = v["track"].Positive(c.spec.track);
       c.spec.power = v["power"].Positive(c.spec.power);

@@ -6,6 +6,7 @@
 #include "hero/reward_vehicles.h"
 #include "platform/audio/audio.h"
 #include "platform/input/input.h"
+#include "platform/kits/sound/vehicle_sound.h"
 #include "platform/kits/vehicles/game_control.h"
 #include "platform/kits/vehicles/vehicle_camera.h"
 #include "platform/kits/vehicles/vehicle_control.h"
@@ -40,6 +41,7 @@ PrefabRef CarPrefab(const GarageCar& car, Ref<GameObject> failSound, MaterialPtr
     root.tag = "Player";
     ModelLibrary::Get().BuildInto(car.model, root);
     vehicle_setup::MakeCar(root, car.spec);
+    root.AddComponent<VehicleSound>();
     GameObject& rig = root.runtime().CreateObject("RotateCamera", &root.transform());
     rig.SetActive(false);
     rig.AddComponent<Rotate>().vehicleRoot = Ref(&root);
@@ -74,7 +76,12 @@ void BuildParkingGameScene(Runtime& rt) {
   eye.tag = "MainCamera";
   eye.transform().SetPosition({0, 4, -30});
   eye.AddComponent<Camera>();
-  eye.AddComponent<AudioSource>().playOnAwake = false;
+  // The level's music; a crash stops it (the fail dialog stops the camera's source).
+  auto& music = eye.AddComponent<AudioSource>();
+  music.SetClip("Music2");
+  music.loop = true;
+  music.volume = 0.5f;
+  music.pausesWithGame = true;
   // High behind the car, so the bay ahead shows on the ground and not across the bonnet;
   // View steps to the view from above.
   auto& chase = eye.AddComponent<VehicleCamera>();
@@ -136,7 +143,8 @@ void BuildParkingGameScene(Runtime& rt) {
   Text& timeUpText = Label(rt, "TimeUptext", &timeUp, UiRect(0, 0, 1, 1), "", 28);
   GameObject& clockObject = rt.CreateObject("TimeController");
   auto& countdown = clockObject.AddComponent<TimeController>();
-  countdown.timeToCompleteLevels = config.GetIntList("parking.timeToCompleteLevels", kLevelSeconds);
+  countdown.timeToCompleteLevels =
+      config.GetIntList("parking.timeToCompleteLevels", kLevelSeconds, 1, 24 * 3600);
   countdown.timecounterText = Ref(&clock);
   countdown.TimeUptext = Ref(&timeUpText);
 
@@ -166,7 +174,7 @@ void BuildParkingGameScene(Runtime& rt) {
   dialogs.StatementPanel = Ref(&statement);
 
   // Pause.
-  GameObject& paused = Panel(rt, "pausedPanel", &canvas, UiRect(0.3f, 0.25f, 0.4f, 0.5f), false);
+  GameObject& paused = Modal(Panel(rt, "pausedPanel", &canvas, UiRect(0.3f, 0.25f, 0.4f, 0.5f), false));
   paused.GetComponent<UiRect>()->order = 20;
   Label(rt, "PausedTitle", &paused, UiRect(0.1f, 0.75f, 0.8f, 0.2f), "PAUSED", 28);
   MethodButton(rt, "ResumeButton", &paused, UiRect(0.2f, 0.5f, 0.6f, 0.18f), "Resume", manager, "OnTapResume");
@@ -175,7 +183,7 @@ void BuildParkingGameScene(Runtime& rt) {
   dialogs.pausedPanel = Ref(&paused);
 
   // Success, with the reward.
-  GameObject& success = Panel(rt, "successPanel", &canvas, UiRect(0.2f, 0.12f, 0.6f, 0.76f), false);
+  GameObject& success = Modal(Panel(rt, "successPanel", &canvas, UiRect(0.2f, 0.12f, 0.6f, 0.76f), false));
   success.GetComponent<UiRect>()->order = 20;
   Label(rt, "SuccessTitle", &success, UiRect(0.1f, 0.85f, 0.8f, 0.12f), "PARKED!", 30);
   const char* rows[] = {"levelProgressCoins", "powerCoins", "rewardedCoins", "totalRewardedCoins", "totalCoins"};
@@ -210,7 +218,7 @@ void BuildParkingGameScene(Runtime& rt) {
   dialogs.successPanel = Ref(&success);
 
   // Failure.
-  GameObject& failed = Panel(rt, "failedPanel", &canvas, UiRect(0.3f, 0.25f, 0.4f, 0.5f), false);
+  GameObject& failed = Modal(Panel(rt, "failedPanel", &canvas, UiRect(0.3f, 0.25f, 0.4f, 0.5f), false));
   failed.GetComponent<UiRect>()->order = 20;
   Label(rt, "FailedTitle", &failed, UiRect(0.1f, 0.7f, 0.8f, 0.2f), "LEVEL FAILED", 28);
   MethodButton(rt, "FailedRestartButton", &failed, UiRect(0.2f, 0.38f, 0.6f, 0.18f), "Restart", dialogs, "Btn_Restart");
@@ -218,7 +226,7 @@ void BuildParkingGameScene(Runtime& rt) {
   dialogs.failedPanel = Ref(&failed);
 
   // The mode panel every few levels.
-  GameObject& modes = Panel(rt, "modePanel", &canvas, UiRect(0.25f, 0.2f, 0.5f, 0.6f), false);
+  GameObject& modes = Modal(Panel(rt, "modePanel", &canvas, UiRect(0.25f, 0.2f, 0.5f, 0.6f), false));
   modes.GetComponent<UiRect>()->order = 25;
   Label(rt, "ModeTitle", &modes, UiRect(0.1f, 0.8f, 0.8f, 0.15f), "Try another mode?", 26);
   MethodButton(rt, "CareerModeButton", &modes, UiRect(0.1f, 0.58f, 0.8f, 0.14f), "Career", dialogs, "LevelLoad", MethodArg{1});
@@ -227,7 +235,7 @@ void BuildParkingGameScene(Runtime& rt) {
   dialogs.modePanel = Ref(&modes);
 
   dialogs.dialogaward = Ref(&AwardDialog(rt, canvas, "A new car is yours!", dialogs, "addRewardedCoins"));
-  GameObject& loading = Panel(rt, "loadingPanel", &canvas, UiRect(0, 0, 1, 1), false, "Loading");
+  GameObject& loading = Modal(Panel(rt, "loadingPanel", &canvas, UiRect(0, 0, 1, 1), false, "Loading"));
   loading.GetComponent<UiRect>()->order = 40;
   Label(rt, "LoadingText", &loading, UiRect(0.3f, 0.5f, 0.4f, 0.1f), "Loading...", 28);
   Image& filling = *Panel(rt, "filling", &loading, UiRect(0.2f, 0.3f, 0.6f, 0.05f), true, "BarFill").GetComponent<Image>();

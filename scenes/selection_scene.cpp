@@ -325,6 +325,7 @@ void BuildVehicleScreen(Runtime& rt, GameObject& half, GameObject& loading, Imag
 }  // namespace
 
 void BuildSelectionScene(Runtime& rt) {
+  MenuMusic(rt);
   // The loading panel both halves leave through.
   GameObject& overlay = rt.CreateObject("SelectionCanvas");
   overlay.AddComponent<Canvas>().sortingOrder = 10;

@@ -1,5 +1,6 @@
 #include "scenes/traffic_population.h"
 
+#include "platform/kits/sound/vehicle_sound.h"
 #include "platform/kits/traffic/pedestrian.h"
 #include "platform/kits/traffic/traffic_obstacle.h"
 #include "platform/kits/traffic/traffic_vehicle_ai.h"
@@ -21,8 +22,8 @@ Renderer* FindPart(GameObject& root, const std::string& name) {
 }
 }  // namespace
 
-PrefabRef TrafficCarTemplate(bool drawn) {
-  return MakePrefab("TrafficCar", [drawn](GameObject& root) {
+PrefabRef TrafficCarTemplate(bool drawn, bool police) {
+  return MakePrefab(police ? "PoliceCar" : "TrafficCar", [drawn, police](GameObject& root) {
     root.tag = "Vehicle";
     Renderer* body = nullptr;
     Renderer* lights = nullptr;
@@ -45,6 +46,21 @@ PrefabRef TrafficCarTemplate(bool drawn) {
     root.AddComponent<Rigidbody>().isKinematic = true;
     root.AddComponent<TrafficVehicleController>();
     root.AddComponent<TrafficVehicleAI>();
+    auto& sound = root.AddComponent<VehicleSound>();
+    if (police) {
+      sound.sirenClip = "Siren";
+      // The light bar: red on the driver's side, blue on the other, both glowing.
+      for (int side = 0; side < 2; ++side) {
+        GameObject& lamp = root.runtime().CreateObject(side ? "SirenBlue" : "SirenRed", &root.transform());
+        lamp.transform().SetLocalPosition({side ? 0.3f : -0.3f, 1.5f, -0.2f});
+        auto& look = lamp.AddComponent<Renderer>();
+        look.size = {0.55f, 0.16f, 0.3f};
+        const Color glow = side ? Color(0.15f, 0.35f, 1, 1) : Color(1, 0.1f, 0.1f, 1);
+        look.material().color = glow;
+        look.material().EnableKeyword("_EMISSION");
+        look.material().SetColor("_EmissionColor", glow);
+      }
+    }
     auto& despawn = root.AddComponent<DespawnWhenFar>();
     despawn.vehicle = true;
     despawn.myRoot = Ref(&root);

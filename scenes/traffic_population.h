@@ -7,8 +7,9 @@
 namespace scenes {
 
 // `drawn`: the composite models of data/models ("car", "pedestrian"); otherwise one plain
-// shape each (tests and benchmarks that need no model files).
-PrefabRef TrafficCarTemplate(bool drawn = true);
+// shape each (tests and benchmarks that need no model files). `police`: a patrol car with a
+// light bar and its siren going.
+PrefabRef TrafficCarTemplate(bool drawn = true, bool police = false);
 PrefabRef PedestrianTemplate(bool drawn = true);
 
 }  // namespace scenes

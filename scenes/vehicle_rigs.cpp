@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/kits/sound/vehicle_sound.h"
+#include "platform/kits/sound/weapon_sound.h"
 #include "platform/kits/weapons/helicopter_controller.h"
 #include "platform/kits/weapons/look_around.h"
 #include "platform/kits/weapons/tank_controller.h"
@@ -95,6 +97,7 @@ PrefabRef ShellPrefab() {
     shell.ExplosionRadius = 7;
     shell.LifeTime = 5;
     shell.ImpactEffect = ImpactBurst("ShellBlast", 2.2f, 40);
+    o.AddComponent<ShellSound>();
   });
 }
 
@@ -106,6 +109,7 @@ PrefabRef BulletPrefab() {
     shell.ExplosionForce = 150;
     shell.LifeTime = 2.5f;
     shell.ImpactEffect = ImpactBurst("BulletHit", 0.5f, 8);
+    o.AddComponent<ShellSound>();
   });
 }
 
@@ -143,6 +147,10 @@ TankRig BuildTank(Runtime& rt, Vector3 at, Quaternion rotation) {
   top.center = {0, 1.85f, -0.3f};
   top.size = {2.2f, 0.7f, 2.6f};
   auto& tracks = tank.AddComponent<TankController>();
+  auto& tankSound = tank.AddComponent<VehicleSound>();
+  tankSound.engineClip = "TankEngine";
+  tankSound.idlePitch = 0.8f;
+  tankSound.revPitch = 0.7f;
   tracks.HullBottom = -0.3f;  // the hull's box starts 0.3 m above the track soles
   tracks.TrackWidth = 3.5f;
   tracks.TrackLength = 6;
@@ -160,6 +168,7 @@ TankRig BuildTank(Runtime& rt, Vector3 at, Quaternion rotation) {
   muzzle.transform().SetLocalPosition({0, 0.05f, 4.5f});
   auto& cannon = turretObject->AddComponent<WeaponLauncher>();
   cannon.Missile = ShellPrefab();
+  turretObject->AddComponent<WeaponSound>().shotClip = "Cannon";
   cannon.MissileOuter = {Ref(&muzzle)};
   cannon.MissileSpeed = 70;
   cannon.FireRate = 1.2f;
@@ -189,6 +198,11 @@ HelicopterRig BuildHelicopter(Runtime& rt, Vector3 at, Quaternion rotation) {
   cabin.center = {0, 1.3f, 0};
   cabin.size = {2.0f, 2.6f, 4.4f};
   auto& pilot = heli.AddComponent<HelicopterController>();
+  auto& rotorSound = heli.AddComponent<VehicleSound>();
+  rotorSound.engineClip = "Helicopter";
+  rotorSound.idlePitch = 0.75f;
+  rotorSound.revPitch = 0.5f;
+  rotorSound.maxDistance = 160;
   pilot.SkidOffset = 0;
   if (Transform* rotor = heli.transform().Find("MainRotor")) {
     GameObject& hub = rt.CreateObject("RotorHub", &heli.transform());
@@ -206,6 +220,7 @@ HelicopterRig BuildHelicopter(Runtime& rt, Vector3 at, Quaternion rotation) {
   }
   auto& guns = stuff.AddComponent<WeaponLauncher>();
   guns.Missile = BulletPrefab();
+  stuff.AddComponent<WeaponSound>().volume = 0.5f;
   guns.MissileOuter = muzzles;
   guns.MissileSpeed = 140;
   guns.FireRate = 0.12f;

@@ -174,6 +174,7 @@ void Game_Dialog::Dia_Success() {
   power_Coins = r.power_Coins;
   rewarded_Coins = r.rewarded_Coins;
   totalRewarded_Coins = r.totalRewarded_Coins;
+  rewardPaid = false;
   panel_routines::ShowLevelReward(r, levelProgressCoins, powerCoins, rewardedCoins,
                                   totalRewardedCoins);
 
@@ -262,7 +263,7 @@ void Game_Dialog::HomeRestart(std::string) {}
 // ---- The level reward ----
 
 panel_routines::DoubleRewardParts Game_Dialog::doubleRewardParts() {
-  return {&totalRewarded_Coins, totalCoins, reward2x, ""};
+  return {&totalRewarded_Coins, totalCoins, reward2x, "", &rewardPaid};
 }
 
 void Game_Dialog::WatchAdRewardClaim() {

@@ -56,6 +56,7 @@ class Game_Dialog : public Behaviour {
   int power_Coins = 0;
   int rewarded_Coins = 0;
   int totalRewarded_Coins = 0;
+  bool rewardPaid = false;  // this success panel has paid its 2x
   AsyncOperationPtr async;
 
   static void Bind(MethodTable<Game_Dialog>& m);

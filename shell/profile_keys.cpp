@@ -132,7 +132,9 @@ int RecordParkingFailure() {
 }
 
 namespace {
-int AddSaturating(const char* key, int amount) {
+int AddSaturating(const char* key, long long amount) {
+  // Amounts come from products of drawn figures; keep the sum exact before clamping it.
+  amount = std::clamp<long long>(amount, LLONG_MIN / 2, LLONG_MAX / 2);
   long long sum = static_cast<long long>(Prefs::GetInt(key)) + amount;
   int stored = static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
   Prefs::SetInt(key, stored);
@@ -140,7 +142,8 @@ int AddSaturating(const char* key, int amount) {
 }
 }  // namespace
 
-int AddCoins(int amount) { return AddSaturating(keys::Coins, amount); }
-int AddGems(int amount) { return AddSaturating(keys::Gems, amount); }
+int AddCoins(long long amount) { return AddSaturating(keys::Coins, amount); }
+int AddGems(long long amount) { return AddSaturating(keys::Gems, amount); }
+int AddTotalCash(long long amount) { return AddSaturating(keys::TotalCash, amount); }
 
 }  // namespace profile

@@ -161,8 +161,10 @@ void FightClaimUnlock();
 // A parking failure: onfail runs 1, 2, 3, 4, 0, 1 ... Returns the stored value.
 int RecordParkingFailure();
 
-// Balances, added without overflowing. Return the new stored balance.
-int AddCoins(int amount);
-int AddGems(int amount);
+// Balances, added without overflowing (a sum past the int range stops at its end), so
+// every credit and charge of a currency goes through here. Return the new stored balance.
+int AddCoins(long long amount);
+int AddGems(long long amount);
+int AddTotalCash(long long amount);
 
 }  // namespace profile

@@ -1,5 +1,7 @@
 #include "shell/reward_routines.h"
 
+#include <algorithm>
+#include <climits>
 #include <string>
 #include <utility>
 
@@ -77,23 +79,32 @@ void WatchAdRewardClaim(Behaviour& owner, Gating gating, std::function<void()> c
 
 void DoubleReward(const DoubleRewardParts& parts) {
   Show(parts.doubleButton, false);
+  // Figures for the panel, kept inside the int range like the balances themselves.
+  auto clamped = [](long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); };
   int doubled = 0;
   if (parts.totalRewarded_Coins) {
-    *parts.totalRewarded_Coins *= 2;
+    *parts.totalRewarded_Coins = clamped(2LL * *parts.totalRewarded_Coins);
     doubled = *parts.totalRewarded_Coins;
   }
   int coins = Prefs::GetInt(keys::Coins);
-  MainMenu_Script::coinsMainMenu = coins + doubled;
+  MainMenu_Script::coinsMainMenu = clamped(static_cast<long long>(coins) + doubled);
   SetText(parts.totalCoins, coins);
   if (!parts.logLine.empty()) Debug::Log(parts.logLine);
+}
+
+bool PayDoubleReward(const DoubleRewardParts& parts, long long credit) {
+  if (parts.paid && *parts.paid) return false;
+  if (parts.paid) *parts.paid = true;
+  if (credit != 0) profile::AddCoins(credit);
+  DoubleReward(parts);
+  return true;
 }
 
 void WatchAd2xReward(Behaviour& owner, Gating gating, DoubleRewardParts parts, bool creditCoins,
                      std::function<void()> after) {
   WatchAdRewardClaim(owner, gating, [parts = std::move(parts), creditCoins, after] {
-    if (creditCoins && parts.totalRewarded_Coins) profile::AddCoins(*parts.totalRewarded_Coins);
-    DoubleReward(parts);
-    Run(after);
+    const long long credit = creditCoins && parts.totalRewarded_Coins ? *parts.totalRewarded_Coins : 0;
+    if (PayDoubleReward(parts, credit)) Run(after);
   });
 }
 

@@ -62,13 +62,21 @@ struct DoubleRewardParts {
   Ref<Text> totalCoins;                // shows the stored balance
   Ref<GameObject> doubleButton;        // hidden first (reward2x, TwoxrewardBtn); may be empty
   std::string logLine;                 // written last when not empty ("Repeat1")
+  // Set once this opening of the panel has paid its reward (claim or 2x); cleared by the
+  // controller when the panel opens. May be absent.
+  bool* paid = nullptr;
 };
 // Hides the 2x button, doubles the total, sets MainMenu_Script.coinsMainMenu to Coins plus
 // the doubled total (a figure for the panel: nothing more is stored) and shows Coins.
 void DoubleReward(const DoubleRewardParts& parts);
 
+// Pays `credit` coins and runs DoubleReward, unless this opening has paid already. Returns
+// whether it paid.
+bool PayDoubleReward(const DoubleRewardParts& parts, long long credit);
+
 // The 2x button: through the gate, Coins += the drawn total once (creditCoins), then
 // DoubleReward, then `after` (the parking dialog shows the fight panel's congratulations).
+// A second press on the same opening pays nothing.
 void WatchAd2xReward(Behaviour& owner, Gating gating, DoubleRewardParts parts,
                      bool creditCoins = true, std::function<void()> after = {});
 

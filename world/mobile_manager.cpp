@@ -6,6 +6,8 @@
 
 #include "platform/kits/vehicles/game_control.h"
 #include "platform/kits/weapons/helicopter_controller.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/graphic.h"
@@ -141,6 +143,97 @@ void PlaceAt(GameObject* o, const Ref<GameObject>& marker) {
   o->SetActive(true);
 }
 
+// The room the vehicle takes about its origin, in its own axes: its solid colliders' corners
+// (a box's own corners, the world box of any other shape). A vehicle without any is given a
+// car's size.
+struct Footprint {
+  Vector3 half{1.2f, 1.0f, 2.6f};  // half width, half height, half length
+  float bottom = 0;                 // the lowest point above the origin
+};
+Footprint FootprintOf(GameObject& vehicle) {
+  const Transform& frame = vehicle.transform();
+  Vector3 lo, hi;
+  bool any = false;
+  auto take = [&](Vector3 world) {
+    const Vector3 p = frame.InverseTransformPoint(world);
+    lo = any ? Vector3{std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)} : p;
+    hi = any ? Vector3{std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)} : p;
+    any = true;
+  };
+  for (Collider* c : vehicle.GetComponentsInChildren<Collider>()) {
+    if (c->isTrigger || !c->enabled()) continue;
+    Vector3 centre, half;
+    const Transform* at = &frame;
+    if (auto* box = dynamic_cast<BoxCollider*>(c)) {
+      centre = box->center, half = box->size * 0.5f, at = &box->transform();
+    } else {
+      const Bounds b = c->bounds();
+      centre = b.center, half = b.extents, at = nullptr;
+    }
+    for (int k = 0; k < 8; ++k) {
+      const Vector3 corner{centre.x + (k & 1 ? half.x : -half.x), centre.y + (k & 2 ? half.y : -half.y),
+                           centre.z + (k & 4 ? half.z : -half.z)};
+      take(at ? at->TransformPoint(corner) : corner);
+    }
+  }
+  Footprint f;
+  if (!any) return f;
+  f.half = {std::max(-lo.x, hi.x), std::max(0.25f, (hi.y - lo.y) * 0.5f), std::max(-lo.z, hi.z)};
+  f.bottom = lo.y;
+  return f;
+}
+
+bool OwnCollider(const Collider& c, const GameObject& vehicle) {
+  for (const Transform* t = &c.transform(); t; t = t->parent())
+    if (&t->gameObject() == &vehicle) return true;
+  return false;
+}
+
+// Whether the vehicle, turned to `facing`, can stand at `at` touching nothing solid but itself.
+bool Free(GameObject& vehicle, Vector3 at, Quaternion facing, const Footprint& f) {
+  const float lift = 0.3f;  // clear of the road under it
+  const Vector3 centre = at + facing * Vector3{0, std::max(0.0f, f.bottom) + lift + f.half.y, 0};
+  const Vector3 margin{0.3f, 0, 0.3f};
+  for (Collider* c : Physics::OverlapBox(centre, f.half + margin, facing, Physics::AllLayers,
+                                         QueryTriggerInteraction::Ignore))
+    if (!OwnCollider(*c, vehicle)) return false;
+  return true;
+}
+
+// Where the phone puts a vehicle: the marker beside the hero when it is free, else the first
+// free spot going round the hero and then further out, so vehicles called one after another
+// stand apart and none is put inside another (or a wall). With nowhere free, the marker.
+Vector3 FreeSpotBeside(GameObject& vehicle, const Transform& marker) {
+  const Vector3 spot = marker.position();
+  const Transform* hero = marker.parent();
+  if (!hero) return spot;
+  const Vector3 centre = hero->position();
+  Vector3 out{spot.x - centre.x, 0, spot.z - centre.z};
+  const float reach = std::max(2.0f, out.magnitude());
+  if (out.sqrMagnitude() < 1e-6f) out = {1, 0, 0};
+  out = out.normalized();
+  const Footprint f = FootprintOf(vehicle);
+  const float step = std::max(f.half.x, f.half.z) * 2.0f + 1.0f;
+  for (int ring = 0; ring < 4; ++ring) {
+    const float r = reach + ring * step;
+    for (float degrees : {0.f, 180.f, 90.f, -90.f, 45.f, -45.f, 135.f, -135.f}) {
+      const Vector3 d = Quaternion::Euler({0, degrees, 0}) * out;
+      const Vector3 at{centre.x + d.x * r, spot.y, centre.z + d.z * r};
+      if (Free(vehicle, at, marker.rotation(), f)) return at;
+    }
+  }
+  return spot;
+}
+// The phone's vehicles: at a free spot beside the hero, facing his way, at rest.
+void PlaceBeside(GameObject* o, const Ref<GameObject>& marker) {
+  if (!o || !marker) return;
+  const Transform& m = marker->transform();
+  const Vector3 at = FreeSpotBeside(*o, m);
+  o->SetActive(false);
+  o->transform().SetPositionAndRotation(at, m.rotation());
+  o->SetActive(true);
+}
+
 GameControl* Control() { return GameControl::manager.get().get(); }
 
 Component* Career() { return peer::FindController(links::CareerGamePlayManager); }
@@ -254,6 +347,7 @@ void MobileManager::onClickCars(int i) {
     if (cars[i] && spawnPosition) {
       const Transform& at = spawnPosition->transform();
       slot = Ref(&Instantiate(cars[i], at.position(), at.rotation()));
+      PlaceBeside(slot.get(), spawnPosition);
     }
   } else {
     // Back where the hero stands, at rest.
@@ -261,8 +355,7 @@ void MobileManager::onClickCars(int i) {
       rb->SetVelocity({});
       rb->SetAngularVelocity({});
     }
-    PlaceAt(slot.get(), spawnPosition);
-    slot->SetActive(true);
+    PlaceBeside(slot.get(), spawnPosition);
   }
   CloseParent();
 }
@@ -291,7 +384,7 @@ void MobileManager::galleryImages(int n) {
   backToMenu();
 }
 
-void MobileManager::SpawnVehicle(const Ref<GameObject>& vehicle) { PlaceAt(vehicle.get(), spawnPosition); }
+void MobileManager::SpawnVehicle(const Ref<GameObject>& vehicle) { PlaceBeside(vehicle.get(), spawnPosition); }
 
 void MobileManager::TankList(int n) {
   if (!Within(n, 3, TankTextures)) return;

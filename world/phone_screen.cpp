@@ -96,7 +96,11 @@ void Build(Runtime& rt, GameObject& canvas, MobileManager& phone, Counts counts,
 
   GameObject& body = b.Place("P_MobilePanel", &canvas, UiRect(x, y, w, h), "Panel");
   body.GetComponent<UiRect>()->order = 20;
+  body.AddComponent<ModalPanel>();
   phone.P_MobilePanel = Ref(&body);
+  // The phone's X belongs to the open phone (it stays where the phone button is).
+  phone.MobileBtn_2->transform().SetParent(&body.transform(), false);
+  phone.MobileBtn_2->GetComponent<UiRect>()->absolute = true;
   GameObject& screen = b.Place("MobileScreen", &body, UiRect(0.04f, 0.03f, 0.92f, 0.94f));
 
   // The main menu: fourteen apps.
@@ -201,6 +205,7 @@ void Build(Runtime& rt, GameObject& canvas, MobileManager& phone, Counts counts,
   // Settings sit outside the phone: the sound and the hero's name.
   GameObject& settings = b.Place("C_SettingPanel", &canvas, UiRect(0.3f, 0.25f, 0.4f, 0.5f), "Panel");
   settings.GetComponent<UiRect>()->order = 25;
+  settings.AddComponent<ModalPanel>();
   b.Label("SettingTitle", &settings, UiRect(0.05f, 0.82f, 0.9f, 0.15f), "Settings", 20);
   GameObject& slider = b.Place("soundSlider", &settings, UiRect(0.1f, 0.6f, 0.8f, 0.12f), "Slider");
   auto& sound = slider.AddComponent<Slider>();
@@ -226,12 +231,14 @@ void Build(Runtime& rt, GameObject& canvas, MobileManager& phone, Counts counts,
   if (!modesPanel) {
     modesPanel = &b.Place("C_ModesPanel", &canvas, UiRect(0.3f, 0.25f, 0.4f, 0.5f), "Panel");
     b.Label("ModesTitle", modesPanel, UiRect(0.05f, 0.6f, 0.9f, 0.2f), "Modes", 20);
+    modesPanel->AddComponent<ModalPanel>();
     modesPanel->SetActive(false);
   }
   phone.C_ModesPanel = Ref(modesPanel);
 
   GameObject& award = b.Place("dialogaward", &canvas, UiRect(0.3f, 0.3f, 0.4f, 0.4f), "Panel");
   award.GetComponent<UiRect>()->order = 30;
+  award.AddComponent<ModalPanel>();
   b.Label("AwardText", &award, UiRect(0.1f, 0.5f, 0.8f, 0.35f), "Reward granted!", 22);
   GameObject& ok = b.Place("AwardOkButton", &award, UiRect(0.3f, 0.1f, 0.4f, 0.25f), "Button");
   Button& okButton = ok.AddComponent<Button>();

@@ -172,6 +172,7 @@ Routine VehicleEntry::Board(Ref<GameObject> vehicle, bool bike) {
   }
   if (auto* rb = vehicle->GetComponent<Rigidbody>()) rb->isKinematic = false;
   seated = true;
+  HideMarkerOf(vehicle.get(), true);
   DrivingView(vehicle.get());
   // Inside a car the hero is out of sight (he would stand through its roof); on a bike he rides
   // in view.
@@ -274,4 +275,18 @@ void VehicleEntry::GetOut() {
   offerShown_ = false;
   DrivingView(nullptr);
   InTheCar(false);
+  HideMarkerOf(v, false);
+}
+
+void VehicleEntry::HideMarkerOf(GameObject* vehicle, bool hide) {
+  if (!hide) {
+    // Only the marker this ride put away comes back.
+    if (hiddenMarker_) hiddenMarker_->SetShown(true);
+    hiddenMarker_ = {};
+    return;
+  }
+  HudMarker* marker = vehicle ? vehicle->GetComponentInChildren<HudMarker>() : nullptr;
+  if (!marker || !marker->showMarker) return;
+  marker->SetShown(false);
+  hiddenMarker_ = Ref(marker);
 }

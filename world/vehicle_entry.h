@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
+#include "platform/kits/hud/hud_marker.h"
 
 class Collider;
 class Renderer;
@@ -58,9 +59,12 @@ class VehicleEntry : public Behaviour {
   bool Free(Vector3 feet, const GameObject& vehicle) const;
 
   void InTheCar(bool in);
+  // The vehicle's own marker ("CAR", "BIKE") points at nothing the driver needs.
+  void HideMarkerOf(GameObject* vehicle, bool hide);
 
   std::vector<Collider*> hits_;  // reused by the handle search
   std::vector<Ref<Renderer>> hidden_;  // the hero's looks, put away inside a car
+  Ref<HudMarker> hiddenMarker_;        // the ridden vehicle's marker, put away while aboard
   Ref<GameObject> offered_;
   bool offeredBike_ = false;
   bool offerShown_ = false;

@@ -30,6 +30,10 @@ constexpr float kDoorSide = 1.6f;    // metres left of a vehicle's middle where 
 constexpr float kBoardingSeconds = 1.5f;  // the walk to the door and the seat after the tap
 constexpr float kSideCheckSeconds = 0.5f;  // how often it looks which side the traffic keeps to
 
+constexpr float kRad2Deg = 57.29578f;
+constexpr float kFullTurnDegrees = 25;  // a heading this far off gets the full stick sideways
+constexpr float kAlignDegrees = 60;     // it flies on once the heading is this close
+
 float Clamp(float v) { return v < -1 ? -1 : v > 1 ? 1 : v; }
 const char* const kDrivingButtons[] = {"Accelerate", "Reverse", "SteerLeft", "SteerRight", "HandBrake"};
 
@@ -118,8 +122,26 @@ class CareerPilot : public Pilot {
     return best;
   }
 
+  // Moves the hero along world x and z (each -1 to 1): on foot through the camera-relative
+  // stick; in flight by turning his heading toward the way and flying on once it points
+  // near enough, as a player steers him.
   void Stick(float x, float z) {
-    if (stick_) PushStick(*stick_, x, z);
+    if (!stick_) return;
+    const GameObject* hero = Shown("Player");
+    const FlyingController* fly = hero ? hero->GetComponent<FlyingController>() : nullptr;
+    if (!fly || !fly->inFlight()) {
+      PushStick(*stick_, x, z);
+      return;
+    }
+    const float want = std::sqrt(x * x + z * z);
+    if (want < 1e-3f) {
+      PushStickAxes(*stick_, 0, 0);
+      return;
+    }
+    float turn = std::atan2(x, z) * kRad2Deg - fly->headingYaw();
+    turn = std::remainder(turn, 360.0f);
+    const float ahead = std::abs(turn) < kAlignDegrees ? want * std::cos(turn / kRad2Deg) : 0.0f;
+    PushStickAxes(*stick_, Clamp(turn / kFullTurnDegrees), ahead);
   }
 
   void Altitude(float y, float want) {

@@ -26,7 +26,8 @@ constexpr float kRetreatSeconds = 0.6f;
 class FightPilot : public Pilot {
  public:
   bool Step(Runtime&) override {
-    float dt = Time::deltaTime();
+    // The fight's time this frame: at the highest time scales it runs behind the clock.
+    float dt = std::min(Time::deltaTime(), Fighter::kMaxStep * Fighter::kMaxStepsPerFrame);
     if (UIManager* ui = UIManager::instance.get().get()) {
       if (ui->IsShown("LevelComplete")) return Finish(true);
       if (ui->IsShown("GameOver")) return Finish(false);
@@ -86,9 +87,11 @@ class FightPilot : public Pilot {
       if (!hero->busy() || hero->moveRemaining() < 0.2f) Attack();
       return true;
     }
-    // Close in (or wait beside a fallen enemy until it is up).
-    float mx = Clamp((wantX - me.x) / 0.5f), mz = Clamp(dz / 0.4f);
-    if (down) mx = Clamp((him.x + side * (kReach + 1.2f) - me.x) / 0.5f);
+    // Close in (or wait beside a fallen enemy until it is up). A frame may walk the hero
+    // far: the stick never pushes him past the spot.
+    float gainX = std::max(0.5f, hero->walkSpeed * dt), gainZ = std::max(0.4f, hero->depthSpeed * dt);
+    float mx = Clamp((wantX - me.x) / gainX), mz = Clamp(dz / gainZ);
+    if (down) mx = Clamp((him.x + side * (kReach + 1.2f) - me.x) / gainX);
     if (std::abs(wantX - me.x) < 0.1f) mx = 0;
     if (std::abs(dz) < 0.08f) mz = 0;
     Stick(mx, mz);
@@ -207,7 +210,8 @@ std::unique_ptr<Pilot> ForScene(Runtime& rt) {
   return nullptr;
 }
 
-Outcome Autoplay(Runtime& rt, const std::function<void()>& frame, double timeout) {
+Outcome Autoplay(Runtime& rt, const std::function<void()>& frame, double timeout,
+                 const std::function<void()>& atTimeout) {
   Outcome out;
   std::unique_ptr<Pilot> p = ForScene(rt);
   if (!p) {
@@ -218,6 +222,7 @@ Outcome Autoplay(Runtime& rt, const std::function<void()>& frame, double timeout
   bool playing = true;
   while (playing) {
     if (rt.time() - start >= timeout) {
+      if (atTimeout) atTimeout();
       p->Release(rt);
       out.kind = Outcome::Kind::TimedOut;
       out.gameSeconds = rt.time() - start;

@@ -7,12 +7,20 @@
 
 namespace pilot {
 
+namespace {
+// Samples per corner-to-corner piece, at most (4 km at the parking pilot's quarter metre);
+// a longer piece is sampled more coarsely.
+constexpr float kMaxPieces = 16384;
+}  // namespace
+
 PathTracker::PathTracker(const std::vector<Vector3>& corners, float step) : step_(step) {
   if (corners.empty()) return;
   points_.push_back(corners.front());
   for (size_t c = 1; c < corners.size(); ++c) {
     const Vector3 last = points_.back(), at = corners[c];
-    const int n = std::max(1, static_cast<int>(Vector3::Distance(last, at) / step));
+    // In floating point first: a far corner must not overflow the count or fill memory.
+    const float pieces = Vector3::Distance(last, at) / step;
+    const int n = std::isfinite(pieces) ? static_cast<int>(std::clamp(pieces, 1.0f, kMaxPieces)) : 1;
     for (int k = 1; k <= n; ++k) points_.push_back(last + (at - last) * (static_cast<float>(k) / n));
   }
 }

@@ -40,6 +40,8 @@ std::unique_ptr<Pilot> ParkingPilotFor(Runtime& rt);
 
 // Plays with `frame` (one frame of the host, with the runner's per-frame work) until the level
 // ends or `timeout` seconds of game time have passed.
-Outcome Autoplay(Runtime& rt, const std::function<void()>& frame, double timeout);
+// `atTimeout`, when given, runs once time is up, while the pilot still holds the controls.
+Outcome Autoplay(Runtime& rt, const std::function<void()>& frame, double timeout,
+                 const std::function<void()>& atTimeout = {});
 
 }  // namespace pilot

@@ -28,9 +28,31 @@ bool Tap(const std::string& name) {
   return true;
 }
 
+namespace {
+// The scene's touch buttons, shown or not, gathered once a frame: the pilots look up a dozen
+// names a frame, and walking every object for each was most of their cost. Whether one is on
+// screen is asked at each look-up, so a button shown or hidden during the frame still counts.
+// Kept by the runtime, so it goes with it.
+struct KeyCache : RuntimeService {
+  long long frame = -1;
+  std::vector<Ref<TouchButton>> keys;
+};
+
+const std::vector<Ref<TouchButton>>& FrameKeys() {
+  Runtime& rt = CurrentRuntime();
+  KeyCache& cache = rt.Service<KeyCache>();
+  if (cache.frame != rt.frameCount()) {
+    cache.frame = rt.frameCount();
+    cache.keys.clear();
+    for (TouchButton* b : rt.FindObjectsOfType<TouchButton>(true)) cache.keys.emplace_back(b);
+  }
+  return cache.keys;
+}
+}  // namespace
+
 TouchButton* Key(const std::string& name) {
-  for (TouchButton* b : FindObjectsOfType<TouchButton>())
-    if (b->buttonName == name && b->isActiveAndEnabled()) return b;
+  for (const Ref<TouchButton>& b : FrameKeys())
+    if (b && b->buttonName == name && b->isActiveAndEnabled()) return b.get();
   return nullptr;
 }
 
@@ -42,10 +64,6 @@ void Hold(const std::string& name, bool on) {
 }
 
 void PushStick(TouchJoystick& stick, float x, float z) {
-  if (std::abs(x) < 1e-3f && std::abs(z) < 1e-3f) {
-    if (stick.held()) stick.Release();
-    return;
-  }
   float sx = x, sy = z;
   if (Camera* cam = Camera::main()) {
     Vector3 r = cam->transform().right(), f = cam->transform().forward();
@@ -55,9 +73,17 @@ void PushStick(TouchJoystick& stick, float x, float z) {
     sx = r.x * x + r.z * z;
     sy = f.x * x + f.z * z;
   }
+  PushStickAxes(stick, sx, sy);
+}
+
+void PushStickAxes(TouchJoystick& stick, float x, float y) {
+  if (std::abs(x) < 1e-3f && std::abs(y) < 1e-3f) {
+    if (stick.held()) stick.Release();
+    return;
+  }
   const float range = stick.movementRange > 0 ? stick.movementRange : 1.0f;
   if (!stick.held()) stick.PointerDown({0, 0});
-  stick.Drag({std::clamp(sx, -1.0f, 1.0f) * range, std::clamp(sy, -1.0f, 1.0f) * range});
+  stick.Drag({std::clamp(x, -1.0f, 1.0f) * range, std::clamp(y, -1.0f, 1.0f) * range});
 }
 
 }  // namespace pilot

@@ -24,5 +24,7 @@ void Hold(const std::string& name, bool on);
 // Pushes the stick so the hero moves along world x and z as the main camera shows them (each
 // -1 to 1); both near 0 lets it go.
 void PushStick(TouchJoystick& stick, float x, float z);
+// Pushes the stick to (x, y) of its own range (each -1 to 1); both near 0 lets it go.
+void PushStickAxes(TouchJoystick& stick, float x, float y);
 
 }  // namespace pilot

@@ -323,6 +323,29 @@ bool FieldValueMatches(Runtime& rt, const std::string& path, const std::string& 
 }
 }  // namespace
 
+bool IsFieldPath(const std::string& t) { return ParseMemberPath(t, true).has_value(); }
+
+std::string FieldShown(Runtime& rt, const std::string& path) {
+  MemberPath p = *ParseMemberPath(path, true);
+  const TypeInfo& t = FindType(p.type);
+  const FieldInfo* f = t.FindField(p.member);
+  if (!f) throw LineBad{p.type + " has no field " + Quote(p.member)};
+  Component* c = FindFieldComponent(rt, t);
+  if (!c) return "no " + p.type + " component";
+  FieldValue v = f->get(*c);
+  if (p.index) {
+    if (v.kind != FieldValue::Kind::List || *p.index >= v.list.size()) return "no element";
+    FieldValue element = v.list[*p.index];
+    v = std::move(element);
+  }
+  if (v.isRef || v.kind == FieldValue::Kind::Object) {
+    if (!v.object) return "null";
+    RefView view = ViewRef(*v.object);
+    return view.what + " " + view.text + " " + Number(view.number) + (view.flag ? " on" : " off");
+  }
+  return DescribeValue(v);
+}
+
 bool FieldMatches(Runtime& rt, const std::string& path, const std::string& want,
                   std::string& actual) {
   bool outOfRange = false;
@@ -404,7 +427,12 @@ void WaitScene(LineContext& c) {
   }
 }
 
-void CheckWaitLog(LineContext& c) { c.Timeout(2); }
+// The log keeps exact counts only for texts it was told of before they are written.
+void CheckLogText(LineContext& c) { c.log().Watch(c.arg(1)); }
+void CheckWaitLog(LineContext& c) {
+  c.Timeout(2);
+  CheckLogText(c);
+}
 void WaitLog(LineContext& c) {
   double timeout = c.Timeout(2);
   size_t from = 0;
@@ -509,7 +537,10 @@ void ExpectNoLog(LineContext& c) {
     throw LineFailed{"expected no log line containing " + Quote(c.arg(1)) +
                      " but one was written: " + Quote(c.log().FirstContaining(c.arg(1)))};
 }
-void CheckLogCount(LineContext& c) { c.Whole(2, 0, LLONG_MAX); }
+void CheckLogCount(LineContext& c) {
+  c.Whole(2, 0, LLONG_MAX);
+  CheckLogText(c);
+}
 void ExpectLogCount(LineContext& c) {
   size_t want = static_cast<size_t>(c.Whole(2, 0, LLONG_MAX));
   size_t n = c.log().Count(c.arg(1));
@@ -571,6 +602,16 @@ void ExpectActive(LineContext& c) {
     throw LineFailed{"expected object " + Quote(c.arg(1)) + " to be " +
                      (want ? "active" : "inactive") + " but it is " +
                      (active ? "active" : "inactive")};
+}
+
+void ExpectCovered(LineContext& c) {
+  bool want = c.arg(2) == "true";
+  GameObject* o = FindObject(c.rt(), c.arg(1), true);
+  if (!o) throw LineFailed{"expected an active object named " + Quote(c.arg(1)) + " but there is none"};
+  bool covered = ModalPanel::Covers(*o);
+  if (covered != want)
+    throw LineFailed{"expected object " + Quote(c.arg(1)) + (want ? " to be" : " not to be") +
+                     " under an open modal panel but it is" + (covered ? "" : " not")};
 }
 
 void ExpectText(LineContext& c) {
@@ -739,15 +780,25 @@ void Print(LineContext& c) {
   c.out() << text << std::endl;
 }
 
+// "Coins = 1250  Gems = 12": the keys' values as stored, for a watcher of a script.
+void PrintPref(LineContext& c) {
+  std::string text;
+  for (size_t i = 1; i <= c.count(); ++i) {
+    std::string held;
+    PrefMatches(c.rt().store(), c.arg(i), "", held);
+    // "it holds int 5" reads as "5"; "it is not set" stays as it is.
+    for (const char* kind : {"it holds int ", "it holds float ", "it holds string "})
+      if (held.rfind(kind, 0) == 0) held = held.substr(std::string(kind).size());
+    if (i > 1) text += "  ";
+    text += c.arg(i) + " = " + held;
+  }
+  c.out() << text << std::endl;
+}
+
 void CheckScreenshot(LineContext& c) {
   if (c.arg(1).empty()) throw LineBad{"screenshot needs a file name"};
 }
-void Screenshot(LineContext& c) {
-  const auto& shoot = c.host().options().screenshot;
-  if (!shoot) throw LineFailed{"screenshot needs the window: superhero play --script"};
-  std::string error;
-  if (!shoot(c.arg(1), error)) throw LineFailed{"screenshot " + c.arg(1) + ": " + error};
-}
+void Screenshot(LineContext& c) { lines::Screenshot(c, c.arg(1)); }
 
 // ---------------------------------------------------------------- the table
 
@@ -778,9 +829,9 @@ const CommandSpec kCommands[] = {
      "as type, but an absent, inactive or non-interactable target is printed and skipped", nullptr,
      TryType},
     {"expect-log", 1, 1, "expect-log TEXT",
-     "a log line since the last mark (or the start) contains TEXT", nullptr, ExpectLog},
+     "a log line since the last mark (or the start) contains TEXT", CheckLogText, ExpectLog},
     {"expect-no-log", 1, 1, "expect-no-log TEXT", "no log line since the last mark contains TEXT",
-     nullptr, ExpectNoLog},
+     CheckLogText, ExpectNoLog},
     {"expect-log-count", 2, 2, "expect-log-count TEXT N",
      "exactly N log lines since the last mark contain TEXT", CheckLogCount, ExpectLogCount},
     {"mark", 0, 0, "mark",
@@ -798,6 +849,10 @@ const CommandSpec kCommands[] = {
      DeletePref},
     {"expect-active", 2, 2, "expect-active OBJECT true|false",
      "whether an object of that name is active in the hierarchy", CheckFlag2, ExpectActive},
+    {"expect-covered", 2, 2, "expect-covered OBJECT true|false",
+     "whether an open modal panel (phone, ad break, result, pause, mode offer) covers the "
+     "active object, so the screen neither shows it nor takes its taps",
+     CheckFlag2, ExpectCovered},
     {"expect-text", 2, 2, "expect-text OBJECT TEXT",
      "the text of the Text, TextMesh or InputField on the object", nullptr, ExpectText},
     {"expect-scene", 1, 1, "expect-scene NAME-OR-INDEX", "the active scene", CheckScene1,
@@ -846,6 +901,8 @@ const CommandSpec kCommands[] = {
      "screen rectangles",
      CheckDump, Dump},
     {"print", 0, -1, "print TEXT...", "print the rest of the line", nullptr, Print},
+    {"print-pref", 1, -1, "print-pref KEY...", "print each key's stored value (KEY = VALUE)",
+     nullptr, PrintPref},
     {"screenshot", 1, 1, "screenshot FILE",
      "write what the window shows to FILE (PNG); needs the window: superhero play --script",
      CheckScreenshot, Screenshot},
@@ -904,6 +961,10 @@ const CommandSpec kCommands[] = {
      "whether the AudioSource on the object plays", lines::CheckAudio, lines::ExpectAudio},
     {"expect-volume", 1, 1, "expect-volume VALUE", "the listener's global volume (within 1e-4)",
      lines::CheckVolume, lines::ExpectVolume},
+    {"expect-sound", 2, 2, "expect-sound CLIP N|audible|silent",
+     "headless: the clip has started at least N times since the app started, or a voice of it "
+     "is heard now (playing, not held, above zero volume) or none is",
+     lines::CheckSound, lines::ExpectSound},
     {"monkey", 1, 2, "monkey N [SEED]",
      "N random player actions on what the screen offers (taps on interactable buttons, "
      "sliders, text fields, joysticks and touch buttons, background/foreground, network and ad "
@@ -915,6 +976,13 @@ const CommandSpec kCommands[] = {
      "buttons) until it ends or TIMEOUT seconds of game time pass (default 600); prints how it "
      "ended; fails when the level did not end in time or there is no level to play",
      lines::CheckAutoplay, lines::Autoplay},
+    {"pilot", 1, 3, "pilot SECONDS [FILE [TYPE.FIELD]]",
+     "the test pilot plays the current level for SECONDS of game time (less when the level "
+     "ends first), then lets go; prints how far it got; fails only when there is no level to "
+     "play; with FILE (the window only) what the window shows is written there (PNG) just "
+     "before the pilot lets go (or at the level's end when that comes first); with TYPE.FIELD "
+     "at the first frame that field's value changes",
+     lines::CheckPilot, lines::Pilot},
 };
 
 }  // namespace
@@ -926,5 +994,14 @@ const CommandSpec* FindCommand(const std::string& name) {
     if (name == c.name) return &c;
   return nullptr;
 }
+
+namespace lines {
+void Screenshot(LineContext& c, const std::string& file) {
+  const auto& shoot = c.host().options().screenshot;
+  if (!shoot) throw LineFailed{"screenshot needs the window: superhero play --script"};
+  std::string error;
+  if (!shoot(file, error)) throw LineFailed{"screenshot " + file + ": " + error};
+}
+}  // namespace lines
 
 }  // namespace runner

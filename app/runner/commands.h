@@ -108,10 +108,16 @@ void CheckAudio(LineContext&);
 void ExpectAudio(LineContext&);
 void CheckVolume(LineContext&);
 void ExpectVolume(LineContext&);
+void CheckSound(LineContext&);
+void ExpectSound(LineContext&);
 void CheckMonkey(LineContext&);
 void Monkey(LineContext&);
 void CheckAutoplay(LineContext&);
 void Autoplay(LineContext&);
+void CheckPilot(LineContext&);
+// Writes what the window shows to `file`; fails without the window.
+void Screenshot(LineContext& c, const std::string& file);
+void Pilot(LineContext&);
 // Before each frame: lets go of timed presses that are due and feeds held mouse axes again.
 void BeforeFrame(Runtime& rt, std::vector<HeldButton>& held,
                  const std::map<std::string, float>& axes);
@@ -132,6 +138,10 @@ GameObject& ObjectFor(LineContext& c);
 // LineBad when `want` cannot be compared with that kind of field.
 bool FieldMatches(Runtime& rt, const std::string& path, const std::string& want,
                   std::string& actual);
+// The field's value as text, for noticing a change (a missing component reads as such).
+std::string FieldShown(Runtime& rt, const std::string& path);
+// Whether the text is TYPE.FIELD or TYPE.FIELD[i].
+bool IsFieldPath(const std::string& t);
 // The stored value of `key` as expect-pref compares it, and whether it equals `want`.
 bool PrefMatches(SettingsStore& store, const std::string& key, const std::string& want,
                  std::string& held);

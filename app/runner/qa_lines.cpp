@@ -196,4 +196,26 @@ void ExpectVolume(LineContext& c) {
                      Number(AudioListener::volume())};
 }
 
+void CheckSound(LineContext& c) {
+  const std::string& want = c.arg(2);
+  if (want != "audible" && want != "silent") c.Number(2, 0, 1e9);
+}
+void ExpectSound(LineContext& c) {
+  auto* heard = c.rt().Service<AudioService>().nullBackend();
+  if (!heard) throw LineFailed{"expect-sound: the sounds are not recorded with a sound device open"};
+  const std::string& clip = c.arg(1);
+  const std::string& want = c.arg(2);
+  if (want == "audible" || want == "silent") {
+    const bool audible = heard->Audible(clip);
+    if (audible != (want == "audible"))
+      throw LineFailed{"expected " + Quote(clip) + " to be " + want + " but it is " +
+                       (audible ? "audible" : "silent")};
+    return;
+  }
+  const long long started = heard->StartedCount(clip);
+  if (static_cast<double>(started) < c.Number(2))
+    throw LineFailed{"expected " + Quote(clip) + " to have sounded at least " + want +
+                     " times but it sounded " + std::to_string(started)};
+}
+
 }  // namespace runner::lines

@@ -15,114 +15,104 @@
 
 namespace runner {
 
-// ---------------------------------------------------------------- parsing
-
-std::optional<ScriptIssue> ParseScript(const std::string& file, std::string_view text, Script& out,
-                                       int firstLine) {
-  out.file = file;
-  out.lines.clear();
-  // Editors on some systems start a UTF-8 file with a byte-order mark.
-  if (firstLine == 1 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  int number = firstLine - 1;
-  size_t pos = 0;
-  while (pos <= text.size()) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view raw = text.substr(pos, end - pos);
-    pos = end + 1;
-    ++number;
-    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
-    // A NUL would silently cut the argument it sits in.
-    if (raw.find('\0') != std::string_view::npos)
-      return ScriptIssue{number, "a NUL byte in the line (scripts are text)"};
-
-    ScriptLine line;
-    line.number = number;
-    size_t first = raw.find_first_not_of(" \t");
-    if (first == std::string_view::npos || raw[first] == '#') {
-      if (pos > text.size()) break;
-      continue;
-    }
-    line.text = std::string(raw.substr(first));
-    size_t i = first;
-    while (i < raw.size()) {
-      if (raw[i] == ' ' || raw[i] == '\t') {
-        ++i;
-        continue;
-      }
-      std::string word;
-      if (raw[i] == '"') {
-        ++i;
-        bool closed = false;
-        while (i < raw.size()) {
-          char c = raw[i++];
-          if (c == '"') {
-            closed = true;
-            break;
-          }
-          if (c == '\\' && i < raw.size() && (raw[i] == '"' || raw[i] == '\\')) c = raw[i++];
-          word.push_back(c);
-        }
-        if (!closed) return ScriptIssue{number, "unterminated quote in \"" + line.text + "\""};
-        if (i < raw.size() && raw[i] != ' ' && raw[i] != '\t')
-          return ScriptIssue{
-              number, "a quoted argument must be followed by a space in \"" + line.text + "\""};
-      } else {
-        while (i < raw.size() && raw[i] != ' ' && raw[i] != '\t') word.push_back(raw[i++]);
-      }
-      line.words.push_back(std::move(word));
-    }
-    out.lines.push_back(std::move(line));
-    if (pos > text.size()) break;
-  }
-  return std::nullopt;
-}
-
 // ---------------------------------------------------------------- the log window
 
 void ScriptLog::Write(const LogLine& line) {
   std::lock_guard lock(mutex_);
-  lines_.push_back(line.text);
-  if (line.level == LogLevel::Error) errors_.push_back(line.text);
+  for (auto& [text, w] : watched_) {
+    if (line.text.find(text) == std::string::npos) continue;
+    if (w.count++ == 0) w.first = line.text;
+  }
+  if (line.level == LogLevel::Error) {
+    errors_.push_back(line.text);
+    if (errors_.size() > kMaxKeptErrors) {
+      errors_.pop_front();
+      ++errorsDropped_;
+    }
+  }
+  if (auto it = where_.find(line.text); it != where_.end()) {
+    ++kept_[it->second - dropped_].count;
+    return;
+  }
+  where_.emplace(line.text, dropped_ + kept_.size());
+  kept_.push_back({line.text, 1});
+  keptBytes_ += 2 * line.text.size() + 64;  // the text, its index entry and their overhead
+  while (keptBytes_ > kMaxKeptBytes && kept_.size() > 1) Forget();
+}
+
+void ScriptLog::Forget() {
+  const Kept& oldest = kept_.front();
+  keptBytes_ -= 2 * oldest.text.size() + 64;
+  where_.erase(oldest.text);
+  kept_.pop_front();
+  ++dropped_;
 }
 
 void ScriptLog::Mark() {
   std::lock_guard lock(mutex_);
-  lines_.clear();
+  dropped_ += kept_.size();
+  kept_.clear();
+  where_.clear();
+  keptBytes_ = 0;
+  for (auto& [text, w] : watched_) w = {};
 }
 
-bool ScriptLog::Contains(std::string_view text) const {
-  size_t from = 0;
-  return ContainsFrom(from, text);
+void ScriptLog::Watch(std::string_view text) {
+  std::lock_guard lock(mutex_);
+  if (watched_.find(text) != watched_.end()) return;
+  // What the window holds already counts (a line may be watched after lines were written).
+  Watched w;
+  for (const Kept& k : kept_) {
+    if (k.text.find(text) == std::string::npos) continue;
+    if (w.count == 0) w.first = k.text;
+    w.count += k.count;
+  }
+  watched_.emplace(std::string(text), std::move(w));
 }
+
+bool ScriptLog::Contains(std::string_view text) const { return Count(text) > 0; }
 
 size_t ScriptLog::Count(std::string_view text) const {
   std::lock_guard lock(mutex_);
-  return static_cast<size_t>(std::count_if(lines_.begin(), lines_.end(), [&](const auto& l) {
-    return l.find(text) != std::string::npos;
-  }));
+  if (auto it = watched_.find(text); it != watched_.end()) return it->second.count;
+  size_t n = 0;
+  for (const Kept& k : kept_)
+    if (k.text.find(text) != std::string::npos) n += k.count;
+  return n;
 }
 
 bool ScriptLog::ContainsFrom(size_t& from, std::string_view text) const {
   std::lock_guard lock(mutex_);
-  for (; from < lines_.size(); ++from)
-    if (lines_[from].find(text) != std::string::npos) return true;
+  if (auto it = watched_.find(text); it != watched_.end()) return it->second.count > 0;
+  // `from` counts distinct lines: one seen before and written again cannot match now.
+  for (from = std::max(from, dropped_); from < dropped_ + kept_.size(); ++from)
+    if (kept_[from - dropped_].text.find(text) != std::string::npos) return true;
   return false;
 }
 
 std::string ScriptLog::FirstContaining(std::string_view text) const {
   std::lock_guard lock(mutex_);
-  for (const auto& l : lines_)
-    if (l.find(text) != std::string::npos) return l;
+  if (auto it = watched_.find(text); it != watched_.end()) return it->second.first;
+  for (const Kept& k : kept_)
+    if (k.text.find(text) != std::string::npos) return k.text;
   return "";
 }
 
 std::optional<std::string> ScriptLog::NewError(size_t& seen) const {
   std::lock_guard lock(mutex_);
-  if (seen >= errors_.size()) return std::nullopt;
-  std::string first = errors_[seen];
-  seen = errors_.size();
+  const size_t total = errorsDropped_ + errors_.size();
+  if (seen >= total) return std::nullopt;
+  // Errors older than the kept ones were never looked at; the oldest kept stands for them.
+  std::string first = errors_[std::max(seen, errorsDropped_) - errorsDropped_];
+  seen = total;
   return first;
+}
+
+size_t ScriptLog::keptBytes() const {
+  std::lock_guard lock(mutex_);
+  size_t bytes = keptBytes_;
+  for (const std::string& e : errors_) bytes += e.size() + 32;
+  return bytes;
 }
 
 // ---------------------------------------------------------------- the watchdog

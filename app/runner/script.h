@@ -1,6 +1,7 @@
 #pragma once
 // The runner's script language: parsing, checking and playing a script against a GameHost.
 #include <chrono>
+#include <deque>
 #include <cstdint>
 #include <fstream>
 #include <iosfwd>
@@ -11,49 +12,33 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "app/runner/game_host.h"
+#include "app/runner/script_parse.h"
 
 namespace runner {
-
-struct ScriptLine {
-  int number = 0;                  // 1-based line in the file
-  std::string text;                // as written, for messages
-  std::vector<std::string> words;  // words[0] is the command
-};
-
-struct Script {
-  std::string file;  // shown in messages
-  std::vector<ScriptLine> lines;
-};
-
-struct ScriptIssue {
-  int line = 0;
-  std::string message;
-};
-
-// Scripts longer than this are refused (an endless input must not grow without bound).
-inline constexpr size_t kMaxScriptBytes = 16u << 20;
-// One line of live input.
-inline constexpr size_t kMaxLineBytes = 1u << 20;
-
-// Splits the text into lines and words: blank lines and lines starting with '#' are skipped,
-// words are split on spaces and tabs, "..." quotes one word (\" and \\ inside). A leading
-// UTF-8 byte-order mark is skipped; a NUL byte is an issue. `firstLine` numbers the first
-// line (live input parses one line at a time).
-std::optional<ScriptIssue> ParseScript(const std::string& file, std::string_view text, Script& out,
-                                       int firstLine = 1);
 
 // kUnsaved: the run ended with values its profile could not save.
 enum ExitCode { kPassed = 0, kFailed = 1, kBadScript = 2, kUnsaved = 3 };
 
-// Keeps the log lines written since the last mark, for expect-log and wait-log, and every
-// error-level line for --fail-on-error-log. SDK worker threads may log, hence the lock.
+// The log lines written since the last mark, for expect-log, expect-no-log, expect-log-count
+// and wait-log, and the error-level lines for --fail-on-error-log. A soak runs for hours
+// without a mark, so memory stays flat: a line written again only counts again, the texts
+// the script's lines will ask about (Watch) keep exact counts however long the window, and
+// past kMaxKeptBytes of distinct lines the oldest go (a query for a text nobody watched then
+// sees the newer lines only). Errors keep the last kMaxKeptErrors and a running count. SDK
+// worker threads may log, hence the lock.
 class ScriptLog : public LogSink {
  public:
+  static constexpr size_t kMaxKeptBytes = 4u << 20;
+  static constexpr size_t kMaxKeptErrors = 256;
+
   void Write(const LogLine& line) override;
   void Mark();
+  // A text a later line will look for: its matches are counted as they are written.
+  void Watch(std::string_view text);
   bool Contains(std::string_view text) const;
   size_t Count(std::string_view text) const;
   // Looks for text in the lines from `from` on and moves `from` past them.
@@ -61,11 +46,28 @@ class ScriptLog : public LogSink {
   std::string FirstContaining(std::string_view text) const;
   // The first error-level line written after the first `seen` ones; moves `seen` to the end.
   std::optional<std::string> NewError(size_t& seen) const;
+  // What is held, for the soak's figures and the tests.
+  size_t keptBytes() const;
 
  private:
+  struct Kept {
+    std::string text;
+    size_t count = 0;
+  };
+  struct Watched {
+    size_t count = 0;
+    std::string first;
+  };
+  void Forget();
+
   mutable std::mutex mutex_;
-  std::vector<std::string> lines_;
-  std::vector<std::string> errors_;
+  std::deque<Kept> kept_;                  // distinct lines in the order first written
+  size_t dropped_ = 0;                     // distinct lines forgotten from the front
+  size_t keptBytes_ = 0;
+  std::unordered_map<std::string, size_t> where_;  // text -> its index (dropped_ + offset)
+  std::map<std::string, Watched, std::less<>> watched_;
+  std::deque<std::string> errors_;
+  size_t errorsDropped_ = 0;
 };
 
 // How a run treats failures, and what it leaves behind.

@@ -196,6 +196,37 @@ void InputBridge::OnMouseMotion(const SDL_MouseMotionEvent& e) {
   if (touching_) in->TouchMove(0, p);
 }
 
+void InputBridge::OnFingerDown(int finger, float x, float y) {
+  InputService* in = service();
+  if (!in) return;
+  Vector2 p = ToScreen(x, y);
+  in->TouchDown(finger, p);
+  if (finger == 0) {
+    in->SetMousePosition(p);
+    in->SetMouseButton(0, true);
+    in->SetButton("Fire1", true);
+  }
+}
+
+void InputBridge::OnFingerMove(int finger, float x, float y) {
+  InputService* in = service();
+  if (!in) return;
+  Vector2 p = ToScreen(x, y);
+  in->TouchMove(finger, p);
+  if (finger == 0) in->SetMousePosition(p);
+}
+
+void InputBridge::OnFingerUp(int finger, float x, float y) {
+  InputService* in = service();
+  if (!in) return;
+  in->TouchMove(finger, ToScreen(x, y));
+  in->TouchUp(finger);
+  if (finger == 0) {
+    in->SetMouseButton(0, false);
+    in->SetButton("Fire1", false);
+  }
+}
+
 void InputBridge::OnWheel(float dy) {
   if (InputService* in = service()) in->AddScroll(dy);
 }

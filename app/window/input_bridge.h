@@ -29,6 +29,12 @@ class InputBridge {
   // Fire2); the mouse buttons themselves are reported either way, as the engine does.
   void OnMouseButton(const SDL_MouseButtonEvent& e, bool onGame);
   void OnMouseMotion(const SDL_MouseMotionEvent& e);
+  // A finger (window points) on the game itself, off the UI: the engine's touch of that
+  // finger number; the first finger is also the left mouse button and Fire1, as a phone
+  // passes a touch on to the mouse.
+  void OnFingerDown(int finger, float x, float y);
+  void OnFingerMove(int finger, float x, float y);
+  void OnFingerUp(int finger, float x, float y);
   void OnWheel(float dy);
   // Focus lost, or keys go to a text field: everything held is let go.
   void ReleaseAll();

@@ -11,6 +11,8 @@
 namespace window {
 namespace {
 
+constexpr float kSqrt2 = 1.41421356f;
+
 // Forwards the runtime's voices to the device; the runtime owns it, the device outlives it.
 class Backend : public AudioBackend {
  public:
@@ -22,11 +24,14 @@ class Backend : public AudioBackend {
   }
   void Start(const AudioVoice& v) override {
     if (!v.clip) return;
-    audio_.Start(v.id, audio_.SamplesFor(v.clip->name, v.loop), v.volume, v.pitch, v.loop);
+    audio_.Start(v.id, audio_.SamplesFor(v.clip->name, v.loop), v.volume, v.pitch, v.pan,
+                 v.loop);
   }
   void Stop(uint64_t id) override { audio_.Stop(id); }
   void SetPaused(uint64_t id, bool paused) override { audio_.SetPaused(id, paused); }
   void SetVolume(uint64_t id, float volume) override { audio_.SetVolume(id, volume); }
+  void SetPitch(uint64_t id, float pitch) override { audio_.SetPitch(id, pitch); }
+  void SetPan(uint64_t id, float pan) override { audio_.SetPan(id, pan); }
   void SetListener(float volume, bool paused) override { audio_.SetListener(volume, paused); }
 
  private:
@@ -115,7 +120,7 @@ void SdlAudio::AttachTo(Runtime& rt) {
 
 void SdlAudio::Click() {
   if (!device_) return;
-  Start(nextClick_++, SamplesFor("Click", false), 0.8f, 1, false);
+  Start(nextClick_++, SamplesFor("Click", false), 0.8f, 1, 0, false);
 }
 
 std::optional<float> SdlAudio::LengthOf(const std::string& clip) {
@@ -180,10 +185,11 @@ SdlAudio::Samples SdlAudio::Load(const std::string& path) {
   return std::make_shared<const std::vector<float>>(std::move(out));
 }
 
-void SdlAudio::Start(uint64_t key, Samples samples, float volume, float pitch, bool loop) {
+void SdlAudio::Start(uint64_t key, Samples samples, float volume, float pitch, float pan,
+                     bool loop) {
   if (!samples || samples->empty()) return;
   std::lock_guard lock(mu_);
-  voices_[key] = Voice{std::move(samples), 0, volume, pitch, loop, false};
+  voices_[key] = Voice{std::move(samples), 0, volume, pitch, pan, loop, false};
 }
 
 void SdlAudio::Stop(uint64_t key) {
@@ -199,6 +205,16 @@ void SdlAudio::SetPaused(uint64_t key, bool paused) {
 void SdlAudio::SetVolume(uint64_t key, float volume) {
   std::lock_guard lock(mu_);
   if (auto it = voices_.find(key); it != voices_.end()) it->second.volume = volume;
+}
+
+void SdlAudio::SetPitch(uint64_t key, float pitch) {
+  std::lock_guard lock(mu_);
+  if (auto it = voices_.find(key); it != voices_.end()) it->second.pitch = std::max(0.0f, pitch);
+}
+
+void SdlAudio::SetPan(uint64_t key, float pan) {
+  std::lock_guard lock(mu_);
+  if (auto it = voices_.find(key); it != voices_.end()) it->second.pan = std::clamp(pan, -1.0f, 1.0f);
 }
 
 void SdlAudio::SetListener(float volume, bool paused) {
@@ -233,22 +249,36 @@ void SdlAudio::Mix(float* out, int frames) {
       continue;
     }
     const std::vector<float>& s = *v.samples;
+    const double n = static_cast<double>(s.size());
     float gain = v.volume * (ui ? 1.0f : listenerVolume_);
+    // Equal-power pan; gains glide from the last buffer's so moving sounds do not click.
+    const float angle = (v.pan + 1) * 0.25f * Mathf::PI;
+    const float toL = gain * std::cos(angle) * kSqrt2, toR = gain * std::sin(angle) * kSqrt2;
+    if (v.gainL < 0) v.gainL = toL, v.gainR = toR;
+    const float stepL = (toL - v.gainL) / static_cast<float>(frames);
+    const float stepR = (toR - v.gainR) / static_cast<float>(frames);
     bool done = false;
     for (int i = 0; i < frames; ++i) {
-      size_t p = static_cast<size_t>(v.position);
-      if (p >= s.size()) {
+      if (v.position >= n) {
         if (!v.loop) {
           done = true;
           break;
         }
-        v.position = 0;
-        p = 0;
+        v.position = std::fmod(v.position, n);
       }
-      out[2 * i] += s[p] * gain;
-      out[2 * i + 1] += s[p] * gain;
+      // Linear interpolation between neighbours: pitch changes resample smoothly.
+      const size_t p = static_cast<size_t>(v.position);
+      const float frac = static_cast<float>(v.position - static_cast<double>(p));
+      const size_t q = p + 1 < s.size() ? p + 1 : (v.loop ? 0 : p);
+      const float sample = s[p] + (s[q] - s[p]) * frac;
+      v.gainL += stepL;
+      v.gainR += stepR;
+      out[2 * i] += sample * v.gainL;
+      out[2 * i + 1] += sample * v.gainR;
       v.position += v.pitch;
     }
+    v.gainL = toL;
+    v.gainR = toR;
     it = done ? voices_.erase(it) : std::next(it);
   }
   for (int i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);

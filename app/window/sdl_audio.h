@@ -40,10 +40,12 @@ class SdlAudio {
   // Called by the back end (the frame-loop thread).
   using Samples = std::shared_ptr<const std::vector<float>>;  // mono at kRate
   Samples SamplesFor(const std::string& clip, bool loop);
-  void Start(uint64_t key, Samples samples, float volume, float pitch, bool loop);
+  void Start(uint64_t key, Samples samples, float volume, float pitch, float pan, bool loop);
   void Stop(uint64_t key);
   void SetPaused(uint64_t key, bool paused);
   void SetVolume(uint64_t key, float volume);
+  void SetPitch(uint64_t key, float pitch);  // the voice is resampled at this rate
+  void SetPan(uint64_t key, float pan);      // -1 left .. 1 right
   void SetListener(float volume, bool paused);
   void StopAll();
 
@@ -53,8 +55,9 @@ class SdlAudio {
   struct Voice {
     Samples samples;
     double position = 0;
-    float volume = 1, pitch = 1;
+    float volume = 1, pitch = 1, pan = 0;
     bool loop = false, paused = false;
+    float gainL = -1, gainR = -1;  // the gains mixed last; a change glides over one buffer
   };
   static void Callback(void* self, Uint8* stream, int len);
   void Mix(float* out, int frames);

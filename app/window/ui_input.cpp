@@ -36,34 +36,37 @@ size_t CharCount(const std::string& s) {
   return n;
 }
 
-bool UiInput::PointerDown(const UiLayout& layout, float x, float y) {
+bool UiInput::PointerDown(const UiLayout& layout, float x, float y, long long pointer) {
   int hit = HitTest(layout, x, y);
   Selectable* control = hit < 0 ? nullptr : ControlFor(layout.elements[hit]);
   if (editing_ && control != editing_.get()) Submit();  // leaving a field ends its edit
   if (hit < 0) return false;
-  if (!control && PressTouchControl(layout.elements[hit], layout, x, y)) return true;
-  if (control && control->IsInteractable()) {
+  if (!control && PressTouchControl(layout.elements[hit], layout, x, y, pointer)) return true;
+  // One control at a time is pressed; a second finger on another does nothing to it.
+  if (control && control->IsInteractable() && (!pressed_ || pressedBy_ == pointer)) {
     if (auto* field = dynamic_cast<InputField*>(control)) {
       if (editing_.get() != field) BeginEdit(*field);
     } else {
       pressed_ = Ref<GameObject>(&control->gameObject());
+      pressedBy_ = pointer;
       if (dynamic_cast<Slider*>(control)) DragSlider(layout, x);
     }
   }
   return true;
 }
 
-bool UiInput::PressTouchControl(const UiElement& hit, const UiLayout& layout, float x, float y) {
+bool UiInput::PressTouchControl(const UiElement& hit, const UiLayout& layout, float x, float y,
+                                long long pointer) {
   for (Transform* t = &hit.object->transform(); t; t = t->parent()) {
     GameObject& o = t->gameObject();
     if (auto* b = o.GetComponent<TouchButton>(); b && b->isActiveAndEnabled()) {
       b->PointerDown();
-      touchButton_ = Ref<TouchButton>(b);
+      touchControls_[pointer] = TouchControl{Ref<TouchButton>(b), {}};
       return true;
     }
     if (auto* j = o.GetComponent<TouchJoystick>(); j && j->isActiveAndEnabled()) {
       j->PointerDown(ScreenPoint(*j, layout, x, y));
-      joystick_ = Ref<TouchJoystick>(j);
+      touchControls_[pointer] = TouchControl{{}, Ref<TouchJoystick>(j)};
       return true;
     }
     if (o.GetComponent<Canvas>()) break;
@@ -71,22 +74,26 @@ bool UiInput::PressTouchControl(const UiElement& hit, const UiLayout& layout, fl
   return false;
 }
 
-void UiInput::PointerMove(const UiLayout& layout, float x, float y) {
-  if (TouchJoystick* j = joystick_.get()) j->Drag(ScreenPoint(*j, layout, x, y));
-  Selectable* control = ControlAt(layout, x, y);
-  hovered_ = control && control->IsInteractable() ? Ref<GameObject>(&control->gameObject())
-                                                  : Ref<GameObject>();
-  if (pressed_ && pressed_->GetComponent<Slider>()) DragSlider(layout, x);
+void UiInput::PointerMove(const UiLayout& layout, float x, float y, long long pointer) {
+  if (auto held = touchControls_.find(pointer); held != touchControls_.end())
+    if (TouchJoystick* j = held->second.joystick.get()) j->Drag(ScreenPoint(*j, layout, x, y));
+  if (pointer == kMouse) {
+    Selectable* control = ControlAt(layout, x, y);
+    hovered_ = control && control->IsInteractable() ? Ref<GameObject>(&control->gameObject())
+                                                    : Ref<GameObject>();
+  }
+  if (pressed_ && pressedBy_ == pointer && pressed_->GetComponent<Slider>()) DragSlider(layout, x);
 }
 
-bool UiInput::PointerUp(const UiLayout& layout, float x, float y) {
-  if (TouchButton* b = touchButton_.get()) b->PointerUp();
-  if (TouchJoystick* j = joystick_.get()) j->PointerUp();
-  bool touchControl = touchButton_ || joystick_;
-  touchButton_.reset();
-  joystick_.reset();
-  if (touchControl) return true;
-  if (!pressed_) return HitTest(layout, x, y) >= 0;
+bool UiInput::PointerUp(const UiLayout& layout, float x, float y, long long pointer) {
+  if (auto held = touchControls_.find(pointer); held != touchControls_.end()) {
+    TouchControl control = held->second;
+    touchControls_.erase(held);
+    if (TouchButton* b = control.button.get()) b->PointerUp();
+    if (TouchJoystick* j = control.joystick.get()) j->PointerUp();
+    return true;
+  }
+  if (!pressed_ || pressedBy_ != pointer) return HitTest(layout, x, y) >= 0;
   GameObject* pressed = pressed_.get();
   pressed_.reset();
   auto* button = pressed->GetComponent<Button>();
@@ -174,8 +181,7 @@ void UiInput::Cancel() {
 void UiInput::Forget() {
   hovered_.reset();
   pressed_.reset();
-  touchButton_.reset();
-  joystick_.reset();
+  touchControls_.clear();
   Cancel();
 }
 

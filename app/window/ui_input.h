@@ -1,8 +1,11 @@
 #pragma once
 // The pointer and the keyboard on the game's UI: presses go to the front-most image or control
 // under the pointer (so panels cover what is under them); a button clicks when released over
-// itself, a slider follows the pointer, an input field takes typed text until Enter.
+// itself, a slider follows the pointer, an input field takes typed text until Enter. Several
+// pointers (the mouse, each finger) press at once: each holds its own touch control, so one
+// finger keeps the stick while another presses Jump.
 #include <functional>
+#include <map>
 #include <string>
 
 #include "app/window/ui_layout.h"
@@ -13,12 +16,14 @@ namespace window {
 class UiInput {
  public:
   // Each returns whether the UI took the event (the game's own input does not see it then).
-  bool PointerDown(const UiLayout& layout, float x, float y);
-  void PointerMove(const UiLayout& layout, float x, float y);
-  bool PointerUp(const UiLayout& layout, float x, float y);
+  // `pointer` tells the presses apart: kMouse, or a finger's own number.
+  static constexpr long long kMouse = -1;
+  bool PointerDown(const UiLayout& layout, float x, float y, long long pointer = kMouse);
+  void PointerMove(const UiLayout& layout, float x, float y, long long pointer = kMouse);
+  bool PointerUp(const UiLayout& layout, float x, float y, long long pointer = kMouse);
   bool Wheel(const UiLayout& layout, float x, float y, float dy);
-  // True while the press that started on the UI is held.
-  bool holding() const { return pressed_ || touchButton_ || joystick_; }
+  // True while a press that started on the UI is held.
+  bool holding() const { return pressed_ || !touchControls_.empty(); }
 
   // Typing into the field being edited.
   bool editing() const { return static_cast<bool>(editing_); }
@@ -37,11 +42,18 @@ class UiInput {
   void DragSlider(const UiLayout& layout, float x);
   void BeginEdit(InputField& field);
   // The touch kit's controls under a press, on the hit object or its parents.
-  bool PressTouchControl(const UiElement& hit, const UiLayout& layout, float x, float y);
+  bool PressTouchControl(const UiElement& hit, const UiLayout& layout, float x, float y,
+                         long long pointer);
+
+  // The touch kit's control each pointer holds.
+  struct TouchControl {
+    Ref<TouchButton> button;
+    Ref<TouchJoystick> joystick;
+  };
 
   Ref<GameObject> hovered_, pressed_;
-  Ref<TouchButton> touchButton_;
-  Ref<TouchJoystick> joystick_;
+  long long pressedBy_ = kMouse;  // the pointer that pressed `pressed_`
+  std::map<long long, TouchControl> touchControls_;
   Ref<InputField> editing_;
   std::string editText_;
 };

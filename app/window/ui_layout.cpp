@@ -12,12 +12,21 @@ struct ScrollContext {
 
 class Walker {
  public:
-  Walker(UiLayout& out) : out_(out) {}
+  Walker(UiLayout& out) : out_(out), modalOpen_(ModalPanel::AnyOpen()) {}
 
   void Visit(GameObject& o, const PixelBox& area, float dx, float dy, const PixelBox& clip,
              ScrollContext scroll, int canvas) {
     if (!o.activeInHierarchy()) return;
     if (auto* c = o.GetComponent<Canvas>(); c && !c->enabled()) return;
+    // An open modal panel waits for the end, so it draws over everything else.
+    if (modalOpen_ && lifting_) {
+      if (auto* m = o.GetComponent<ModalPanel>(); m && m->open()) {
+        lifted_.push_back({&o, area, dx, dy, clip, scroll, canvas});
+        return;
+      }
+    }
+    // The controls under it neither draw nor take the pointer (their captions go with them).
+    if (modalOpen_ && IsControl(o) && !ModalPanel::Holding(o)) return;
     PixelBox natural = area;
     if (auto* r = o.GetComponent<UiRect>()) {
       PixelBox parent = r->absolute ? screen() : area;
@@ -97,8 +106,33 @@ class Walker {
     return PixelBox{0, 0, static_cast<float>(out_.width), static_cast<float>(out_.height)};
   }
 
+  // The open modal panels, in the order they were met, over all the rest.
+  void VisitLifted() {
+    lifting_ = false;
+    for (size_t i = 0; i < lifted_.size(); ++i) {
+      const Lifted l = lifted_[i];
+      Visit(*l.object, l.area, l.dx, l.dy, l.clip, l.scroll, l.canvas);
+    }
+  }
+
  private:
+  struct Lifted {
+    GameObject* object;
+    PixelBox area;
+    float dx, dy;
+    PixelBox clip;
+    ScrollContext scroll;
+    int canvas;
+  };
+  static bool IsControl(const GameObject& o) {
+    return o.GetComponent<Button>() || o.GetComponent<Slider>() || o.GetComponent<InputField>() ||
+           o.GetComponent<TouchButton>() || o.GetComponent<TouchJoystick>();
+  }
+
   UiLayout& out_;
+  bool modalOpen_ = false;
+  bool lifting_ = true;
+  std::vector<Lifted> lifted_;
 };
 
 bool HasCanvasAbove(const GameObject& o) {
@@ -128,6 +162,7 @@ UiLayout LayoutUi(Runtime& rt, int width, int height) {
   PixelBox screen = walker.screen();
   for (size_t i = 0; i < canvases.size(); ++i)
     walker.Visit(canvases[i]->gameObject(), screen, 0, 0, screen, {}, static_cast<int>(i));
+  walker.VisitLifted();
   return layout;
 }
 

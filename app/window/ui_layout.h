@@ -2,7 +2,9 @@
 // Where the game's UI sits on the window and what a pointer hits: every active Canvas in
 // drawing order (sorting order, then creation), each tree depth first with siblings by their
 // UiRect order, clipped by scroll views. The painter draws this list front to back; input
-// walks it back to front. No drawing here, so it is the part tests can check.
+// walks it back to front. An open modal panel is laid out after everything else, and the
+// controls outside the open modal panels are left out. No drawing here, so it is the part
+// tests can check.
 #include <vector>
 
 #include "platform/engine/engine.h"

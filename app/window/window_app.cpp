@@ -5,10 +5,13 @@
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -16,6 +19,7 @@
 
 #include "app/runner/game_host.h"
 #include "app/runner/runner_main.h"
+#include "app/runner/scene_probe.h"
 #include "app/runner/script.h"
 #include "app/window/ad_overlay.h"
 #include "app/window/dev_overlay.h"
@@ -30,6 +34,11 @@
 #include "app/window/ui_layout.h"
 #include "app/window/ui_painter.h"
 #include "app/window/world_renderer.h"
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "app/window/browser_page.h"
+#endif
 #include "platform/audio/audio.h"
 #include "platform/engine/data_files.h"
 #include "platform/sdk/ads/ad_network_simulation.h"
@@ -115,6 +124,25 @@ class Session {
   void FlushMotion();
   void PointerDown(float x, float y, const SDL_MouseButtonEvent& e);
   void PointerUp(float x, float y, const SDL_MouseButtonEvent& e);
+  // A press or release at a window point by the left button or a finger, on the ads, OnGUI's
+  // buttons and the canvases in turn; PressUi says whether one took it (else it is the game's).
+  bool PressUi(float x, float y, long long pointer);
+  void ReleaseUi(float x, float y, long long pointer);
+  void HandleFinger(const SDL_TouchFingerEvent& e);
+  void ReleaseFingers();
+  // The window's size changed: the game's screen follows.
+  void Resized();
+  // The app goes to the background (minimised, the page hidden) and comes back, as on a phone.
+  void SetBackground(bool background);
+#ifdef __EMSCRIPTEN__
+  // One animation frame of the browser's loop.
+  void BrowserFrame();
+  // The browser tests' questions: "ui NAME" the window point at the middle of that active
+  // UI object, "pref KEY" a stored value, "scene" the active scene, "position NAME" an
+  // object's place in the world, "held NAME" whether its touch control is held (a stick's
+  // value), "fps" the last frame's rate.
+  std::string Probe(const std::string& kind, const std::string& name);
+#endif
   void Draw();
   void Restart();
   Runtime& rt() { return host_->runtime(); }
@@ -148,6 +176,16 @@ class Session {
   // The pointer's last motion, handed to the UI once per batch of events.
   bool motionPending_ = false;
   float motionX_ = 0, motionY_ = 0;
+  // The fingers down: each has the lowest number free when it touched, as a phone counts
+  // them, and whether it touched the game itself (not the UI).
+  struct Finger {
+    int number = 0;
+    bool onGame = false;
+  };
+  std::map<SDL_FingerID, Finger> fingers_;
+#ifdef __EMSCRIPTEN__
+  BrowserPage page_;
+#endif
   double lastFrameSeconds_ = 0;
   std::chrono::steady_clock::time_point lastFrame_, lastDraw_;
   bool drawn_ = false;
@@ -177,9 +215,15 @@ int Session::Open() {
   }
   driver_ = name;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
+#ifdef __EMSCRIPTEN__
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);  // WebGL2
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -199,8 +243,12 @@ int Session::Open() {
   SDL_GL_MakeCurrent(window_, gl_);
   KeepGlDriverLoaded();
   // Screenshots run as fast as they can draw; players get the display's pace.
+#ifdef __EMSCRIPTEN__
+  vsync_ = true;  // the browser's animation frames pace the loop
+#else
   vsync_ = !virtualClock_ && SDL_GL_SetSwapInterval(1) == 0;
   if (virtualClock_) SDL_GL_SetSwapInterval(0);
+#endif
   SDL_GetWindowSize(window_, &width_, &height_);
 
   IMGUI_CHECKVERSION();
@@ -253,7 +301,7 @@ int Session::Open() {
          << std::endl;
   theme_.sprites = &sprites_;
   ImGui_ImplSDL2_InitForOpenGL(window_, gl_);
-  ImGui_ImplOpenGL3_Init("#version 330 core");
+  ImGui_ImplOpenGL3_Init(kImGuiGlslVersion);
   imguiUp_ = true;
 
   std::string error;
@@ -416,6 +464,25 @@ int Session::Drive() {
   } else if (!screenshotMode()) {
     out_ << "superhero: playing in a window (" << driver_ << ", " << width_ << "x" << height_
          << "); F1 shows the keys" << std::endl;
+#ifdef __EMSCRIPTEN__
+    page_.WatchProfile(host_->profileDescription());
+    page_.SetProbe([this](const std::string& kind, const std::string& name) { return Probe(kind, name); });
+    page_.OnVisibility([this](bool hidden) {
+      if (hidden) {
+        ReleaseFingers();
+        input_.ReleaseAll();
+      }
+      SetBackground(hidden);
+      if (hidden) {
+        host_->FlushProfile();
+        page_.PersistNow();
+      }
+    });
+    // The browser owns the loop: one frame per animation frame. This call does not return
+    // (the stack unwinds into the browser), so the session lives on the heap.
+    emscripten_set_main_loop_arg([](void* self) { static_cast<Session*>(self)->BrowserFrame(); },
+                                 this, 0, true);
+#endif
     while (!host_->closed()) host_->Frame();
     return runner::kPassed;
   }
@@ -441,17 +508,16 @@ void Session::HandleEvent(const SDL_Event& e) {
   if (e.type == SDL_WINDOWEVENT) {
     switch (e.window.event) {
       case SDL_WINDOWEVENT_SIZE_CHANGED:
-        SDL_GetWindowSize(window_, &width_, &height_);
-        rt().SetResolution(width_, height_, options_.fullscreen);
-        input_.SetWindowSize(width_, height_);
+        Resized();
         break;
-      case SDL_WINDOWEVENT_MINIMIZED:  // the app goes to the background, as on a phone
-        if (!rt().paused()) rt().SetPaused(true);
+      case SDL_WINDOWEVENT_MINIMIZED:
+        SetBackground(true);
         break;
       case SDL_WINDOWEVENT_RESTORED:
-        if (rt().paused()) rt().SetPaused(false);
+        SetBackground(false);
         break;
       case SDL_WINDOWEVENT_FOCUS_LOST:
+        ReleaseFingers();
         input_.ReleaseAll();
         break;
     }
@@ -488,18 +554,27 @@ void Session::HandleEvent(const SDL_Event& e) {
     case SDL_TEXTINPUT:
       if (ui_.editing()) ui_.TypeText(e.text.text);
       return;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+      HandleFinger(e.tfinger);
+      return;
     case SDL_MOUSEMOTION:
+      // A touch screen's first finger also arrives as the mouse; the finger events have it.
+      if (e.motion.which == SDL_TOUCH_MOUSEID) return;
       motionPending_ = true;
       motionX_ = static_cast<float>(e.motion.x);
       motionY_ = static_cast<float>(e.motion.y);
       input_.OnMouseMotion(e.motion);
       return;
     case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which == SDL_TOUCH_MOUSEID) return;
       FlushMotion();
       if (io.WantCaptureMouse) return;
       PointerDown(static_cast<float>(e.button.x), static_cast<float>(e.button.y), e.button);
       return;
     case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID) return;
       FlushMotion();
       PointerUp(static_cast<float>(e.button.x), static_cast<float>(e.button.y), e.button);
       return;
@@ -527,6 +602,15 @@ void Session::PointerDown(float x, float y, const SDL_MouseButtonEvent& e) {
     input_.OnMouseButton(e, !ads_.covering());
     return;
   }
+  input_.OnMouseButton(e, !PressUi(x, y, UiInput::kMouse));
+}
+
+void Session::PointerUp(float x, float y, const SDL_MouseButtonEvent& e) {
+  if (e.button == SDL_BUTTON_LEFT) ReleaseUi(x, y, UiInput::kMouse);
+  input_.OnMouseButton(e, false);
+}
+
+bool Session::PressUi(float x, float y, long long pointer) {
   // Front to back: the ads, OnGUI's buttons, the canvases; what is left is the game's.
   bool taken = ads_.PointerDown(x, y);
   if (!taken) {
@@ -541,23 +625,125 @@ void Session::PointerDown(float x, float y, const SDL_MouseButtonEvent& e) {
       }
     }
   }
-  if (!taken) taken = ui_.PointerDown(LayoutUi(rt(), width_, height_), x, y);
+  if (!taken) taken = ui_.PointerDown(LayoutUi(rt(), width_, height_), x, y, pointer);
   if (ui_.editing()) {
     SDL_StartTextInput();
     input_.ReleaseAll();
   } else {
     SDL_StopTextInput();
   }
-  input_.OnMouseButton(e, !taken);
+  return taken;
 }
 
-void Session::PointerUp(float x, float y, const SDL_MouseButtonEvent& e) {
-  if (e.button == SDL_BUTTON_LEFT) {
-    if (!ads_.PointerUp(host_->adSimulation(), x, y))
-      ui_.PointerUp(LayoutUi(rt(), width_, height_), x, y);
-  }
-  input_.OnMouseButton(e, false);
+void Session::ReleaseUi(float x, float y, long long pointer) {
+  if (!ads_.PointerUp(host_->adSimulation(), x, y))
+    ui_.PointerUp(LayoutUi(rt(), width_, height_), x, y, pointer);
 }
+
+void Session::HandleFinger(const SDL_TouchFingerEvent& e) {
+  const float x = e.x * static_cast<float>(width_), y = e.y * static_cast<float>(height_);
+  auto it = fingers_.find(e.fingerId);
+  if (e.type == SDL_FINGERDOWN) {
+    if (it != fingers_.end()) return;  // a second down for a finger already down
+    int number = 0;
+    auto used = [&](int n) {
+      return std::any_of(fingers_.begin(), fingers_.end(),
+                         [n](const auto& held) { return held.second.number == n; });
+    };
+    while (used(number)) ++number;
+    Finger finger{number, !PressUi(x, y, number)};
+    fingers_[e.fingerId] = finger;
+    if (finger.onGame) input_.OnFingerDown(finger.number, x, y);
+    return;
+  }
+  if (it == fingers_.end()) return;
+  const Finger finger = it->second;
+  if (e.type == SDL_FINGERMOTION) {
+    ui_.PointerMove(LayoutUi(rt(), width_, height_), x, y, finger.number);
+    if (finger.onGame) input_.OnFingerMove(finger.number, x, y);
+    return;
+  }
+  fingers_.erase(it);
+  ReleaseUi(x, y, finger.number);
+  if (finger.onGame) input_.OnFingerUp(finger.number, x, y);
+}
+
+void Session::ReleaseFingers() {
+  while (!fingers_.empty()) {
+    SDL_TouchFingerEvent up{};
+    up.type = SDL_FINGERUP;
+    up.fingerId = fingers_.begin()->first;
+    HandleFinger(up);
+  }
+}
+
+void Session::Resized() {
+  SDL_GetWindowSize(window_, &width_, &height_);
+  rt().SetResolution(width_, height_, options_.fullscreen);
+  input_.SetWindowSize(width_, height_);
+}
+
+void Session::SetBackground(bool background) {
+  if (rt().paused() != background) rt().SetPaused(background);
+}
+
+#ifdef __EMSCRIPTEN__
+std::string Session::Probe(const std::string& kind, const std::string& name) {
+  if (!host_) return "";
+  Runtime& r = rt();
+  if (kind == "scene") return r.activeScene().name;
+  if (kind == "fps") return std::to_string(lastFrameSeconds_ > 0 ? 1.0 / lastFrameSeconds_ : 0.0);
+  if (kind == "pref") {
+    if (!r.store().HasKey(name)) return "";
+    const int i = r.store().GetInt(name, INT_MIN);
+    if (i == r.store().GetInt(name, INT_MAX)) return std::to_string(i);
+    return r.store().GetString(name, "");
+  }
+  if (kind == "ui") {
+    UiLayout layout = LayoutUi(r, width_, height_);
+    for (const UiElement& e : layout.elements) {
+      if (!e.object || e.object->name != name || !e.object->activeInHierarchy()) continue;
+      return std::to_string(e.box.x + e.box.w / 2) + " " + std::to_string(e.box.y + e.box.h / 2);
+    }
+    return "";
+  }
+  if (kind == "held") {
+    for (GameObject* o : runner::ObjectsInSearchOrder(r)) {
+      if (o->name != name || !o->activeInHierarchy()) continue;
+      if (auto* b = o->GetComponent<TouchButton>()) return b->held() ? "true" : "false";
+      if (auto* j = o->GetComponent<TouchJoystick>())
+        return j->held() ? std::to_string(j->value().x) + " " + std::to_string(j->value().y) : "false";
+    }
+    return "";
+  }
+  if (kind == "position") {
+    for (GameObject* o : runner::ObjectsInSearchOrder(r)) {
+      if (o->name != name || !o->activeInHierarchy()) continue;
+      Vector3 p = o->transform().position();
+      return std::to_string(p.x) + " " + std::to_string(p.y) + " " + std::to_string(p.z);
+    }
+    return "";
+  }
+  return "";
+}
+
+void Session::BrowserFrame() {
+  // The game's screen is the page: landscape scaled to whatever size the page has now.
+  int w = 0, h = 0;
+  BrowserPage::Size(w, h);
+  if (w > 0 && h > 0 && (w != width_ || h != height_)) {
+    SDL_SetWindowSize(window_, w, h);
+    Resized();
+  }
+  host_->Frame();
+  page_.Poll();
+  if (host_->closed()) {
+    host_->FlushProfile();
+    page_.PersistNow();
+    emscripten_cancel_main_loop();
+  }
+}
+#endif
 
 void Session::Draw() {
   int dw = 0, dh = 0;
@@ -595,7 +781,12 @@ int RunWindow(const runner::CommandLine& line, const WindowOptions& options, std
   int rc;
   std::string reason;
   {
+#ifdef __EMSCRIPTEN__
+    // The browser's loop outlives this call's stack: the session lives as long as the page.
+    Session& session = *new Session(line, options, script, out, err);
+#else
     Session session(line, options, script, out, err);
+#endif
     rc = session.Open();
     if (rc == 0) return session.Play();
     reason = session.noDisplayReason();

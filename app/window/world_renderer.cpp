@@ -241,7 +241,9 @@ void MakeFlat(Verts& v, Idx& i, bool plane) {
 
 unsigned Compile(GLenum type, const char* src, std::string& error) {
   unsigned s = glCreateShader(type);
-  glShaderSource(s, 1, &src, nullptr);
+  const std::string text = ShaderForThisGl(src);
+  const char* text_ptr = text.c_str();
+  glShaderSource(s, 1, &text_ptr, nullptr);
   glCompileShader(s);
   int ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -296,8 +298,6 @@ SkyColours SkyFrom(Color sky) {
   c.ground = Mix(c.horizon, Color{0.2f, 0.22f, 0.25f, 1}, 0.45f);
   return c;
 }
-
-Vector3 WorldRenderer::SunDirection() { return Vector3{0.42f, -1.0f, 0.55f}.normalized(); }
 
 std::unique_ptr<WorldRenderer> WorldRenderer::Create(std::string& error) {
   std::unique_ptr<WorldRenderer> r(new WorldRenderer);
@@ -404,8 +404,9 @@ bool WorldRenderer::Build(std::string& error) {
 bool WorldRenderer::BuildShadowMap() {
   glGenTextures(1, &shadowTexture_);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  // Unsigned integers: the one type ES takes for a 24-bit depth texture, and fine on GL 3.3.
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0,
-               GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+               GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -416,7 +417,8 @@ bool WorldRenderer::BuildShadowMap() {
   glGenFramebuffers(1, &shadowFbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
-  glDrawBuffer(GL_NONE);
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);  // ES has no glDrawBuffer
   glReadBuffer(GL_NONE);
   bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -461,7 +463,7 @@ void WorldRenderer::DrawSky(const WorldView& view, const SkyColours& sky, const 
   Mat4 inv = vp.Inverse();
   glUniformMatrix4fv(sky_.invViewProj, 1, GL_FALSE, inv.m);
   glUniform3f(sky_.eye, view.eye.x, view.eye.y, view.eye.z);
-  Vector3 sun = SunDirection();
+  Vector3 sun = view.sun.normalized();
   glUniform3f(sky_.sun, sun.x, sun.y, sun.z);
   SetColor3(sky_.zenith, sky.zenith);
   SetColor3(sky_.horizon, sky.horizon);
@@ -490,7 +492,7 @@ bool WorldRenderer::ShadowPass(const WorldView& view, Mat4& light) {
   if (!shadowFbo_ || casters == 0) return false;
   Vector3 center = (lo + hi) * 0.5f;
   float radius = std::clamp((hi - lo).magnitude() * 0.5f, 2.0f, kReach);
-  Vector3 sun = SunDirection();
+  Vector3 sun = view.sun.normalized();
   light = Mat4::Orthographic(radius, 1, 0.1f, radius * 4) *
                Mat4::LookAt(center - sun * (radius * 2), center, Vector3{0, 0, 1});
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
@@ -636,7 +638,7 @@ void WorldRenderer::Render(Runtime& rt, int fbw, int fbh, const SpriteTable* spr
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glUseProgram(lit_.id);
-  Vector3 sun = SunDirection();
+  Vector3 sun = view.sun.normalized();
   glUniform3f(lit_.sun, sun.x, sun.y, sun.z);
   SetColor3(lit_.ambient, view.ambient);
   SetColor3(lit_.skyTop, sky.zenith);

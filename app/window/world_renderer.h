@@ -68,6 +68,7 @@ struct WorldView {
   float aspectOverride = 0;  // 0: the window's
   Color clear{0.47f, 0.66f, 0.88f, 1};  // the sky's colour
   Color ambient{0.21f, 0.23f, 0.26f, 1};
+  Vector3 sun{0.42f, -1.0f, 0.55f};  // where the sunlight travels
   bool fog = false;
   Color fogColor;
   float fogDensity = 0;
@@ -102,9 +103,6 @@ class WorldRenderer {
               const WorldDebug& debug = {});
   // TextMeshes where the camera sees them (after Render, with the same view).
   void PaintTextMeshes(ImDrawList* dl, Runtime& rt, int width, int height, const UiTheme& theme);
-
-  // The sun: a fixed direction in the world, from above and to one side.
-  static Vector3 SunDirection();
 
  private:
   WorldRenderer() = default;

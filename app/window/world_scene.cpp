@@ -68,6 +68,7 @@ WorldView CollectWorld(Runtime& rt, const SpriteTable* sprites) {
   if (!render) return view;
   view.clear = RenderSettings::skyColor();
   view.ambient = render->ambientLight;
+  if (Light* sun = Light::sun()) view.sun = sun->transform().forward();
   view.fog = render->fog;
   view.fogColor = render->fogColor;
   view.fogDensity = render->fogDensity;

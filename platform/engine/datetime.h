@@ -1,8 +1,17 @@
 #pragma once
 // Wall-clock date and time, from the runtime's clock so tests can set and jump it. Kept to
 // the millisecond: pacing rules compare gaps of a few seconds and expiries of hours.
+#include <chrono>
 #include <cstdint>
 #include <string>
+
+// A wall-clock instant for the SDKs' fetch and event times. The system clock's nanoseconds
+// run out in 2262; milliseconds hold every date the game accepts (up to 9999) and more.
+using WallTime = std::chrono::sys_time<std::chrono::milliseconds>;
+// The machine's clock as a WallTime.
+inline WallTime SystemWallTime() {
+  return std::chrono::floor<std::chrono::milliseconds>(std::chrono::system_clock::now());
+}
 
 struct DateTime {
   // Whole seconds since 1970-01-01 00:00:00 in this DateTime's own frame (local or UTC),

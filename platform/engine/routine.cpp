@@ -4,7 +4,7 @@
 
 using P = Routine::promise_type;
 
-std::coroutine_handle<> P::FinalAwaiter::await_suspend(std::coroutine_handle<P> h) noexcept {
+coro::coroutine_handle<> P::FinalAwaiter::await_suspend(coro::coroutine_handle<P> h) noexcept {
   P& p = h.promise();
   if (p.parent) {
     // Hand control back to the routine that awaited this one, in the same frame.
@@ -12,7 +12,7 @@ std::coroutine_handle<> P::FinalAwaiter::await_suspend(std::coroutine_handle<P> 
     return p.parent;
   }
   if (p.task) p.task->done = true;
-  return std::noop_coroutine();
+  return coro::noop_coroutine();
 }
 
 static P::WaitAwaiter SetWait(P* p, RoutineWait::Kind kind, double until,
@@ -42,7 +42,7 @@ P::WaitAwaiter P::await_transform(WaitWhile w) {
   return SetWait(this, RoutineWait::Kind::While, 0, std::move(w.predicate));
 }
 
-std::coroutine_handle<> P::ChildAwaiter::await_suspend(std::coroutine_handle<P> parent) {
+coro::coroutine_handle<> P::ChildAwaiter::await_suspend(coro::coroutine_handle<P> parent) {
   Routine::Handle h = child.handle_;
   h.promise().parent = parent;
   h.promise().task = parent.promise().task;

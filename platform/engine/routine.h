@@ -2,7 +2,7 @@
 // Resumable step routines on C++20 coroutines. A member function returning Routine may
 // co_await NextFrame{}, WaitForSeconds{t} (game time), WaitForSecondsRealtime{t},
 // WaitUntil{predicate}, or another Routine (which runs to its end first).
-#include <coroutine>
+#include "platform/engine/coroutine.h"
 #include <exception>
 #include <functional>
 #include <memory>
@@ -37,17 +37,17 @@ class Routine {
  public:
   struct promise_type {
     RoutineTask* task = nullptr;
-    std::coroutine_handle<promise_type> parent;
+    coro::coroutine_handle<promise_type> parent;
     RoutineWait wait;
     std::exception_ptr error;
 
     Routine get_return_object() {
-      return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+      return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
     }
-    std::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
       bool await_ready() noexcept { return false; }
-      std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept;
+      coro::coroutine_handle<> await_suspend(coro::coroutine_handle<promise_type> h) noexcept;
       void await_resume() noexcept {}
     };
     FinalAwaiter final_suspend() noexcept { return {}; }
@@ -57,7 +57,7 @@ class Routine {
     struct WaitAwaiter {
       promise_type* self;
       bool await_ready() { return false; }
-      void await_suspend(std::coroutine_handle<>) {}
+      void await_suspend(coro::coroutine_handle<>) {}
       void await_resume() {}
     };
     WaitAwaiter await_transform(NextFrame);
@@ -69,7 +69,7 @@ class Routine {
     struct ChildAwaiter;
     ChildAwaiter await_transform(Routine&& child);
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   Routine() = default;
   explicit Routine(Handle h) : handle_(h) {}
@@ -99,7 +99,7 @@ class Routine {
 struct Routine::promise_type::ChildAwaiter {
   Routine child;
   bool await_ready() { return !child.handle_ || child.handle_.done(); }
-  std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> parent);
+  coro::coroutine_handle<> await_suspend(coro::coroutine_handle<promise_type> parent);
   void await_resume();
 };
 inline Routine::promise_type::ChildAwaiter Routine::promise_type::await_transform(Routine&& child) {

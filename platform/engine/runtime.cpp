@@ -57,9 +57,15 @@ Runtime::~Runtime() {
   // Quitting: every object gets OnDisable and OnDestroy, then services go in reverse order.
   g_current = this;
   SetCurrentLogger(&logger_);
-  for (GameObject* o : objects_)
-    if (o && !o->transform_.parent()) MarkForDestroy(*o);
-  DestroyPending();
+  try {
+    for (GameObject* o : objects_)
+      if (o && !o->transform_.parent()) MarkForDestroy(*o);
+    DestroyPending();
+  } catch (...) {
+    // Out of memory while quitting (a destructor must not throw): no more callbacks, only
+    // the objects freed.
+    FreeObjectsQuietly();
+  }
   for (auto& t : tasks_)
     if (t->root) t->root.destroy();
   tasks_.clear();
@@ -735,6 +741,29 @@ void Runtime::DestroyPending() {
     }
     for (GameObject* o : dying) delete o;
   }
+}
+
+void Runtime::FreeObjectsQuietly() noexcept {
+  for (GameObject*& o : objects_) {
+    if (!o) continue;
+    o->MarkDestroyed();
+    for (auto& c : o->components_)
+      if (c) c->MarkDestroyed();
+  }
+  for (GameObject*& o : objects_) {
+    delete o;
+    o = nullptr;
+  }
+  objects_.clear();
+  destroyQueue_.clear();
+  componentDestroyQueue_.clear();
+  behaviours_.clear();
+  updaters_.clear();
+  lateUpdaters_.clear();
+  fixedUpdaters_.clear();
+  guiUsers_.clear();
+  startQueue_.clear();
+  awakeQueue_.clear();
 }
 
 void Runtime::DontDestroyOnLoad(GameObject& o) {

@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/engine/datetime.h"
 #include "platform/engine/dispatcher.h"
 #include "platform/engine/log.h"
 #include "platform/engine/object.h"
@@ -137,6 +138,7 @@ class Runtime {
   // Wall clock: start + elapsed + jumps, kept within DateTime's range (1970 to 9999).
   int64_t utcNowSeconds() const;
   int64_t utcNowMilliseconds() const;
+  WallTime utcNow() const { return WallTime(std::chrono::milliseconds(utcNowMilliseconds())); }
   int64_t utcOffsetSeconds() const { return utcOffset_; }
   void SetWallClock(int64_t utcSeconds);
   // A jump that would leave the range stops at its edge; a non-finite one is ignored.
@@ -371,6 +373,8 @@ class Runtime {
   void MarkForDestroy(GameObject& o);
   void MarkForDestroy(Component& c);
   void DestroyPending();
+  // The last resort of quitting: every object freed, no callbacks run.
+  void FreeObjectsQuietly() noexcept;
   void FreeObject(GameObject* o);
   void RunStarts();
   void RunFixedSteps();

@@ -1,6 +1,7 @@
 #include "platform/level/level_data.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "platform/engine/data_files.h"
@@ -17,6 +18,15 @@ void Limit(const DataNode& list) {
   if (list.size() > kMaxEntries)
     throw DataError(list.path(), "expected at most " + std::to_string(kMaxEntries) +
                                      " entries, got " + std::to_string(list.size()));
+}
+
+// A size no larger than the level may be.
+Vector3 LevelSize(const DataNode& n, Vector3 fallback) {
+  const Vector3 v = n.Size(fallback);
+  if (v.x > 2 * kMaxLevelExtent || v.y > 2 * kMaxLevelExtent || v.z > 2 * kMaxLevelExtent)
+    n.Fail("a size [x, y, z] of at most " + std::to_string(static_cast<int>(2 * kMaxLevelExtent)) +
+           " m each");
+  return v;
 }
 
 int ReadLayer(const DataNode& n) {
@@ -62,20 +72,27 @@ LevelObject ReadObject(const DataNode& n, size_t index, std::vector<std::string>
     if (n["shape"].exists()) n["shape"].Fail("nothing when \"model\" is given");
     if (Runtime::Current() && !ModelLibrary::Get().Find(o.model))
       n["model"].Fail("the name of a model in data/models");
+    if (Runtime::Current() && ModelLibrary::Get().PartCount(o.model) > ModelLibrary::kMaxParts)
+      n["model"].Fail("a model of at most " + std::to_string(ModelLibrary::kMaxParts) +
+                      " parts (with the models nested in it)");
+  } else if (n["model"].exists()) {
+    n["model"].Fail("the name of a model in data/models (or no \"model\" for a shape)");
   }
   o.name = n["name"].String(o.model.empty() ? "Object" + std::to_string(index) : o.model);
   o.shape = static_cast<PrimitiveType>(n["shape"].OneOf(kShapes, 0));
-  o.size = n["size"].Size({1, 1, 1});
+  o.size = LevelSize(n["size"], {1, 1, 1});
   o.color = n["color"].Colour(Color::white());
   o.material = n["material"].String("");
   if (!o.material.empty() && Runtime::Current() && !ModelLibrary::Get().FindMaterial(o.material))
     n["material"].Fail("the name of a material in data/models");
   o.keywords = n["keywords"].Strings();
-  o.position = n["position"].Vec3({});
+  o.position = LevelPoint(n["position"], {});
   o.rotation = ReadRotation(n);
   o.scale = n["scale"].Vec3({1, 1, 1});
   if (o.scale.x <= 0 || o.scale.y <= 0 || o.scale.z <= 0)
     n["scale"].Fail("a scale [x, y, z] of numbers above 0");
+  if (o.scale.x > 1000 || o.scale.y > 1000 || o.scale.z > 1000)
+    n["scale"].Fail("a scale [x, y, z] of at most 1000 each");
   o.collider = static_cast<LevelCollider>(n["collider"].OneOf({"none", "box", "parts", "mesh"}, 1));
   o.mass = n["mass"].NonNegative(0);
   const int nav = n["navigation"].OneOf({"walkable", "blocking", "none"}, o.mass > 0 ? 2 : 0);
@@ -94,8 +111,12 @@ LevelObject ReadGround(const DataNode& n, std::vector<std::string>& warnings) {
   LevelObject g;
   g.name = "Ground";
   const float x = size[0].Positive(1), z = size[1].Positive(1);
+  if (x > 2 * kMaxLevelExtent || z > 2 * kMaxLevelExtent)
+    size.Fail("[x, z] of at most " + std::to_string(static_cast<int>(2 * kMaxLevelExtent)) +
+              " m each");
   const float thickness = n["thickness"].Positive(1);
-  const Vector3 top = n["position"].Vec3({});
+  if (thickness > 2 * kMaxLevelExtent) n["thickness"].Fail("a thickness of at most 20000 m");
+  const Vector3 top = LevelPoint(n["position"], {});
   // Its top is the walking surface at `position`; the rest is below.
   g.size = {x, thickness, z};
   g.position = {top.x, top.y - thickness * 0.5f, top.z};
@@ -146,7 +167,7 @@ void ReadRoads(const DataNode& n, LevelData& level, std::vector<std::string>& wa
     e.CheckKeys({"name", "position", "next", "width", "mode", "comment"}, warnings);
     LevelRoadNode r;
     r.name = e["name"].String();
-    r.position = e["position"].Vec3();
+    r.position = LevelPoint(e["position"]);
     r.width = e["width"].Positive(width);
     r.mode = kModes[e["mode"].OneOf({"TwoWay", "OneWay"}, mode)];
     if (!names.insert(r.name).second) e["name"].Fail("a name no other road node has");
@@ -186,6 +207,10 @@ void Read(const DataNode& root, LevelData& level, const std::vector<LevelSection
     const int count = repeat["count"].Int();
     if (count < 1 || count > 1000) repeat["count"].Fail("a count of 1 to 1000");
     const Vector3 step = repeat["step"].Vec3();
+    const Vector3 last = first.position + step * static_cast<float>(count - 1);
+    if (std::max({std::fabs(last.x), std::fabs(last.y), std::fabs(last.z)}) > kMaxLevelExtent)
+      repeat["step"].Fail("a step that keeps the last copy within " +
+                          std::to_string(static_cast<int>(kMaxLevelExtent)) + " m of the origin");
     if (level.objects.size() + static_cast<size_t>(count) > kMaxEntries)
       throw DataError(repeat.path(), "expected at most " + std::to_string(kMaxEntries) +
                                          " objects in the level with the copies");
@@ -203,7 +228,7 @@ void Read(const DataNode& root, LevelData& level, const std::vector<LevelSection
     s.CheckKeys({"name", "position", "rotation", "yaw", "tag", "comment"}, warnings);
     LevelSpawn sp;
     sp.name = s["name"].String();
-    sp.position = s["position"].Vec3();
+    sp.position = LevelPoint(s["position"]);
     sp.rotation = ReadRotation(s);
     sp.tag = s["tag"].String("Untagged");
     level.spawns.push_back(std::move(sp));
@@ -218,10 +243,10 @@ void Read(const DataNode& root, LevelData& level, const std::vector<LevelSection
     zone.name = z["name"].String();
     zone.tag = z["tag"].String("Untagged");
     zone.layer = ReadLayer(z["layer"]);
-    zone.position = z["position"].Vec3();
+    zone.position = LevelPoint(z["position"]);
     zone.rotation = ReadRotation(z);
     if (!z["size"].exists()) z["size"].Fail("a size [x, y, z]");
-    zone.size = z["size"].Size({});
+    zone.size = LevelSize(z["size"], {});
     if (zone.size.x <= 0 || zone.size.y <= 0 || zone.size.z <= 0)
       z["size"].Fail("a size [x, y, z] of numbers above 0");
     zone.log = z["log"].Bool(false);
@@ -237,7 +262,7 @@ void Read(const DataNode& root, LevelData& level, const std::vector<LevelSection
     const DataNode points = p["points"];
     Limit(points);
     if (points.size() < 2 || !points.isArray()) points.Fail("a list of at least 2 points [[x, y, z], ...]");
-    for (const DataNode& pt : points.Elements()) path.points.push_back(pt.Vec3());
+    for (const DataNode& pt : points.Elements()) path.points.push_back(LevelPoint(pt));
     path.loop = p["loop"].Bool(false);
     level.paths.push_back(std::move(path));
   }
@@ -250,8 +275,9 @@ void Read(const DataNode& root, LevelData& level, const std::vector<LevelSection
                                                "paths", "roads",  "navigation", "comment"};
   for (const auto& [key, node] : root.Members()) {
     if (kKnown.count(key)) continue;
+    const std::string& name = key;  // clang 14 cannot capture a structured binding
     auto declared = std::find_if(sections.begin(), sections.end(),
-                                 [&](const LevelSection& s) { return s.key == key; });
+                                 [&](const LevelSection& s) { return s.key == name; });
     if (declared == sections.end()) {
       warnings.push_back(node.path() + ": unknown key, ignored (no mode reads a section of that name here)");
       continue;
@@ -260,16 +286,74 @@ void Read(const DataNode& root, LevelData& level, const std::vector<LevelSection
     level.sections[key] = node.json();
   }
 
+  // Every list is capped on its own; together (and with the parts of the models placed) they
+  // must still make a level a phone can hold.
+  size_t made = level.spawns.size() + level.zones.size() + level.roadNodes.size();
+  for (const LevelPath& p : level.paths) made += 1 + p.points.size();
+  std::map<std::string, size_t> parts;
+  for (const LevelObject& o : level.objects) {
+    made += 1;
+    if (o.model.empty() || !Runtime::Current()) continue;
+    auto [it, fresh] = parts.emplace(o.model, 0);
+    if (fresh) it->second = ModelLibrary::Get().PartCount(o.model);
+    made += it->second;
+  }
+  if (made > kMaxLevelObjects)
+    throw DataError("", "expected a level of at most " + std::to_string(kMaxLevelObjects) +
+                            " objects (geometry with its models' parts, spawns, zones, path "
+                            "points and road nodes), got " + std::to_string(made) + " or more");
+
   auto names = [](const auto& list) {
     std::vector<std::string> out;
     for (const auto& e : list) out.push_back(e.name);
     return out;
   };
+  for (const LevelSection& s : sections)
+    if (s.checkLevel) s.checkLevel(level);
+
+  CheckUnique(names(level.objects), "objects", warnings);
   CheckUnique(names(level.spawns), "spawns", warnings);
   CheckUnique(names(level.zones), "zones", warnings);
   CheckUnique(names(level.paths), "paths", warnings);
 }
 
+}  // namespace
+
+void RequireSpawn(const LevelData& level, const std::string& name, const std::string& path,
+                  const std::string& what) {
+  if (!level.FindSpawn(name))
+    throw DataError(path, "expected a spawn named \"" + name + "\" (" + what + "), but the level's "
+                          "spawns have none of that name");
+}
+
+void RequireZone(const LevelData& level, const std::string& name, const std::string& path,
+                 const std::string& what) {
+  if (!level.FindZone(name))
+    throw DataError(path, "expected a zone named \"" + name + "\" (" + what + "), but the level's "
+                          "zones have none of that name");
+}
+
+Vector3 LevelPoint(const DataNode& n) {
+  const Vector3 v = n.Vec3();
+  if (std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}) > kMaxLevelExtent)
+    n.Fail("a point [x, y, z] within " + std::to_string(static_cast<int>(kMaxLevelExtent)) +
+           " m of the origin on every axis");
+  return v;
+}
+
+Vector3 LevelPoint(const DataNode& n, Vector3 fallback) {
+  return n.exists() ? LevelPoint(n) : fallback;
+}
+
+float LevelCoordinate(const DataNode& n) {
+  const float v = n.Float();
+  if (std::fabs(v) > kMaxLevelExtent)
+    n.Fail("a coordinate within " + std::to_string(static_cast<int>(kMaxLevelExtent)) +
+           " m of the origin");
+  return v;
+}
+
+namespace {
 std::string Stem(const std::string& file) {
   size_t slash = file.find_last_of('/');
   std::string base = slash == std::string::npos ? file : file.substr(slash + 1);

@@ -92,10 +92,32 @@ struct LevelData {
 
 // A section a mode adds to its level files: its top-level key and, optionally, a check run
 // at load; a DataError thrown by the check makes the file bad like any other bad value.
+// `checkLevel` runs once the whole level is read, present section or not: what the level must
+// hold for the mode to be played at all (the spawn it starts at, the zone that is its goal).
 struct LevelSection {
   std::string key;
   std::function<void(const DataNode&)> check;
+  std::function<void(const LevelData&)> checkLevel = nullptr;
 };
+
+// For a mode's checkLevel: the spawn or zone a level needs, a DataError at `path` else.
+void RequireSpawn(const LevelData& level, const std::string& name, const std::string& path,
+                  const std::string& what);
+void RequireZone(const LevelData& level, const std::string& name, const std::string& path,
+                 const std::string& what);
+
+// Places and sizes in a level lie within this many metres of its origin, so no point is far
+// enough to make path sampling, the nav mesh or physics run away.
+inline constexpr float kMaxLevelExtent = 10000;
+// All the objects a level makes (geometry and the parts of its models, spawns, zones, path
+// points, road nodes) stay below this.
+inline constexpr size_t kMaxLevelObjects = 100000;
+// A point [x, y, z] within kMaxLevelExtent on every axis (a DataError naming the path else).
+Vector3 LevelPoint(const DataNode& n);
+// The same with a fallback when the node is absent.
+Vector3 LevelPoint(const DataNode& n, Vector3 fallback);
+// One coordinate of a level point (the parking pilot's [x, z] marks).
+float LevelCoordinate(const DataNode& n);
 
 // Reads a level file. Never throws: a bad file gives the fallback (ok false, error set, one
 // logged error naming the file, the JSON path and what was expected); unknown keys give

@@ -48,6 +48,7 @@ class Reader {
   }
   bool Get(void* out, size_t n) {
     if (n > left_) return false;
+    if (n == 0) return true;  // an empty tile has no buffer to copy into
     std::memcpy(out, p_, n);
     p_ += n;
     left_ -= n;

@@ -57,10 +57,16 @@ ModelLibrary& ModelLibrary::For(Runtime& rt) {
 bool ModelLibrary::LoadDirectory(const std::string& directory) {
   loaded_ = true;
   std::error_code ec;
-  std::vector<std::string> files;
-  for (const auto& entry : std::filesystem::directory_iterator(directory, ec))
-    if (entry.is_regular_file(ec) && entry.path().extension() == ".json")
+  std::vector<std::string> files, unreadable;
+  for (const auto& entry : std::filesystem::directory_iterator(directory, ec)) {
+    if (entry.path().extension() != ".json") continue;
+    std::error_code typeError;
+    if (entry.is_regular_file(typeError)) {
       files.push_back(entry.path().string());
+    } else {
+      unreadable.push_back(entry.path().string());
+    }
+  }
   if (ec) {
     Report(directory, "the model folder cannot be read (" + ec.message() + ")");
     return false;
@@ -68,7 +74,11 @@ bool ModelLibrary::LoadDirectory(const std::string& directory) {
   std::sort(files.begin(), files.end());
   // Materials first, from every file, so a model may use one defined in another file.
   std::vector<std::pair<std::string, nlohmann::json>> docs;
-  bool ok = true;
+  bool ok = unreadable.empty();
+  // Named, never opened: a FIFO would block the start-up, a folder has nothing to read.
+  for (const auto& f : unreadable)
+    Report(f, "cannot be read as a model file (a folder, a FIFO, a device or a link to nothing); "
+              "its models are left out");
   for (const auto& f : files) {
     try {
       docs.emplace_back(f, ReadDataFile(f));
@@ -78,7 +88,16 @@ bool ModelLibrary::LoadDirectory(const std::string& directory) {
     }
   }
   for (auto& [f, doc] : docs) ReadMaterials(DataNode(&doc, "")["materials"], f, ok);
+  std::map<std::string, std::string> definedIn;
   for (auto& [f, doc] : docs) {
+    // A name defined in two files: the later file's model is the one built.
+    if (auto models = doc.find("models"); models != doc.end() && models->is_object())
+      for (const auto& [name, model] : models->items())
+        if (auto [it, fresh] = definedIn.emplace(name, f); !fresh) {
+          Debug::LogWarning(f + ": models." + name + ": the model \"" + name +
+                            "\" is defined again (first in " + it->second + "); this one is used");
+          it->second = f;
+        }
     std::vector<std::string> warnings;
     try {
       DataNode(&doc, "").CheckKeys({"materials", "models"}, warnings);
@@ -87,6 +106,12 @@ bool ModelLibrary::LoadDirectory(const std::string& directory) {
     }
     for (const auto& w : warnings) Debug::LogWarning(f + ": " + w);
     ReadModels(DataNode(&doc, "")["models"], f, ok);
+  }
+  for (const auto& [name, file] : definedIn) {
+    if (PartCount(name) <= kMaxParts) continue;
+    Report(file, "models." + name + ": makes more than " + std::to_string(kMaxParts) +
+                     " parts with the models nested in it; it is not built");
+    ok = false;
   }
   return ok;
 }
@@ -246,10 +271,37 @@ void ModelLibrary::Build(const ModelDef& def, GameObject& root, int depth) {
   }
 }
 
+size_t ModelLibrary::CountParts(const ModelDef& def, int depth,
+                                std::map<std::pair<std::string, int>, size_t>& memo) const {
+  auto key = std::make_pair(def.name, depth);
+  if (auto it = memo.find(key); it != memo.end()) return it->second;
+  size_t n = 0;
+  for (const ModelPart& part : def.parts) {
+    n += 1;
+    if (!part.model.empty() && depth < kMaxNesting)
+      if (const ModelDef* inner = Find(part.model)) n += CountParts(*inner, depth + 1, memo);
+    if (n > kMaxParts) break;
+  }
+  n = std::min(n, kMaxParts + 1);
+  memo[key] = n;
+  return n;
+}
+
+size_t ModelLibrary::PartCount(const std::string& model) const {
+  const ModelDef* def = Find(model);
+  std::map<std::pair<std::string, int>, size_t> memo;
+  return def ? CountParts(*def, 0, memo) : 0;
+}
+
 bool ModelLibrary::BuildInto(const std::string& model, GameObject& root) {
   const ModelDef* def = Find(model);
   if (!def) {
     Debug::LogError("model \"" + model + "\" is not in the model library");
+    return false;
+  }
+  if (PartCount(model) > kMaxParts) {
+    Debug::LogError("model \"" + model + "\" makes more than " + std::to_string(kMaxParts) +
+                    " parts with the models nested in it; it is not built");
     return false;
   }
   root.runtime().BeginConstruction();
@@ -303,7 +355,8 @@ void ModelLibrary::AddBounds(const ModelDef& def, const Vector3& offset, const Q
 Bounds ModelLibrary::LocalBounds(const std::string& model) const {
   Bounds b{};
   bool any = false;
-  if (const ModelDef* def = Find(model)) AddBounds(*def, {}, Quaternion::identity(), b, any, 0);
+  const ModelDef* def = Find(model);
+  if (def && PartCount(model) <= kMaxParts) AddBounds(*def, {}, Quaternion::identity(), b, any, 0);
   return b;
 }
 

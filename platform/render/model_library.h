@@ -52,8 +52,15 @@ class ModelLibrary : public RuntimeService {
   std::vector<std::string> names() const;
   bool loaded() const { return loaded_; }
 
+  // A model may make at most this many parts, nested models' parts included: nesting within
+  // its depth limit still fans out (30 copies of a model of 30 copies, eight deep, is 30^8).
+  static constexpr size_t kMaxParts = 5000;
+  // The parts the model makes, counting nested models; past kMaxParts the count stops at
+  // kMaxParts + 1. 0 for an unknown model.
+  size_t PartCount(const std::string& model) const;
+
   // Builds the model's parts under `root` (a scene object the caller made). False, with a
-  // logged error, when the model is unknown.
+  // logged error, when the model is unknown or makes more than kMaxParts parts.
   bool BuildInto(const std::string& model, GameObject& root);
   // A template of the model: its root named after it, the parts below.
   PrefabRef Prefab(const std::string& model);
@@ -70,6 +77,7 @@ class ModelLibrary : public RuntimeService {
   MaterialPtr ReadMaterial(const std::string& name, const DataNode& node,
                            std::vector<std::string>& warnings) const;
   void Build(const ModelDef& def, GameObject& root, int depth);
+  size_t CountParts(const ModelDef& def, int depth, std::map<std::pair<std::string, int>, size_t>& memo) const;
   void AddBounds(const ModelDef& def, const Vector3& offset, const Quaternion& turn,
                  Bounds& out, bool& any, int depth) const;
 

@@ -88,6 +88,28 @@ Camera::~Camera() {
   if (RenderService* s = ServiceIfAny()) Unlist(s->cameras_, this);
 }
 
+void Light::Bind(MethodTable<Light>& m) {
+  m.Field("color", &Light::color);
+  m.Field("intensity", &Light::intensity);
+}
+
+void Light::Awake() {
+  if (listed_) return;
+  listed_ = true;
+  runtime().Service<RenderService>().lights_.push_back(this);
+}
+
+Light::~Light() {
+  if (!listed_) return;
+  if (RenderService* s = ServiceIfAny()) Unlist(s->lights_, this);
+}
+
+Light* Light::sun() {
+  for (Light* l : RenderSettings::service().lights_)
+    if (l->isActiveAndEnabled()) return l;
+  return nullptr;
+}
+
 Camera* Camera::main() {
   for (Camera* c : RenderSettings::service().cameras())
     if (c->isActiveAndEnabled() && c->gameObject().CompareTag("MainCamera")) return c;

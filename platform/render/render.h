@@ -68,6 +68,23 @@ enum class PrimitiveType { Box, Sphere, Capsule, Cylinder, Plane, Quad };
 // ones, a 10 x 10 plane, a flat unit quad.
 Vector3 UsualSize(PrimitiveType shape);
 
+// The sun: a directional light whose object's forward is the way its light travels. A scene
+// without one is lit from the renderer's usual sky.
+class Light : public Behaviour {
+ public:
+  Color color{1, 0.96f, 0.88f, 1};
+  float intensity = 1;
+
+  static void Bind(MethodTable<Light>& m);
+  ~Light() override;
+  void Awake() override;
+  // The first enabled light on an active object, or nullptr.
+  static Light* sun();
+
+ private:
+  bool listed_ = false;
+};
+
 class Camera : public Behaviour {
  public:
   float fieldOfView = 60;  // vertical, degrees
@@ -170,6 +187,8 @@ class RenderService : public RuntimeService {
 
  private:
   friend class Camera;
+  friend class Light;
+  std::vector<Light*> lights_;
   friend class Renderer;
   std::vector<Camera*> cameras_;
   std::vector<Renderer*> renderers_;

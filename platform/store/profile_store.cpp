@@ -79,7 +79,11 @@ std::string FileTime(const std::string& path) {
   std::error_code ec;
   auto when = fs::last_write_time(path, ec);
   if (ec) return "an unknown time";
-  std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(when));
+  // The file clock's epoch differs between standard libraries (and the browser's has no
+  // to_sys): its distance from now carries over to the system clock.
+  auto since = std::chrono::duration_cast<std::chrono::system_clock::duration>(
+      when - fs::file_time_type::clock::now());
+  std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now() + since);
   std::tm local{};
   localtime_r(&t, &local);
   char text[32];

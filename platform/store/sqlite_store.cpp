@@ -94,10 +94,11 @@ std::string HeaderProblem(const std::string& path) {
   return "";
 }
 
-// Only plain files are opened: a FIFO or a device in the profile's place would block or
-// feed garbage for ever.
+// Only plain files are opened: a FIFO or a device in the profile's place, or in the place of
+// any side file SQLite opens by itself (a hot -journal is opened before the first read),
+// would block or feed garbage for ever.
 std::string NotARegularFile(const std::string& path) {
-  for (const char* suffix : {"", "-wal", "-shm"}) {
+  for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
     struct stat st {};
     std::string name = path + suffix;
     if (::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
@@ -191,14 +192,14 @@ bool SumMatches(sqlite3_stmt* st, int col, const SettingsStore::Entry& e) {
          sqlite3_column_int64(st, col) == Checksum(e.key, e);
 }
 
-// The lock file beside the profile, held (flock) for as long as the store is open. The
-// kernel drops it when the process dies, so a crash never leaves the profile locked.
-int TakeLock(const std::string& path, SqliteStore::Failure* failure, std::string* reason) {
-  std::string name = path + ".lock";
-  int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
+// Opens name and holds an exclusive flock on it for the profile at path. The kernel drops it
+// when the process dies, so a crash never leaves the profile locked.
+int HoldLock(const std::string& name, int flags, const std::string& path, const char* opening,
+             SqliteStore::Failure* failure, std::string* reason) {
+  int fd = ::open(name.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
   if (fd < 0) {
     *failure = SqliteStore::Failure::CannotOpen;
-    *reason = "cannot create the lock file " + name + ": " + std::strerror(errno);
+    *reason = std::string(opening) + name + ": " + std::strerror(errno);
     return -1;
   }
   struct stat st {};
@@ -223,6 +224,32 @@ int TakeLock(const std::string& path, SqliteStore::Failure* failure, std::string
   return fd;
 }
 
+// The lock file beside the profile, held for as long as the store is open.
+int TakeLock(const std::string& path, SqliteStore::Failure* failure, std::string* reason) {
+  return HoldLock(path + ".lock", O_RDWR | O_CREAT, path, "cannot create the lock file ",
+                  failure, reason);
+}
+
+// The lock beside the profile goes by the name it was given; a symlink or a hard link to the
+// same profile has another name. So the database file itself is locked too (flock, which
+// leaves SQLite's own POSIX locks alone), and every spelling of one profile meets the same
+// lock. Taken once SQLite has the file open (it creates a new one) and before the first read.
+int LockDatabaseFile(const std::string& path, SqliteStore::Failure* failure,
+                     std::string* reason) {
+  return HoldLock(path, O_RDONLY, path, "cannot open to lock it ", failure, reason);
+}
+
+// SQLite says "disk I/O error" for a disk with no room left; the player needs to hear that
+// the disk is full, and which one.
+std::string FailureText(sqlite3* db, int rc, const std::string& path) {
+  int primary = rc & 0xff;
+  if (primary == SQLITE_FULL || (db && primary == SQLITE_IOERR && sqlite3_system_errno(db) == ENOSPC)) {
+    std::string dir = fs::path(path).parent_path().string();
+    return "the disk is full (no space left in " + (dir.empty() ? std::string(".") : dir) + ")";
+  }
+  return ErrorText(db, rc);
+}
+
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs ("
     "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value, sum INTEGER) WITHOUT ROWID";
@@ -242,6 +269,8 @@ SqliteStore::~SqliteStore() {
   sqlite3_finalize(upsert_);
   sqlite3_finalize(delete_);
   sqlite3_close_v2(db_);
+  // Only now: closing any descriptor of the file drops SQLite's POSIX locks on it.
+  if (fileLockFd_ >= 0) ::close(fileLockFd_);
   if (lockFd_ >= 0) ::close(lockFd_);
 }
 
@@ -258,7 +287,7 @@ SqliteStore::OpenResult SqliteStore::Open(const std::string& path, const Options
   };
   auto fail_rc = [&](sqlite3* db, int rc, const std::string& what) {
     return fail(IsDamage(rc) ? Failure::Damaged : Failure::CannotOpen,
-                what + ": " + ErrorText(db, rc));
+                what + ": " + FailureText(db, rc, path));
   };
   if (path.empty()) return fail(Failure::CannotOpen, "empty path");
   if (std::string why = NotARegularFile(path); !why.empty()) return fail(Failure::CannotOpen, why);
@@ -279,6 +308,8 @@ SqliteStore::OpenResult SqliteStore::Open(const std::string& path, const Options
   std::unique_ptr<SqliteStore> store(new SqliteStore(path, raw, options));
   store->lockFd_ = lockFd;
   if (rc != SQLITE_OK) return fail_rc(raw, rc, "open");
+  store->fileLockFd_ = LockDatabaseFile(path, &lockFailure, &lockReason);
+  if (store->fileLockFd_ < 0) return fail(lockFailure, lockReason);
   sqlite3* db = raw;
   sqlite3_extended_result_codes(db, 1);
   store->SetBusyTimeout(options.openBusyTimeout);
@@ -399,23 +430,16 @@ bool SqliteStore::Prepare(std::string* error) {
 bool SqliteStore::Load(std::string* error, std::vector<std::string>* damaged) {
   Statement s;
   int rc = sqlite3_prepare_v2(db_, "SELECT key, type, value, sum FROM prefs", -1, &s.st, nullptr);
-  int skipped = 0;
   while (rc == SQLITE_OK || rc == SQLITE_ROW) {
     if ((rc = sqlite3_step(s.st)) != SQLITE_ROW) break;
     Entry e;
-    if (!ReadRow(s.st, e)) {
-      ++skipped;
-      continue;
-    }
-    if (!SumMatches(s.st, 3, e)) {
+    // A type no build writes is a flipped bit in the type column: damage like any other, so
+    // the value comes back from the last-good copy instead of being dropped.
+    if (!ReadRow(s.st, e) || !SumMatches(s.st, 3, e)) {
       damaged->push_back(e.key);
       continue;
     }
     cache_.Put(std::move(e));
-  }
-  if (skipped > 0) {
-    Debug::LogWarning("profile: " + path_ + ": ignored " + std::to_string(skipped) +
-                      " value(s) of unknown type");
   }
   if (rc != SQLITE_DONE) {
     if (IsDamage(rc)) {

@@ -3,7 +3,8 @@
 // Set* returns. Reads come from an in-memory copy loaded at open. Each stored value carries
 // a checksum, checked when the file is loaded, so damage SQLite cannot see (a flipped byte in
 // a value) is found rather than read as a wrong balance. One store at a time owns a file: an
-// advisory lock beside it keeps a second copy of the game out.
+// advisory lock beside it and one on the file itself keep a second copy of the game out,
+// however the path to it is spelled.
 #include <chrono>
 #include <memory>
 #include <set>
@@ -97,5 +98,6 @@ class SqliteStore final : public SettingsStore {
   MemoryStore cache_;
   std::set<std::string> unsaved_;
   std::chrono::steady_clock::time_point nextRetry_{}, nextLastGood_{};
-  int lockFd_ = -1;
+  int lockFd_ = -1;      // the lock file beside the profile
+  int fileLockFd_ = -1;  // the database file itself, whatever name reached it
 };

@@ -1,6 +1,9 @@
 #pragma once
 // Where UI goes: a Canvas groups it, a UiRect places one object on the screen.
+#include <vector>
+
 #include "platform/engine/object.h"
+#include "platform/engine/run_static.h"
 #include "platform/engine/type_info.h"
 
 // The root of a UI tree; canvases with a higher sortingOrder draw on top.
@@ -49,4 +52,28 @@ class UiRect : public Component {
   Box screenBox() const;
   // The same in pixels with y down (what a window draws), for a screen of the given size.
   Box pixelBox(int screenWidth, int screenHeight) const;
+};
+
+// A panel that takes the screen while it is up (the phone, an ad break, a result, a pause, a
+// mode offer). An open one draws above every other piece of UI, and the controls outside the
+// open panels (buttons, touch keys, sticks, sliders, fields) neither draw nor take input; the
+// world markers keep out of its way. Closing it (deactivating its object) gives the screen
+// back as it stands then, so whatever the game switched meanwhile is what comes back.
+class ModalPanel : public Behaviour {
+ public:
+  static void Bind(MethodTable<ModalPanel>& m);
+
+  void Awake() override;
+
+  // This panel is up: its object active in the hierarchy and the component enabled.
+  bool open() const;
+  // Some modal panel is up.
+  static bool AnyOpen();
+  // The open modal panel that holds `o` (o itself or an ancestor), or null.
+  static ModalPanel* Holding(const GameObject& o);
+  // Whether an open modal panel covers `o`: one is up and o is not inside an open one.
+  static bool Covers(const GameObject& o);
+
+ private:
+  static inline RunStatic<std::vector<Ref<ModalPanel>>> all_{"ModalPanel.all"};
 };

@@ -5,6 +5,7 @@
 void RegisterUiTypes() {
   RegisterType<Canvas>();
   RegisterType<UiRect>();
+  RegisterType<ModalPanel>();
   RegisterType<Text>();
   RegisterType<Image>();
   RegisterType<TextMesh>();

@@ -130,13 +130,18 @@ TEST_F(EdgesTest, ASecondCopyOfTheGameIsRefusedAndNeverPlaysUnsaved) {
       held = OpenProfile(profile).store;
       return held != nullptr;
     });
-    Outcome r = Run({"run", "--profile", profile, "--seed", "1", "--quiet", "--remote-config",
-                     "offline", "--script", script});
-    EXPECT_EQ(r.code, kBadScript);
-    EXPECT_NE(
-        r.err.find("superhero: the profile " + profile + " is in use by another copy of the game"),
-        std::string::npos)
-        << r.err;
+    // However the path is spelled: the file is locked, not its name.
+    const std::string link = Path("link.db");
+    std::filesystem::create_symlink(profile, link);
+    for (const std::string& spelling : {profile, link}) {
+      Outcome r = Run({"run", "--profile", spelling, "--seed", "1", "--quiet", "--remote-config",
+                       "offline", "--script", script});
+      EXPECT_EQ(r.code, kBadScript);
+      EXPECT_NE(r.err.find("superhero: the profile " + spelling +
+                           " is in use by another copy of the game"),
+                std::string::npos)
+          << r.err;
+    }
   }
   Outcome r = Run({"run", "--profile", profile, "--seed", "1", "--quiet", "--remote-config",
                    "offline", "--script", script});

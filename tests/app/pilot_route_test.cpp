@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "app/pilot/path_follow.h"
 #include "app/pilot/street_route.h"
 #include "platform/render/render.h"
 #include "tests/support/runtime_fixture.h"
@@ -139,6 +140,20 @@ TEST_F(SeenStreetsTest, AsphaltStripsOnTheGroundAreTheStreets) {
   EXPECT_FALSE(s[1].northSouth);
   EXPECT_FLOAT_EQ(s[1].at, 60);
   EXPECT_FLOAT_EQ(s[1].halfWidth, 4);
+}
+
+// A corner kilometres off (or not a number at all) is sampled coarser, never into millions of
+// points or a count that overflows; the path still ends on it.
+TEST(PathTrackerTest, AFarCornerIsSampledWithinBounds) {
+  const float nan = std::nanf("");
+  for (Vector3 far : {Vector3{1e6f, 0, 1e6f}, Vector3{1e9f, 0, -1e9f}, Vector3{nan, 0, 0}}) {
+    pilot::PathTracker path({{0, 0, 0}, {0, 0, 5}, far}, 0.25f);
+    EXPECT_LE(path.points().size(), 20000u + 21u);
+    EXPECT_EQ(path.points()[20].z, 5.0f);  // the near piece keeps its quarter-metre samples
+    if (!std::isnan(far.x)) {
+      EXPECT_EQ(path.end().x, far.x);
+    }
+  }
 }
 
 }  // namespace

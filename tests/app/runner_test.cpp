@@ -81,6 +81,50 @@ TEST(ScriptRun, LinesAreCheckedBeforeAnythingPlays) {
 }
 
 // A failed expectation stops the script with exit 1; later lines do not run.
+// A soak logs for hours without a mark: the window holds a bounded amount, and the texts
+// the script asks about keep their exact answers however much went past.
+TEST(ScriptLogTest, ALongWindowStaysBoundedAndKeepsWhatTheScriptAsksFor) {
+  ScriptLog log;
+  auto write = [&](const std::string& text, LogLevel level = LogLevel::Info) {
+    log.Write(LogLine{level, text});
+  };
+  log.Watch("needle");
+  write("boot");
+  write("needle 1");
+  for (int i = 0; i < 1000000; ++i) write("ad loaded");  // one line written again and again
+  EXPECT_EQ(log.Count("ad loaded"), 1000000u);
+  EXPECT_LT(log.keptBytes(), 4096u);
+  for (int i = 0; i < 200000; ++i) write("frame " + std::to_string(i));  // every line new
+  write("needle 2");
+  EXPECT_LE(log.keptBytes(), ScriptLog::kMaxKeptBytes);
+  EXPECT_EQ(log.Count("needle"), 2u);
+  EXPECT_EQ(log.FirstContaining("needle"), "needle 1");
+  EXPECT_TRUE(log.Contains("frame 199999"));
+  size_t from = 0;
+  EXPECT_TRUE(log.ContainsFrom(from, "needle"));
+  log.Mark();
+  EXPECT_FALSE(log.Contains("needle"));
+  EXPECT_FALSE(log.Contains("frame 199999"));
+
+  // wait-log's cursor: a line seen before and written again cannot match now.
+  from = 0;
+  write("a");
+  EXPECT_FALSE(log.ContainsFrom(from, "b"));
+  write("a");
+  write("b");
+  EXPECT_TRUE(log.ContainsFrom(from, "b"));
+
+  // Errors: the first unseen one is reported, and only the last few are held.
+  size_t seen = 0;
+  for (int i = 0; i < 100000; ++i) write("error " + std::to_string(i), LogLevel::Error);
+  EXPECT_LE(log.keptBytes(), ScriptLog::kMaxKeptBytes + 64 * ScriptLog::kMaxKeptErrors);
+  EXPECT_TRUE(log.NewError(seen));
+  EXPECT_EQ(seen, 100000u);
+  EXPECT_FALSE(log.NewError(seen));
+  write("error last", LogLevel::Error);
+  EXPECT_EQ(log.NewError(seen), "error last");
+}
+
 TEST(ScriptRun, FailedExpectationsExitOne) {
   struct Case {
     std::string script, message;

@@ -3,6 +3,8 @@
 #include "platform/level/level_data.h"
 #include "scenes/career_city_traffic.h"
 #include "scenes/career_content.h"
+#include "scenes/parking_content.h"
+#include "platform/engine/data_files.h"
 #include "tests/career/career_fixture.h"
 
 namespace {
@@ -41,6 +43,62 @@ TEST_F(CareerTest, TheShippedCityHasEveryLevelsPlaces) {
   }
   for (const char* zone : {"M0 Hospital", "M2 PetHome", "L0 Heat", "L4 Heat", "L1 Person", "L3 Pet"})
     EXPECT_NE(level.FindZone(zone), nullptr) << zone;
+}
+
+// A level that cannot be won is a bad file like any other: named by its file and the JSON
+// path, and the fallback plays.
+TEST_F(CareerTest, LevelsThatCannotBeWonAreReportedAtLoad) {
+  using nlohmann::json;
+  const json city = ReadDataFile(LevelFile("city"));
+  const json parking = ReadDataFile(ParkingContent::LevelPath(1));
+  auto without = [](json doc, const char* list, const std::string& name, const char* field) {
+    json kept = json::array();
+    for (const json& e : doc[list])
+      if (e.value(field, std::string()) != name) kept.push_back(e);
+    doc[list] = kept;
+    return doc;
+  };
+  struct Case {
+    const char* name;
+    json doc;
+    bool parkingLevel;
+    std::string message;
+  };
+  json rescueNowhere = city;
+  rescueNowhere["career"]["levels"][1]["rescue"] = "Nowhere";
+  json brakeNowhere = city;
+  brakeNowhere["traffic"]["brakeZones"][0]["zone"] = "Nowhere";
+  json noSpawns = city, noZones = city;
+  noSpawns["spawns"] = json::array();
+  noZones["zones"] = json::array();
+  const Case cases[] = {
+      {"a rescue naming no spawn", rescueNowhere, false,
+       "career.levels[1].rescue: expected a spawn named \"Nowhere\""},
+      {"no spawns", noSpawns, false, "spawns: expected a spawn named \"PlayerSpawn\""},
+      {"no zones", noZones, false, "career.levels[1].rescue: expected a zone named \"L1 Person\""},
+      {"no goal of a stage", without(city, "zones", "M2 PetHome", "name"), false,
+       "zones: expected a zone named \"M2 ...\" (the goal of mission stage 2)"},
+      {"a brake zone naming no zone", brakeNowhere, false,
+       "traffic.brakeZones[0].zone: expected a zone named \"Nowhere\""},
+      {"a parking level without its start", without(parking, "spawns", "CarStart", "name"), true,
+       "spawns: expected a spawn named \"CarStart\" (the car's start pose)"},
+      {"a parking level without its spot", without(parking, "zones", "success", "tag"), true,
+       "zones: expected a zone tagged \"success\" (the parking spot)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearLog();
+    const std::vector<LevelSection> sections =
+        c.parkingLevel ? ParkingContent::Sections()
+                       : std::vector<LevelSection>{scenes::CareerSection(), scenes::TrafficSection()};
+    const LevelData level = ParseLevel(c.doc, "level.json", sections);
+    EXPECT_FALSE(level.ok);
+    EXPECT_TRUE(LogContains("level.json: " + c.message)) << level.error;
+    EXPECT_TRUE(LogContains("; the level is left empty"));
+  }
+  // The shipped ones pass.
+  EXPECT_TRUE(ParseLevel(city, "city.json", {scenes::CareerSection(), scenes::TrafficSection()}).ok);
+  EXPECT_TRUE(ParseLevel(parking, "level01.json", ParkingContent::Sections()).ok);
 }
 
 }  // namespace

@@ -101,6 +101,30 @@ TEST(JsonFileTest, TelemetryFilesAreRegularFilesOnly) {
   EXPECT_EQ(text.text, "{\"event\":\"a\"}\n{\"event\":\"b\"}\n");
 }
 
+// Months of play fill no disk: at its cap the file moves to .1 (the older ones up), the last
+// few are kept, and nothing written since the last rotation is lost.
+TEST(JsonFileTest, TelemetryFilesRotateAtTheirCapAndKeepTheLastFew) {
+  std::string path = TempPath("rotating.jsonl");
+  auto name = [&](int n) { return n == 0 ? path : path + "." + std::to_string(n); };
+  for (int n = 0; n <= 4; ++n) ::unlink(name(n).c_str());
+  const std::string line = "{\"event\":\"e\",\"n\":1000}\n";  // 25 bytes
+  {
+    JsonLinesFile file(path, "Analytics", "events", 100, 2);  // four lines a file
+    for (int i = 0; i < 20; ++i) file.Append({{"event", "e"}, {"n", 1000 + i}});
+  }
+  // Lines 16-19 in the file, 12-15 and 8-11 in the two kept before it; 0-7 have gone.
+  EXPECT_EQ(ReadTextFile(name(0)).text.substr(0, line.size()), "{\"event\":\"e\",\"n\":1016}\n");
+  EXPECT_EQ(ReadTextFile(name(0)).text.size(), 4 * line.size());
+  EXPECT_EQ(ReadTextFile(name(1)).text.substr(0, line.size()), "{\"event\":\"e\",\"n\":1012}\n");
+  EXPECT_EQ(ReadTextFile(name(2)).text.substr(0, line.size()), "{\"event\":\"e\",\"n\":1008}\n");
+  EXPECT_FALSE(std::filesystem::exists(name(3)));
+  // A file reopened at its cap rotates at the next line, not never.
+  JsonLinesFile(path, "Analytics", "events", 100, 2).Append({{"event", "e"}, {"n", 1020}});
+  EXPECT_EQ(ReadTextFile(name(0)).text, "{\"event\":\"e\",\"n\":1020}\n");
+  EXPECT_EQ(ReadTextFile(name(2)).text.substr(0, line.size()), "{\"event\":\"e\",\"n\":1012}\n");
+  for (int n = 0; n <= 4; ++n) ::unlink(name(n).c_str());
+}
+
 // The data folder: --data first, then next to the executable, its install prefix, and the
 // working directory (where the tests run, in the source tree).
 TEST(DataFolderTest, SearchedInOrderAndOverriddenByTheOption) {

@@ -111,4 +111,94 @@ TEST_F(AudioTest, BackEndsAndServicesCanBeSwapped) {
   StepFrames(2);  // the old service's hook stays quiet
   EXPECT_FLOAT_EQ(AudioListener::volume(), 1.0f);
 }
+TEST_F(AudioTest, SpatialSoundsFadeWithDistanceAndPanToTheirSideOfTheListener) {
+  auto& ears = MakeObject("Ears").AddComponent<AudioListener>();  // at the origin, facing +z
+  auto* heard = rt().Service<AudioService>().nullBackend();
+  struct Case {
+    const char* name;
+    Vector3 at;
+    float blend;
+    float gain, pan;
+  };
+  // Full volume within 2 m, 2/d beyond, faded out over the last quarter before 40 m.
+  const Case cases[] = {
+      {"Right", {10, 0, 0}, 1, 0.2f, 1},       {"Left", {-4, 0, 0}, 1, 0.5f, -1},
+      {"Ahead", {0, 0, 1}, 1, 1, 0},           {"Near", {1, 0, 0}, 1, 1, 0.5f},
+      {"Far", {35, 0, 0}, 1, 2.0f / 35 * 0.5f, 1}, {"Beyond", {45, 0, 0}, 1, 0, 1},
+      {"Flat", {10, 0, 0}, 0, 1, 0},           {"Half", {10, 0, 0}, 0.5f, 0.6f, 0.5f},
+  };
+  std::vector<AudioSource*> sources;
+  for (const Case& c : cases) {
+    GameObject& o = MakeObject(c.name);
+    o.transform().SetPosition(c.at);
+    auto& s = o.AddComponent<AudioSource>();
+    s.spatialBlend = c.blend;
+    s.minDistance = 2;
+    s.maxDistance = 40;
+    s.loop = true;
+    s.clip = AudioClip::Create(std::string("Hum") + c.name, 1);
+    s.Play();
+    sources.push_back(&s);
+  }
+  StepFrames(1);
+  for (size_t i = 0; i < sources.size(); ++i) {
+    auto playing = heard->Playing(std::string("Hum") + cases[i].name);
+    ASSERT_EQ(playing.size(), 1u) << cases[i].name;
+    EXPECT_NEAR(playing[0]->voice.volume, cases[i].gain, 1e-3f) << cases[i].name;
+    EXPECT_NEAR(playing[0]->voice.pan, cases[i].pan, 1e-3f) << cases[i].name;
+  }
+  // The listener turns round: what was on the right is on the left. Pitch follows the field.
+  ears.transform().SetRotation(Quaternion::Euler(0, 180, 0));
+  sources[0]->pitch = 1.5f;
+  StepFrames(1);
+  EXPECT_NEAR(heard->Playing("HumRight")[0]->voice.pan, -1, 1e-3f);
+  EXPECT_FLOAT_EQ(heard->Playing("HumRight")[0]->voice.pitch, 1.5f);
+  // Without a listener of its own the service asks its finder; without either, all is flat.
+  ears.set_enabled(false);
+  rt().Service<AudioService>().SetListenerFinder([] { return nullptr; });
+  StepFrames(1);
+  EXPECT_NEAR(heard->Playing("HumRight")[0]->voice.volume, 1, 1e-3f);
+  EXPECT_NEAR(heard->Playing("HumRight")[0]->voice.pan, 0, 1e-3f);
+}
+
+TEST_F(AudioTest, GameplaySoundsHoldWithTheGameAndEverySoundInTheBackground) {
+  auto* heard = rt().Service<AudioService>().nullBackend();
+  auto& engine = MakeObject("Car").AddComponent<AudioSource>();
+  engine.pausesWithGame = true;
+  engine.loop = true;
+  engine.clip = AudioClip::Create("Engine", 1);
+  engine.Play();
+  auto& music = MakeObject("Menu").AddComponent<AudioSource>();
+  music.loop = true;
+  music.clip = AudioClip::Create("Music", 8);
+  music.Play();
+  StepSeconds(0.5);
+
+  Time::SetTimeScale(0);  // the pause panel
+  StepSeconds(0.5);
+  EXPECT_FALSE(heard->Audible("Engine"));
+  EXPECT_NEAR(engine.time(), 0.5f, 0.03f) << "held, not advanced";
+  EXPECT_TRUE(heard->Audible("Music"));
+  // A sound started while the game is stopped starts held.
+  engine.PlayOneShot("Horn");
+  EXPECT_FALSE(heard->Audible("Horn"));
+  Time::SetTimeScale(1);
+  StepFrames(1);
+  EXPECT_TRUE(heard->Audible("Engine"));
+  EXPECT_TRUE(heard->Audible("Horn"));
+
+  rt().SetPaused(true);  // the app in the background: nothing sounds
+  StepSeconds(0.5);
+  EXPECT_FALSE(heard->Audible("Engine"));
+  EXPECT_FALSE(heard->Audible("Music"));
+  rt().SetPaused(false);
+  StepFrames(1);
+  EXPECT_TRUE(heard->Audible("Music"));
+
+  // The settings' volume reaches the back end; at zero nothing is heard.
+  AudioListener::SetVolume(0.25f);
+  EXPECT_FLOAT_EQ(heard->listenerVolume, 0.25f);
+  AudioListener::SetVolume(0);
+  EXPECT_FALSE(heard->Audible("Music"));
+}
 }  // namespace

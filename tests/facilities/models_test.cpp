@@ -1,5 +1,10 @@
 // Composite models from data files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "platform/render/model_library.h"
 #include "tests/support/runtime_fixture.h"
@@ -112,6 +117,50 @@ TEST_F(ModelsTest, BadDefinitionsNameTheFileThePathAndWhatWasExpected) {
   rt().Instantiate(loops.Prefab("loop"));
   EXPECT_TRUE(LogContains("model \"loop\": models nested more than 8 deep"));
   EXPECT_EQ(LogCount("models nested more than"), 1);
+}
+
+// Nesting within the depth limit still fans out: 30 copies of 30 copies, eight deep, would be
+// 30^8 parts. Such a model is refused with its name, at once, and so is its box.
+TEST_F(ModelsTest, AModelThatFansOutPastThePartCapIsRefused) {
+  std::string doc = R"({"models": {"m0": {"parts": [{"shape": "box"}]})";
+  for (int level = 1; level <= 8; ++level) {
+    doc += ", \"m" + std::to_string(level) + "\": {\"parts\": [";
+    for (int i = 0; i < 30; ++i)
+      doc += std::string(i ? ", " : "") + "{\"model\": \"m" + std::to_string(level - 1) + "\"}";
+    doc += "]}";
+  }
+  doc += "}}";
+  ModelLibrary& lib = rt().Service<ModelLibrary>();
+  ASSERT_TRUE(lib.LoadText(doc, "fan.json"));
+  EXPECT_EQ(lib.PartCount("m2"), 1830u);  // 30 x (1 + 30 x 2)
+  EXPECT_EQ(lib.PartCount("m8"), ModelLibrary::kMaxParts + 1);
+  GameObject& fine = rt().Instantiate(lib.Prefab("m2"));
+  EXPECT_EQ(fine.GetComponentsInChildren<Renderer>().size(), 900u);
+  GameObject& refused = rt().Instantiate(lib.Prefab("m8"));
+  EXPECT_EQ(refused.transform().childCount(), 0);
+  EXPECT_TRUE(LogContains("model \"m8\" makes more than 5000 parts with the models nested in it"));
+  EXPECT_EQ(lib.LocalBounds("m8").size(), Vector3{});
+}
+
+// A model folder's surprises are named: a name defined in two files, a .json that is a FIFO
+// (never opened: it would block) or a folder, a model past the part cap.
+TEST_F(ModelsTest, TheFolderNamesWhatItCannotReadAndNamesDefinedTwice) {
+  namespace fs = std::filesystem;
+  const std::string dir = ::testing::TempDir() + "models-" + std::to_string(::getpid());
+  fs::remove_all(dir);
+  fs::create_directories(dir + "/folder.json");
+  ASSERT_EQ(::mkfifo((dir + "/fifo.json").c_str(), 0600), 0);
+  std::ofstream(dir + "/a.json") << R"({"models": {"dup": {"parts": [{"shape": "box"}]}}})";
+  std::ofstream(dir + "/b.json") << R"({"models": {"dup": {"parts": [{"shape": "sphere"}]}}})";
+  ModelLibrary& lib = rt().Service<ModelLibrary>();
+  EXPECT_FALSE(lib.LoadDirectory(dir));  // what loads, loads; the rest is said
+  EXPECT_TRUE(LogContains(dir + "/b.json: models.dup: the model \"dup\" is defined again (first in " +
+                          dir + "/a.json); this one is used"));
+  EXPECT_TRUE(LogContains(dir + "/fifo.json: cannot be read as a model file"));
+  EXPECT_TRUE(LogContains(dir + "/folder.json: cannot be read as a model file"));
+  ASSERT_NE(lib.Find("dup"), nullptr);
+  EXPECT_EQ(lib.Find("dup")->parts[0].shape, PrimitiveType::Sphere);
+  fs::remove_all(dir);
 }
 
 // The bundled library has every model the modes need, and loads without a complaint.

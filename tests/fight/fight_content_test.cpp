@@ -40,6 +40,32 @@ TEST(FightContentTest, TheShippedFileReadsCleanlyAndCoversEveryLevel) {
   EXPECT_GT(c.DamageScale(30), c.DamageScale(1));
   EXPECT_LT(c.IntervalScale(30), c.IntervalScale(1));
   EXPECT_GT(c.MaxAttackers(30), c.MaxAttackers(1));
+  // Every level of the level screen has its rules: two waves at first, nine at the end.
+  ASSERT_EQ(c.levels.rules.size(), 30u);
+  EXPECT_EQ(c.levels.Waves(1), 2);
+  EXPECT_EQ(c.levels.Waves(30), 9);
+  EXPECT_EQ(c.levels.Waves(31), 2);  // a level not listed
+  EXPECT_TRUE(c.levels.SunWheel(3));
+  EXPECT_FALSE(c.levels.SunWheel(4));
+}
+
+TEST(FightContentTest, ALevelsBadRulesAreReportedByPathAndItPlaysTwoWavesAsTheyStand) {
+  json doc = {{"waves", json::array()}};
+  for (int i = 0; i < 19; ++i) doc["waves"].push_back({{"enemies", {"thug"}}});
+  doc["levels"] = json::parse(R"([{"waves": 3, "exchanges": [[0, 18]], "sunWheel": true},
+                                  {"waves": 40}, {"exchanges": [[0, 19]]}, 7, {"sunWheel": "yes"}])");
+  std::vector<std::string> problems;
+  FightContent c = FightContent::FromJson(doc, "fight.json", problems);
+  for (const char* path : {"levels[1].waves", "levels[2].exchanges", "levels[3]", "levels[4].sunWheel"})
+    EXPECT_TRUE(Mentions(problems, path)) << path;
+  EXPECT_EQ(problems.size(), 4u);
+  EXPECT_EQ(c.levels.Waves(1), 3);
+  EXPECT_TRUE(c.levels.SunWheel(1));
+  EXPECT_EQ(c.levels.rules[0].exchanges, (std::vector<std::pair<int, int>>{{0, 18}}));
+  for (int level = 2; level <= 5; ++level) {
+    EXPECT_EQ(c.levels.Waves(level), 2);
+    EXPECT_TRUE(c.levels.rules[level - 1].exchanges.empty());
+  }
 }
 
 TEST(FightContentTest, BadValuesAreReportedByPathAndTheBuiltInsKept) {

@@ -5,6 +5,7 @@
 #include "platform/kits/combat/combat_area.h"
 #include "platform/kits/combat/enemy_manager.h"
 #include "platform/kits/combat/enemy_wave_system.h"
+#include "platform/kits/combat/fighter_pose.h"
 #include "platform/kits/combat/fighter_setup.h"
 #include "platform/kits/combat/ui_manager.h"
 #include "platform/render/render.h"
@@ -206,6 +207,178 @@ TEST_F(CombatTest, JoystickWalksTheHeroInsideTheArea) {
   StepSeconds(0.5);
   EXPECT_GT(hero.transform().position().x, x + 0.5f);
   Input::service().SetAxis("Horizontal", 0);
+}
+
+TEST_F(CombatTest, HitWindowsHoldAtEveryTimeScaleTheRunnerAllows) {
+  // At a time scale of 100 a frame carries more game time than a whole move; the fight's
+  // sub-steps still open every window.
+  struct Case {
+    float scale;
+    double frame;
+  } cases[] = {{1, kFrame}, {10, kFrame}, {100, kFrame}, {100, 1.0 / 3.0}};
+  PlayerCombat& hero = Player();
+  EnemyAI& thug = Enemy({1.0f, 0, 0}, 100000);
+  StepFrames(2);
+  int landed = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scale);
+    Time::SetTimeScale(c.scale);
+    thug.transform().SetPosition({1.0f, 0, 0});
+    hero.transform().SetPosition({0, 0, 0});
+    int hp = thug.health->CurrentHp;
+    TouchInput::SetButtonDown("Punch");
+    StepFrames(1, c.frame);
+    TouchInput::SetButtonUp("Punch");
+    StepFrames(std::max(1, static_cast<int>(std::ceil(0.4 / (c.scale * c.frame)))), c.frame);
+    EXPECT_LT(thug.health->CurrentHp, hp);
+    EXPECT_EQ(hero.hitsLanded, ++landed);  // and only once
+    Time::SetTimeScale(1);
+    StepSeconds(1.5);  // the thug gets up, the combo starts over
+  }
+}
+
+TEST_F(CombatTest, StandingBodiesNeverOverlap) {
+  PlayerCombat& hero = Player({-3, 0, 0});
+  hero.health->MaxHp = hero.health->CurrentHp = 100000;
+  CombatArea::current.get() = CombatBounds{-6, 6, -2, 2};
+  std::vector<EnemyAI*> crowd;
+  for (int i = 0; i < 4; ++i) crowd.push_back(&Enemy({1.0f + 0.05f * i, 0, 0.02f * i}, 100000, true));
+  // The hero walks into the crowd while it closes in on him and fights.
+  TouchInput::SetAxis("Horizontal", 1);
+  float worst = 0;
+  for (int f = 0; f < 60 * 8; ++f) {
+    StepFrames(1);
+    auto& list = Fighter::roster.get();
+    for (size_t i = 0; i < list.size(); ++i)
+      for (size_t j = i + 1; j < list.size(); ++j) {
+        Fighter *a = list[i].get(), *b = list[j].get();
+        if (!a->Solid() || !b->Solid()) continue;
+        Vector3 d = a->transform().position() - b->transform().position();
+        d.y = 0;
+        worst = std::max(worst, a->bodyRadius + b->bodyRadius - d.magnitude());
+      }
+  }
+  TouchInput::SetAxis("Horizontal", 0);
+  EXPECT_LT(worst, 0.03f);
+  // Those waiting for their turn stand apart on the side-on screen too.
+  int near = 0;
+  for (EnemyAI* a : crowd)
+    for (EnemyAI* b : crowd)
+      if (a < b && a->tactic == EnemyAI::TACTIC::WAIT && b->tactic == EnemyAI::TACTIC::WAIT &&
+          std::abs(a->transform().position().x - b->transform().position().x) < 0.5f)
+        ++near;
+  EXPECT_EQ(near, 0);
+}
+
+TEST_F(CombatTest, AReleasedEnemyHoldsBackWhileTheHeroTakesTheControls) {
+  PlayerCombat& hero = Player();
+  EnemyAI& opponent = Enemy({1.0f, 0, 0}, 100, false);
+  StepFrames(2);
+  opponent.enableAI = true;
+  StepSeconds(opponent.releaseDelay - 0.1f);
+  EXPECT_FALSE(opponent.attacking());
+  EXPECT_EQ(hero.health->CurrentHp, 100);
+  StepSeconds(1.5);
+  EXPECT_LT(hero.health->CurrentHp, 100);
+}
+
+// ---- Poses ----
+
+class PoseTest : public CombatTest {
+ protected:
+  // A figure made like the game's composite models: a part per body piece, under "Body".
+  FighterPose& Rig(Fighter& f) {
+    GameObject& body = MakeObject("Body", &f.transform());
+    struct P {
+      const char* name;
+      PrimitiveType shape;
+      Vector3 size, at;
+    } parts[] = {{"Hips", PrimitiveType::Box, {0.36f, 0.2f, 0.22f}, {0, 0.95f, 0}},
+                 {"Torso", PrimitiveType::Box, {0.44f, 0.55f, 0.26f}, {0, 1.32f, 0}},
+                 {"Head", PrimitiveType::Sphere, {0.26f, 0.29f, 0.26f}, {0, 1.78f, 0}},
+                 {"LeftArm", PrimitiveType::Capsule, {0.13f, 0.62f, 0.13f}, {-0.3f, 1.3f, 0}},
+                 {"RightArm", PrimitiveType::Capsule, {0.13f, 0.62f, 0.13f}, {0.3f, 1.3f, 0}},
+                 {"LeftHand", PrimitiveType::Sphere, {0.12f, 0.12f, 0.12f}, {-0.33f, 0.95f, 0}},
+                 {"RightHand", PrimitiveType::Sphere, {0.12f, 0.12f, 0.12f}, {0.33f, 0.95f, 0}},
+                 {"LeftLeg", PrimitiveType::Capsule, {0.16f, 0.88f, 0.16f}, {-0.11f, 0.46f, 0}},
+                 {"RightLeg", PrimitiveType::Capsule, {0.16f, 0.88f, 0.16f}, {0.11f, 0.46f, 0}},
+                 {"LeftFoot", PrimitiveType::Box, {0.15f, 0.1f, 0.26f}, {-0.11f, 0.05f, 0.04f}},
+                 {"RightFoot", PrimitiveType::Box, {0.15f, 0.1f, 0.26f}, {0.11f, 0.05f, 0.04f}}};
+    for (const P& p : parts) {
+      GameObject& o = MakeObject(p.name, &body.transform());
+      o.transform().SetLocalPosition(p.at);
+      auto& r = o.AddComponent<Renderer>();
+      r.shape = p.shape;
+      r.size = p.size;
+    }
+    f.body = Ref(&body);
+    auto& pose = f.gameObject().AddComponent<FighterPose>();
+    pose.fighter = Ref(&f);
+    return pose;
+  }
+  // How far ahead of the fighter, along its facing, a point lies.
+  static float Ahead(Fighter& f, Vector3 p) {
+    return (p.x - f.transform().position().x) * (f.facing == DIRECTION::Left ? 1.0f : -1.0f);
+  }
+};
+
+TEST_F(PoseTest, EveryMoveWindsUpThenReachesIntoItsHitBoxAtTheStrike) {
+  PlayerCombat& hero = Player();
+  hero.Face(DIRECTION::Left);
+  FighterPose& pose = Rig(hero);
+  StepFrames(2);
+  float restAhead = Ahead(hero, pose.StrikePoint());
+  struct Case {
+    const char* button;
+    const AttackData* move;
+  } cases[] = {{"Punch", &hero.punchCombo[0]}, {"Punch", &hero.punchCombo[1]},
+               {"Punch", &hero.punchCombo[2]}, {"Kick", &hero.kickCombo[0]},
+               {"Kick", &hero.kickCombo[1]},   {"Jump", &hero.jumpAttack}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.move->name);
+    TouchInput::SetButtonDown(c.button);
+    StepFrames(1);
+    TouchInput::SetButtonUp(c.button);
+    ASSERT_EQ(hero.currentMove(), c.move);
+    // The wind-up draws the limb back behind where it rests.
+    while (hero.moveTime() < c.move->startup * 0.9f) StepFrames(1);
+    float windAhead = Ahead(hero, pose.StrikePoint());
+    // The strike frame: the middle of the window.
+    while (hero.moveTime() < c.move->startup + c.move->active * 0.5f) StepFrames(1);
+    ASSERT_TRUE(hero.hitBoxOpen);
+    Vector3 fist = pose.StrikePoint();
+    CombatBox box = hero.HitBox();
+    EXPECT_LE(std::abs(fist.x - box.center.x), box.extents.x);
+    EXPECT_LE(std::abs(fist.y - box.center.y), box.extents.y);
+    EXPECT_GT(Ahead(hero, fist), windAhead + 0.4f);
+    if (c.move->state == UNITSTATE::PUNCH) {
+      EXPECT_LT(windAhead, restAhead);
+    }
+    // The recovery brings it back; the next press follows at once and chains.
+    while (hero.attacking()) StepFrames(1);
+    EXPECT_LT(Ahead(hero, pose.StrikePoint()), Ahead(hero, fist) - 0.15f);
+    if (c.move == &hero.punchCombo.back() || c.move == &hero.kickCombo.back()) StepSeconds(1);
+  }
+}
+
+TEST_F(PoseTest, AKnockDownLaysTheBodyDownAndTheGetUpRaisesIt) {
+  Player();
+  EnemyAI& thug = Enemy({1.0f, 0, 0});
+  Rig(thug);
+  StepFrames(2);
+  Transform* head = thug.body->transform().Find("Head");
+  float standing = head->position().y;
+  for (int i = 0; i < 3; ++i) {  // the third punch of the combo knocks down
+    TouchInput::SetButtonDown("Punch");
+    StepFrames(1);
+    TouchInput::SetButtonUp("Punch");
+    StepSeconds(0.3f);
+  }
+  StepSeconds(thug.knockDownAirTime + 0.2f);
+  ASSERT_EQ(thug.state, UNITSTATE::KNOCKDOWNGROUNDED);
+  EXPECT_LT(head->position().y, 0.5f);
+  StepSeconds(thug.groundedTime + thug.standUpTime + 0.1f);
+  EXPECT_NEAR(head->position().y, standing, 0.1f);
 }
 
 // ---- Waves and menus ----

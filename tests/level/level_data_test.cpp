@@ -127,6 +127,22 @@ TEST_F(LevelDataTest, BadFilesNameTheFileThePathAndWhatWasExpected) {
       {R"({"navigation": {"cellSize": 0}})", "navigation.cellSize: expected a number above 0"},
       {R"({"navigation": {"bake": "yes"}})", "navigation.bake: expected true or false, got a text"},
       {R"({"waves": [{"count": 3}, {"count": 0}]})", "waves[1].count: expected a count above 0"},
+      // Far places: every point and size stays within 10 km, so nothing downstream runs away.
+      {R"({"objects": [{"position": [1e8, 0, 1e8]}]})",
+       "objects[0].position: expected a point [x, y, z] within 10000 m of the origin"},
+      {R"({"spawns": [{"name": "S", "position": [0, 0, -20000]}]})",
+       "spawns[0].position: expected a point [x, y, z] within 10000 m"},
+      {R"({"zones": [{"name": "Z", "position": [0, 0, 0], "size": [1, 1e7, 1]}]})",
+       "zones[0].size: expected a size [x, y, z] of at most 20000 m each"},
+      {R"({"paths": [{"name": "P", "points": [[0, 0, 0], [1e9, 0, 1e9]]}]})",
+       "paths[0].points[1]: expected a point [x, y, z] within 10000 m"},
+      {R"({"roads": {"nodes": [{"name": "A", "position": [0, 0, 99999]}]}})",
+       "roads.nodes[0].position: expected a point [x, y, z] within 10000 m"},
+      {R"({"ground": {"size": [1e6, 10]}})", "ground.size: expected [x, z] of at most 20000 m each"},
+      {R"({"objects": [{"position": [0, 0, 0], "repeat": {"count": 1000, "step": [0, 0, 500]}}]})",
+       "objects[0].repeat.step: expected a step that keeps the last copy within 10000 m"},
+      {R"({"objects": [{"model": ""}]})",
+       "objects[0].model: expected the name of a model in data/models (or no \"model\" for a shape)"},
   };
   for (const auto& c : cases) {
     ClearLog();

@@ -255,6 +255,24 @@ TEST_F(NavMeshTest, ACacheFileBesideTheLevelSkipsTheBakeAndADamagedOneIsBakedAga
   std::filesystem::remove(file);
 }
 
+// Two yards far apart leave tiles between them with nothing to walk on; they read back too.
+TEST_F(NavMeshTest, ACacheWithEmptyTilesReadsBack) {
+  const std::string file = ::testing::TempDir() + "nav_cache_empty_tiles.navmesh";
+  std::filesystem::remove(file);
+  NavMeshBuildSettings settings;
+  settings.cacheFile = file;
+  NavMeshGeometry g = Yard();
+  g.AddQuad({150, 0, 150}, {20, 20});
+  std::string error;
+  ASSERT_TRUE(nav().Bake(g, settings, &error)) << error;
+  RestartRuntime();
+  ASSERT_TRUE(nav().Bake(g, settings, &error)) << error;
+  EXPECT_EQ(nav().bakeCount(), 0);
+  NavMeshHit hit;
+  EXPECT_TRUE(NavMesh::SamplePosition({150, 0, 150}, hit, 1, NavMesh::AllAreas));
+  std::filesystem::remove(file);
+}
+
 // A FIFO would block a plain read for ever; neither it nor a folder in the cache's place is
 // read or replaced: the level bakes and says why.
 TEST_F(NavMeshTest, ACacheThatIsNotARegularFileIsLeftAloneAndTheLevelBakes) {

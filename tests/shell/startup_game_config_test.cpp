@@ -52,7 +52,7 @@ TEST_F(GameConfigTest, TypedValuesByDottedPath) {
 TEST_F(GameConfigTest, AKeyAtFaultIsNamedOnceAndTheBuiltInValueKept) {
   GameConfig& c = Load(R"({"shell": {"splash": {"fakeLoadDuration": "seven",
                                                 "count": 2.5, "huge": 99999999999,
-                                                "list": [1, "two"]}}})");
+                                                "list": [1, "two"], "times": [3, -1]}}})");
   struct Case {
     std::function<bool()> keepsBuiltIn;
     const char* named;
@@ -64,6 +64,9 @@ TEST_F(GameConfigTest, AKeyAtFaultIsNamedOnceAndTheBuiltInValueKept) {
       {[&] { return c.GetInt("shell.splash.huge", 4) == 4; }, "\"shell.splash.huge\""},
       {[&] { return c.GetIntList("shell.splash.list", {5}) == std::vector<int>{5}; },
        "\"shell.splash.list\""},
+      {[&] { return c.GetIntList("shell.splash.times", {5}, 1, 10) == std::vector<int>{5}; },
+       "\"shell.splash.times\" in tuning.json holds -1 at [1], outside 1 to 10; using the "
+       "built-in [5]"},
       {[&] { return c.GetString("shell.start.sprite", "Logo") == "Logo"; },
        "\"shell.start.sprite\" in tuning.json is missing; using the built-in \"Logo\""},
       {[&] { return c.GetBool("shell.splash.fakeLoadDuration.deeper", true); },

@@ -3,6 +3,7 @@
 // write held up by another process is kept, retried and reported.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -50,6 +51,16 @@ void FlipCoins(const std::string& path) {
   WriteFile(path, bytes);
 }
 
+// Coins' type column reads 4, a type no build writes, as one flipped bit there does.
+void FlipCoinsType(const std::string& path) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, "UPDATE prefs SET type = type | 4 WHERE key = 'Coins'", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+}
+
 void Empty(const std::string& path) { WriteFile(path, ""); }
 
 void Garbage(const std::string& path) { WriteFile(path, std::string(8192, '\x5a')); }
@@ -82,6 +93,7 @@ TEST(ProfileDamageTest, DamageRestoresTheLastGoodCopyAndSaysSo) {
   } cases[] = {
       {"one byte cut from the end", CutLastByte, "the file is cut short"},
       {"one flipped byte in a value", FlipCoins, "1 value(s) failed their checksum: Coins"},
+      {"one flipped bit in a type", FlipCoinsType, "1 value(s) failed their checksum: Coins"},
       {"an empty file", Empty, "the file is empty"},
       {"garbage", Garbage, "not a database"},
       {"a journal without its database", OnlyTheJournalLeft, "the file is missing but its journal"},
@@ -188,6 +200,31 @@ TEST(ProfileOwnerTest, ASecondCopyOfTheGameIsRefusedInPlainWords) {
   EXPECT_TRUE(later.store) << later.error;
 }
 
+// The lock is on the file, not its name: a symlink or a hard link to a profile in use is
+// refused the same way (both copies writing would let one's coins replace the other's).
+TEST(ProfileOwnerTest, EverySpellingOfAProfileInUseIsRefused) {
+  TempDir dir;
+  const std::string path = dir / "profile.db";
+  ASSERT_TRUE(OpenProfile(path).store);
+  const std::string symlink = dir / "symlink.db", hardlink = dir / "hardlink.db";
+  fs::create_symlink(path, symlink);
+  fs::create_hard_link(path, hardlink);
+  const std::string relative = dir / "sub/../profile.db";
+  fs::create_directory(dir / "sub");
+  Holder first([&] {
+    static std::unique_ptr<SettingsStore> held;
+    held = OpenProfile(path).store;
+    return held != nullptr;
+  });
+  for (const std::string& other : {symlink, hardlink, relative}) {
+    SCOPED_TRACE(other);
+    ProfileOpening second = OpenProfile(other);
+    EXPECT_FALSE(second.store);
+    EXPECT_TRUE(second.inUse);
+    EXPECT_EQ(second.error, "the profile " + other + " is in use by another copy of the game");
+  }
+}
+
 // Another program (a backup tool, a sync client) has the new file locked while it writes:
 // opening waits it out instead of giving up or falling back to a throw-away store.
 TEST(ProfileOwnerTest, OpeningWaitsOutABusyDatabase) {
@@ -255,18 +292,57 @@ TEST(ProfileFileTest, WhatIsNotARegularFileIsRefusedBeforeItIsOpened) {
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   const std::string walFifo = dir / "wal.db";
   ASSERT_EQ(mkfifo((walFifo + "-wal").c_str(), 0600), 0);
+  // SQLite opens a -journal it finds before the first read: a FIFO there hung the start-up.
+  const std::string journalFifo = dir / "journal.db";
+  ASSERT_TRUE(OpenProfile(journalFifo).store);
+  ASSERT_EQ(mkfifo((journalFifo + "-journal").c_str(), 0600), 0);
+  const std::string shmDir = dir / "shm.db";
+  fs::create_directory(shmDir + "-shm");
   struct Case {
     std::string path, message;
   } cases[] = {
       {fifo, fifo + " is not a regular file"},
       {"/dev/null", "/dev/null is not a regular file"},
       {walFifo, walFifo + "-wal is not a regular file"},
+      {journalFifo, journalFifo + "-journal is not a regular file"},
+      {shmDir, shmDir + "-shm is not a regular file"},
   };
   for (const Case& c : cases) {
     ProfileOpening opened = OpenProfile(c.path);  // would block for ever in open
     EXPECT_FALSE(opened.store);
     EXPECT_EQ(opened.error, "cannot open the profile " + c.path + ": " + c.message);
   }
+}
+
+// A disk with no room left: the player hears that the disk is full and which one, not "disk
+// I/O error". Needs root for a small tmpfs to fill.
+TEST(ProfileFileTest, AFullDiskAtOpenSaysSoAndWhere) {
+  TempDir dir;
+  const std::string disk = dir / "disk";
+  fs::create_directory(disk);
+  if (::geteuid() != 0 || ::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=256k") != 0)
+    GTEST_SKIP() << "mounting a small tmpfs needs root";
+  const std::string path = disk + "/profile.db";
+  {
+    auto store = OpenProfile(path).store;
+    ASSERT_TRUE(store);
+    store->SetInt("Coins", 500);
+  }
+  // Fill what is left.
+  {
+    std::ofstream filler(disk + "/filler", std::ios::binary);
+    const std::string block(4096, 'x');
+    while (filler.write(block.data(), block.size())) {
+    }
+  }
+  ProfileOpening opened = OpenProfile(path);
+  EXPECT_FALSE(opened.store);
+  EXPECT_NE(opened.error.find("the disk is full (no space left in " + disk + ")"), std::string::npos)
+      << opened.error;
+  opened = {};
+  fs::remove(disk + "/filler");
+  EXPECT_EQ(OpenProfile(path).store->GetInt("Coins"), 500);  // nothing was lost
+  ::umount(disk.c_str());
 }
 
 }  // namespace

@@ -132,6 +132,39 @@ TEST_F(UiLayoutTest, ButtonsClickOnReleaseOverThemselvesAndPanelsCoverWhatIsUnde
   EXPECT_EQ(counter->clicks, 2);
 }
 
+TEST_F(UiLayoutTest, AnOpenModalPanelDrawsOverEveryCanvasAndTheControlsUnderItGo) {
+  // The phone on the city's canvas, the touch keys on a canvas sorted above it.
+  GameObject& city = Canvas_("City", 0);
+  GameObject& controls = Canvas_("Controls", 5);
+  GameObject& phone = Panel("Phone", &city.transform(), UiRect{0.5f, 0, 0.5f, 1});
+  phone.AddComponent<ModalPanel>();
+  Button& close = MakeButton("Close", &phone.transform(), UiRect{0, 0, 1, 0.2f});
+  GameObject& key = Panel("FlyKey", &controls.transform(), UiRect{0.5f, 0, 0.5f, 0.2f});
+  key.AddComponent<TouchButton>().buttonName = "Fly";
+  Panel("Counter", &controls.transform(), UiRect{0, 0.9f, 0.2f, 0.1f});
+  phone.SetActive(false);
+
+  EXPECT_NE(FindElement(Layout(), &key), -1);
+  EXPECT_FALSE(ModalPanel::Covers(key));
+
+  phone.SetActive(true);
+  UiLayout l = Layout();
+  // The touch key neither draws nor takes the tap; the HUD's read-outs stay; the phone is last.
+  EXPECT_EQ(FindElement(l, &key), -1);
+  EXPECT_NE(FindElement(l, l.elements[0].object), -1);
+  EXPECT_EQ(l.elements[0].object->name, "Counter");
+  EXPECT_GT(FindElement(l, &phone), FindElement(l, l.elements[0].object));
+  EXPECT_TRUE(ModalPanel::Covers(key));
+  EXPECT_FALSE(ModalPanel::Covers(close.gameObject()));
+  Tap(750, 450);
+  EXPECT_EQ(counter->clicks, 1);
+
+  // Closed: the screen as it stands comes back.
+  phone.SetActive(false);
+  EXPECT_NE(FindElement(Layout(), &key), -1);
+  EXPECT_FALSE(ModalPanel::AnyOpen());
+}
+
 TEST_F(UiLayoutTest, TextsDoNotTakeThePointer) {
   GameObject& canvas = Canvas_("Canvas");
   MakeButton("Play", &canvas.transform(), UiRect{0.4f, 0.4f, 0.2f, 0.2f});
@@ -162,6 +195,40 @@ TEST_F(UiLayoutTest, SlidersFollowThePointer) {
   ui.PointerUp(Layout(), 2000, 425);
   ui.PointerMove(Layout(), 100, 425);  // released: no more dragging
   EXPECT_FLOAT_EQ(slider.value, 10);
+}
+
+TEST_F(UiLayoutTest, EachFingerHoldsItsOwnTouchControl) {
+  GameObject& canvas = Canvas_("Canvas");
+  GameObject& stick = Panel("Stick", &canvas.transform(), UiRect{0.0f, 0.0f, 0.2f, 0.4f});
+  auto& joystick = stick.AddComponent<TouchJoystick>();
+  GameObject& jump = Panel("Jump", &canvas.transform(), UiRect{0.8f, 0.0f, 0.2f, 0.4f});
+  auto& button = jump.AddComponent<TouchButton>();
+  Button& pause = MakeButton("Pause", &canvas.transform(), UiRect{0.45f, 0.8f, 0.1f, 0.2f});
+  (void)pause;
+  constexpr long long kLeft = 1, kRight = 2, kThird = 3;
+
+  EXPECT_TRUE(ui.PointerDown(Layout(), 100, 400, kLeft));
+  ui.PointerMove(Layout(), 150, 400, kLeft);
+  EXPECT_TRUE(ui.PointerDown(Layout(), 900, 400, kRight));  // Jump while the stick is held
+  EXPECT_TRUE(joystick.held());
+  EXPECT_TRUE(button.held());
+  EXPECT_GT(joystick.value().x, 0);
+
+  // A third finger on a button clicks it; the first two keep what they hold.
+  ui.PointerDown(Layout(), 500, 50, kThird);
+  ui.PointerUp(Layout(), 500, 50, kThird);
+  EXPECT_EQ(counter->clicks, 1);
+  EXPECT_TRUE(joystick.held());
+
+  // Lifting the Jump finger lets go of Jump only; the stick follows its own finger still.
+  ui.PointerMove(Layout(), 880, 400, kRight);
+  ui.PointerUp(Layout(), 900, 400, kRight);
+  EXPECT_FALSE(button.held());
+  EXPECT_TRUE(joystick.held());
+  ui.PointerMove(Layout(), 50, 400, kLeft);
+  EXPECT_LT(joystick.value().x, 0);
+  ui.PointerUp(Layout(), 50, 400, kLeft);
+  EXPECT_FALSE(joystick.held());
 }
 
 TEST_F(UiLayoutTest, FieldsTakeTypedTextAndEndTheirEditOnEnter) {

@@ -3,6 +3,7 @@
 #include "platform/kits/combat/enemy_ai.h"
 #include "platform/kits/combat/enemy_manager.h"
 #include "platform/kits/combat/enemy_wave_system.h"
+#include "platform/kits/combat/fighter_pose.h"
 #include "platform/kits/combat/player_combat.h"
 #include "platform/kits/combat/slow_motion.h"
 #include "platform/kits/combat/screen_fader.h"
@@ -11,6 +12,7 @@
 void RegisterCombatKitTypes() {
   RegisterType<HealthSystem>();
   RegisterType<UnitAnimator>();
+  RegisterType<FighterPose>();
   RegisterType<PlayerCombat>();
   RegisterType<EnemyAI>();
   RegisterType<EnemyManager>();

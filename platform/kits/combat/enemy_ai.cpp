@@ -9,6 +9,7 @@
 namespace {
 constexpr float kEngageGiveUp = 3.0f;  // seconds an enemy may chase before it waits again
 constexpr float kDeathHideDelay = 2.0f;
+constexpr float kSlotSpacing = 1.0f;
 float Intent(float delta, float deadZone) {
   if (std::abs(delta) < deadZone) return 0;
   return Mathf::Clamp(delta / 0.6f, -1.0f, 1.0f);
@@ -25,6 +26,7 @@ void EnemyAI::Bind(MethodTable<EnemyAI>& m) {
   m.Field("midRangeDistance", &EnemyAI::midRangeDistance);
   m.Field("attackRange", &EnemyAI::attackRange);
   m.Field("attackInterval", &EnemyAI::attackInterval);
+  m.Field("releaseDelay", &EnemyAI::releaseDelay);
   m.Field("tactic", &EnemyAI::tactic);
   m.Field("hasToken", &EnemyAI::hasToken);
 }
@@ -39,6 +41,7 @@ void EnemyAI::OnEnable() {
   Fighter::OnEnable();
   instance = Ref(this);
   cooldown_ = reactionTime;
+  wasEnabled_ = false;
 }
 
 void EnemyAI::OnDisable() {
@@ -75,9 +78,15 @@ void EnemyAI::Think() {
   if (!enableAI || !target) {
     GiveBackToken();
     if (!busy()) Walk(0, 0);
+    wasEnabled_ = enableAI;
     return;
   }
-  float dt = Time::deltaTime();
+  if (!wasEnabled_) {
+    wasEnabled_ = true;
+    tactic = TACTIC::WAIT;
+    cooldown_ = std::max(cooldown_, releaseDelay);
+  }
+  float dt = this->dt();
   cooldown_ -= dt;
   tacticTimer_ -= dt;
   if (busy()) return;
@@ -92,7 +101,11 @@ void EnemyAI::Think() {
 
   switch (tactic) {
     case TACTIC::WAIT: {
-      walkTo(him.x + side * midRangeDistance, him.z + laneOffset, 0.2f);
+      // Those waiting on the same side queue outward, a step apart, so they never stand in
+      // one another's outline on the side-on screen.
+      int slot = WaitSlot(side, him.x);
+      float lane = laneOffset + (slot % 2 == 1 ? 0.6f : 0.0f);
+      walkTo(him.x + side * (midRangeDistance + kSlotSpacing * static_cast<float>(slot)), him.z + lane, 0.2f);
       if (cooldown_ <= 0) {
         EnemyManager* manager = EnemyManager::instance.get().get();
         hasToken = manager ? manager->RequestToken(*this) : false;
@@ -128,6 +141,18 @@ void EnemyAI::Think() {
       else walkTo(him.x + side * (midRangeDistance + 1), me.z, 0.2f);
       break;
   }
+}
+
+int EnemyAI::WaitSlot(float side, float heroX) const {
+  int slot = 0;
+  for (const Ref<Fighter>& f : roster.get()) {
+    if (f.get() == this) break;  // the earlier ones in the roster queue first
+    auto* other = dynamic_cast<EnemyAI*>(f.get());
+    if (!other || !other->enableAI || other->state == UNITSTATE::DEATH || other->tactic != TACTIC::WAIT) continue;
+    float otherSide = other->position().x <= heroX ? -1.0f : 1.0f;
+    if (otherSide == side) ++slot;
+  }
+  return slot;
 }
 
 void EnemyAI::OnMoveEnded() {

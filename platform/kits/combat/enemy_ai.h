@@ -25,6 +25,9 @@ class EnemyAI : public Fighter {
   float attackInterval = 1.2f;      // seconds between its attacks, at least
   float backOffTime = 0.8f;
   float reactionTime = 0.25f;  // before the first attack after it is free
+  // Seconds it holds back once its AI is switched on: the hero gets the controls at that
+  // moment and must have time to use them.
+  float releaseDelay = 1.2f;
   float laneOffset = 0;        // its place across the depth while waiting (set on release)
 
   // ---- Working state ----
@@ -51,7 +54,10 @@ class EnemyAI : public Fighter {
 
  private:
   Fighter* Target() const;
+  // Its place in the queue of enemies waiting on that side of the hero.
+  int WaitSlot(float side, float heroX) const;
   void GiveBackToken();
   float cooldown_ = 0;
   float tacticTimer_ = 0;
+  bool wasEnabled_ = false;
 };

@@ -147,6 +147,7 @@ void EnemyWaveSystem::StartFailure() {
 
 Routine EnemyWaveSystem::FinishWaves() {
   wavesFinished = true;
+  if (PlayerCombat* p = PlayerCombat::instance.get().get()) p->celebrating = true;
   Camera* cam = Camera::main();
   SlowMotionEffect* slow = cam ? cam->GetComponent<SlowMotionEffect>() : nullptr;
   if (slowMotionOnFinish && slow && slow->isActiveAndEnabled()) {
@@ -166,6 +167,8 @@ Routine EnemyWaveSystem::LevelCompleteSequence() {
 }
 
 Routine EnemyWaveSystem::FailureSequence() {
+  for (const Ref<Fighter>& f : Fighter::roster.get())
+    if (f && !f->IsPlayer() && f->state != UNITSTATE::DEATH) f->celebrating = true;
   co_await WaitForSeconds{2.0f};
   if (UIManager* ui = UIManager::instance.get().get()) {
     if (ui->UI_fader) ui->UI_fader->FadeOut(1.3f);

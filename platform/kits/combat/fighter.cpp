@@ -41,6 +41,8 @@ void Fighter::OnEnable() {
   if (std::find(list.begin(), list.end(), Ref<Fighter>(this)) == list.end())
     list.push_back(Ref(this));
   groundY_ = transform().position().y;
+  // The body turns the way the fighter faces, from its first frame on.
+  transform().SetRotation(Quaternion::Euler({0, facing == DIRECTION::Left ? 90.0f : -90.0f, 0}));
 }
 
 void Fighter::OnDisable() {
@@ -78,29 +80,108 @@ bool Fighter::CanBeHit() const {
   }
 }
 
+bool Fighter::Solid() const {
+  if (!isActiveAndEnabled()) return false;
+  switch (state) {
+    case UNITSTATE::DEATH:
+    case UNITSTATE::KNOCKDOWN:
+    case UNITSTATE::KNOCKDOWNGROUNDED:
+      return false;
+    default:
+      return true;
+  }
+}
+
 void Fighter::Update() {
-  float dt = Time::deltaTime();
-  if (flashTimer_ > 0 && (flashTimer_ -= dt) <= 0) RestoreColors();
+  long long frame = Time::frameCount();
+  if (steppedFrame == frame) return;
+  steppedFrame = frame;
+  StepRoster(Time::deltaTime());
+}
+
+void Fighter::StepRoster(float dt) {
+  if (dt <= 0) return;
+  int steps = std::min(kMaxStepsPerFrame, static_cast<int>(std::ceil(dt / kMaxStep - 1e-4f)));
+  float h = std::min(dt / static_cast<float>(std::max(steps, 1)), kMaxStep);
+  auto& list = roster.get();
+  // The list can change under the loops (a death, a wave released): indices, re-checked.
+  for (size_t i = 0; i < list.size(); ++i)
+    if (Fighter* f = list[i].get(); f && f->isActiveAndEnabled()) f->LatchInput();
+  for (int s = 0; s < steps; ++s) {
+    for (size_t i = 0; i < list.size(); ++i)
+      if (Fighter* f = list[i].get(); f && f->isActiveAndEnabled()) f->Tick(h);
+    for (size_t i = 0; i < list.size(); ++i)
+      if (Fighter* f = list[i].get(); f && f->hitBoxOpen) f->TestHits();
+    SeparateBodies();
+  }
+}
+
+void Fighter::SeparateBodies() {
+  // A few rounds: parting one pair can press another together in a crowd.
+  for (int round = 0; round < 4; ++round)
+    if (!SeparationRound()) return;
+}
+
+bool Fighter::SeparationRound() {
+  auto& list = roster.get();
+  const CombatBounds& area = CombatArea::current.get();
+  bool moved = false;
+  for (size_t i = 0; i < list.size(); ++i) {
+    Fighter* a = list[i].get();
+    if (!a || !a->Solid()) continue;
+    for (size_t j = i + 1; j < list.size(); ++j) {
+      Fighter* b = list[j].get();
+      if (!b || !b->Solid()) continue;
+      Vector3 pa = a->transform().position(), pb = b->transform().position();
+      float dx = pb.x - pa.x, dz = pb.z - pa.z;
+      float d = std::sqrt(dx * dx + dz * dz), want = a->bodyRadius + b->bodyRadius;
+      if (d >= want) continue;
+      // Along the line between them; one on top of the other parts along x.
+      float nx = d > 1e-4f ? dx / d : 1.0f, nz = d > 1e-4f ? dz / d : 0.0f;
+      float push = (want - d) * 0.5f;
+      Vector3 na = area.Clamp({pa.x - nx * push, pa.y, pa.z - nz * push});
+      Vector3 nb = area.Clamp({pb.x + nx * push, pb.y, pb.z + nz * push});
+      // Against the area's edge one cannot give way: the other takes the whole push.
+      float gaveA = (pa.x - na.x) * nx + (pa.z - na.z) * nz;
+      float gaveB = (nb.x - pb.x) * nx + (nb.z - pb.z) * nz;
+      if (gaveA < push - 1e-4f) nb = area.Clamp(nb + Vector3{nx, 0, nz} * (push - gaveA));
+      else if (gaveB < push - 1e-4f) na = area.Clamp(na - Vector3{nx, 0, nz} * (push - gaveB));
+      a->transform().SetPosition(na);
+      b->transform().SetPosition(nb);
+      moved = true;
+    }
+  }
+  return moved;
+}
+
+void Fighter::Tick(float h) {
+  step_ = h;
+  if (state != lastState_) {
+    lastState_ = state;
+    stateTime_ = 0;
+  }
+  stateTime_ += h;
+  if (flashTimer_ > 0 && (flashTimer_ -= h) <= 0) RestoreColors();
   if (hitStopTimer_ > 0) {
-    hitStopTimer_ -= dt;
+    hitStopTimer_ -= h;
     if (animator) animator->speed = 0;
     return;
   }
   if (animator && animator->speed == 0) animator->speed = 1;
-  if (invulnerableTimer_ > 0) invulnerableTimer_ -= dt;
-  ApplyMotion(dt);
+  if (invulnerableTimer_ > 0) invulnerableTimer_ -= h;
+  ApplyMotion(h);
   // Health can run out without a hit (a bullet, a script): the fall is the same.
   if (state != UNITSTATE::DEATH && health && health->dead()) Die(facing == DIRECTION::Left ? -1.0f : 1.0f);
 
   if (move_) {
-    moveTime_ += dt;
-    if (ownWindow_) {
-      if (!hitBoxOpen && moveTime_ >= move_->startup && moveTime_ < move_->startup + move_->active)
-        OpenHitBox();
-      else if (hitBoxOpen && moveTime_ >= move_->startup + move_->active)
-        CloseHitBox();
-    }
-    if (moveTime_ >= move_->total()) {
+    moveTime_ += h;
+    // The window runs on the fight's clock; the animator only shows the move. A sub-step is
+    // shorter than any window, so every window is open for at least one test.
+    if (!hitBoxOpen && moveTime_ >= move_->startup && moveTime_ < move_->startup + move_->active)
+      OpenHitBox();
+    else if (hitBoxOpen && moveTime_ >= move_->startup + move_->active)
+      CloseHitBox();
+    if (move_ && moveTime_ >= move_->total()) {
       CloseHitBox();
       move_ = nullptr;
       state = UNITSTATE::IDLE;
@@ -109,24 +190,24 @@ void Fighter::Update() {
   } else {
     switch (state) {
       case UNITSTATE::HIT:
-        if ((reactionTimer_ -= dt) <= 0) state = UNITSTATE::IDLE;
+        if ((reactionTimer_ -= h) <= 0) state = UNITSTATE::IDLE;
         break;
       case UNITSTATE::KNOCKDOWN:
-        reactionTimer_ -= dt;
+        reactionTimer_ -= h;
         if (reactionTimer_ <= 0 && verticalVelocity_ == 0) {
           state = UNITSTATE::KNOCKDOWNGROUNDED;
           reactionTimer_ = groundedTime;
         }
         break;
       case UNITSTATE::KNOCKDOWNGROUNDED:
-        if ((reactionTimer_ -= dt) <= 0) {
+        if ((reactionTimer_ -= h) <= 0) {
           state = UNITSTATE::STANDUP;
           reactionTimer_ = standUpTime;
           if (animator) animator->SetTrigger("StandUp");
         }
         break;
       case UNITSTATE::STANDUP:
-        if ((reactionTimer_ -= dt) <= 0) {
+        if ((reactionTimer_ -= h) <= 0) {
           state = UNITSTATE::IDLE;
           invulnerableTimer_ = invulnerableAfterStandUp;
           OnStoodUp();
@@ -137,10 +218,6 @@ void Fighter::Update() {
     }
   }
   if (state != UNITSTATE::DEATH) Think();
-}
-
-void Fighter::LateUpdate() {
-  if (hitBoxOpen) TestHits();
 }
 
 void Fighter::ApplyMotion(float dt) {
@@ -171,8 +248,7 @@ bool Fighter::StartMove(const AttackData& m) {
   state = m.state;
   hitBoxOpen = false;
   hitThisSwing_.clear();
-  ownWindow_ = !(animator && animator->isActiveAndEnabled());
-  if (!ownWindow_) animator->SetTrigger(m.name);
+  if (animator && animator->isActiveAndEnabled()) animator->SetTrigger(m.name);
   if (m.state == UNITSTATE::JUMPKICK) verticalVelocity_ = kGravity * m.total() * 0.5f;
   return true;
 }
@@ -189,10 +265,9 @@ void Fighter::Walk(float x, float z) {
     state = UNITSTATE::IDLE;
     return;
   }
-  float dt = Time::deltaTime();
   Vector3 p = transform().position();
-  p.x += x * walkSpeed * dt;
-  p.z += z * depthSpeed * dt;
+  p.x += x * walkSpeed * step_;
+  p.z += z * depthSpeed * step_;
   transform().SetPosition(CombatArea::current.get().Clamp(p));
   state = UNITSTATE::WALK;
   if (x > 0.05f) Face(DIRECTION::Left);

@@ -2,6 +2,10 @@
 // What the hero and the enemies share: a body that walks inside the combat area, moves made
 // of timed records whose hit boxes the animator opens, a hurt box, and the reactions to a hit
 // (hit-stun, knock-back, knock-down and get-up with a short invulnerability, death).
+//
+// The fight runs as one system: the first fighter to update in a frame steps every fighter of
+// the roster together, in sub-steps of at most kMaxStep, so a move's hit window is never
+// stepped over however fast game time runs, and bodies are pushed apart after every sub-step.
 #include <vector>
 
 #include "platform/engine/engine.h"
@@ -18,6 +22,14 @@ class Fighter : public Behaviour, public IDamagable {
   // Every fighter on an active object, in the order they were enabled (one flat list the
   // hit tests run over).
   static inline RunStatic<std::vector<Ref<Fighter>>> roster{"Fighter.roster"};
+  // The frame the roster was last stepped in.
+  static inline RunStatic<long long> steppedFrame{"Fighter.steppedFrame", -1};
+
+  // The longest sub-step, and how many a frame may take: as much fight time as the physics
+  // world steps in a frame (its fixed steps are capped too). Game time beyond it is dropped
+  // for the fight, so at the highest time scales a fight plays out slower than the clock.
+  static constexpr float kMaxStep = 1.0f / 60.0f;
+  static constexpr int kMaxStepsPerFrame = 24;
 
   // ---- Scene data ----
   Ref<HealthSystem> health;
@@ -36,20 +48,27 @@ class Fighter : public Behaviour, public IDamagable {
   float invulnerableAfterStandUp = 1.0f;
   float deathKnockback = 4.0f;
   bool armored = false;  // a hit that does not knock down leaves its move going
+  // Half the body's width along the ground: two standing fighters keep their centres at least
+  // the sum of theirs apart.
+  float bodyRadius = 0.36f;
 
   // ---- Working state ----
   UNITSTATE state = UNITSTATE::IDLE;
   DIRECTION facing = DIRECTION::Left;
   bool hitBoxOpen = false;
   int hitsLanded = 0;  // over the fighter's life
+  bool celebrating = false;  // the fight is won: the pose cheers
 
   static void Bind(MethodTable<Fighter>& m);
 
   void OnEnable() override;
   void OnDisable() override;
-  // The shared clock (hit-stop, moves, reactions), then the subclass's Think.
+  // Steps the roster once a frame (see above).
   void Update() final;
-  void LateUpdate() override;
+  // Every fighter of the roster, dt seconds of fight time, in sub-steps.
+  static void StepRoster(float dt);
+  // Pushes overlapping standing bodies apart along the ground.
+  static void SeparateBodies();
 
   // Animation events.
   void OpenHitBox();
@@ -63,7 +82,12 @@ class Fighter : public Behaviour, public IDamagable {
   bool attacking() const { return move_ != nullptr; }
   const AttackData* currentMove() const { return move_; }
   float moveRemaining() const { return move_ ? move_->total() - moveTime_ : 0.0f; }
+  float moveTime() const { return move_ ? moveTime_ : 0.0f; }
+  float stateTime() const { return stateTime_; }  // seconds in the current state
   float invulnerableFor() const { return invulnerableTimer_; }
+  bool frozen() const { return hitStopTimer_ > 0; }
+  // Stands on the ground and takes up room: not down, not dying.
+  bool Solid() const;
 
   CombatBox HurtBox() const;
   CombatBox HitBox() const;  // of the current move (meaningless without one)
@@ -78,7 +102,9 @@ class Fighter : public Behaviour, public IDamagable {
   // Walks by input or AI intent (x, z in -1..1), clamped to the combat area.
   void Walk(float x, float z);
   void StopMove();
-  // Input or AI, each frame the fighter is not frozen by hit-stop.
+  // Input, once a frame before the sub-steps.
+  virtual void LatchInput() {}
+  // Input or AI, each sub-step the fighter is not frozen by hit-stop.
   virtual void Think() {}
   virtual void OnMoveEnded() {}
   virtual void OnHitTaken(const DamageObject&) {}
@@ -87,8 +113,14 @@ class Fighter : public Behaviour, public IDamagable {
   virtual void OnDeath() {}
   // Jump arcs for the jump attack: the body leaves the ground for the move's length.
   float jumpHeight = 0;
+  // The sub-step being run (the fight's delta time).
+  float dt() const { return step_; }
 
  private:
+  // One sub-step: the clocks (hit-stop, move window, reactions), knock-back motion, Think.
+  void Tick(float h);
+  // One pass over the standing pairs; false when nobody had to move.
+  static bool SeparationRound();
   void TestHits();
   void Land(const DamageObject& d);
   void ApplyMotion(float dt);
@@ -97,7 +129,9 @@ class Fighter : public Behaviour, public IDamagable {
 
   const AttackData* move_ = nullptr;
   float moveTime_ = 0;
-  bool ownWindow_ = false;  // no animator: the fighter opens its hit box by its own clock
+  float step_ = 0;
+  float stateTime_ = 0;
+  UNITSTATE lastState_ = UNITSTATE::IDLE;
   std::vector<Fighter*> hitThisSwing_;  // at most once per activation
   std::vector<Collider*> overlaps_;     // the physics query's buffer, reused
   float reactionTimer_ = 0;

@@ -41,8 +41,9 @@ PlayerCombat::Press PlayerCombat::ReadPress() const {
 }
 
 void PlayerCombat::Think() {
-  sinceMoveEnd_ += Time::deltaTime();
-  Press p = controlsEnabled ? ReadPress() : Press::None;
+  sinceMoveEnd_ += dt();
+  Press p = latched_;
+  latched_ = Press::None;
   if (attacking()) {
     if (p != Press::None && moveRemaining() <= bufferWindow) buffered_ = p;
     return;
@@ -78,6 +79,15 @@ void PlayerCombat::Think() {
     z = Mathf::Clamp(wz, -1.0f, 1.0f);
   }
   Walk(x, z);
+}
+
+void PlayerCombat::LatchInput() {
+  // One press a frame, kept until the fighter next thinks (a hit-stop can hold it a while).
+  if (!controlsEnabled) {
+    latched_ = Press::None;
+    return;
+  }
+  if (Press p = ReadPress(); p != Press::None) latched_ = p;
 }
 
 void PlayerCombat::Perform(Press p) {

@@ -32,6 +32,7 @@ class PlayerCombat : public Fighter {
   static void Bind(MethodTable<PlayerCombat>& m);
 
   void Awake() override;
+  void LatchInput() override;
   void Think() override;
   void OnMoveEnded() override;
 
@@ -43,6 +44,7 @@ class PlayerCombat : public Fighter {
   Press ReadPress() const;
   void Perform(Press p);
 
+  Press latched_ = Press::None;  // this frame's press
   Press buffered_ = Press::None;
   float sinceMoveEnd_ = 1000;
 };

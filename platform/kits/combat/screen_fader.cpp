@@ -5,6 +5,7 @@ void ScreenFader::Bind(MethodTable<ScreenFader>& m) {
   m.Add("FadeIn", &ScreenFader::FadeIn);
   m.Field("image", &ScreenFader::image);
   m.Field("alpha", &ScreenFader::alpha);
+  m.Field("darkest", &ScreenFader::darkest);
 }
 
 void ScreenFader::Fade(FADE type, float duration) {
@@ -40,6 +41,6 @@ Routine ScreenFader::Run(float from, float to, float duration) {
 void ScreenFader::Apply() {
   if (!image) return;
   Color c = image->color;
-  c.a = alpha;
+  c.a = alpha * darkest;
   image->color = c;
 }

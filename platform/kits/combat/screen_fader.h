@@ -10,6 +10,9 @@ class ScreenFader : public Behaviour {
 
   // ---- Scene data ----
   Ref<Image> image;
+  // How dark "out" goes: 1 is black; less dims the scene and leaves it showing, for fades
+  // that lead to a panel over the game rather than to another scene.
+  float darkest = 1;
 
   // ---- Working state ----
   float alpha = 0;

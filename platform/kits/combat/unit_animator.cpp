@@ -14,9 +14,7 @@ AnimatorControllerPtr UnitAnimator::BuildController(const std::vector<const Atta
   for (const AttackData* a : moves) {
     if (!a || !seen.insert(a->name).second) continue;
     c->AddParameter(a->name, AnimatorParameterType::Trigger);
-    c->AddState(a->name, MakeClip(a->name, a->total(), false,
-                                  {{a->startup, "OpenHitBox", {}},
-                                   {a->startup + a->active, "CloseHitBox", {}}}));
+    c->AddState(a->name, MakeClip(a->name, a->total(), false));
     c->AddTransition(AnimatorController::kAnyState, a->name).When(a->name);
     c->AddTransition(a->name, "Idle").ExitTime(1);
   }

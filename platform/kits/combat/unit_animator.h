@@ -1,7 +1,7 @@
 #pragma once
-// A fighter's animator: a state per move whose clip opens and closes the move's hit box with
-// animation events, plus the reaction states. Game rules fire its triggers by name
-// ("FireGun", "Hit1").
+// A fighter's animator: a state per move, as long as the move, plus the reaction states. The
+// fight's own clock opens and closes the hit boxes (see Fighter); game rules fire the
+// animator's triggers by name ("FireGun", "Hit1").
 #include <vector>
 
 #include "platform/animation/animator.h"
@@ -11,9 +11,9 @@ class UnitAnimator : public Animator {
  public:
   static void Bind(MethodTable<UnitAnimator>& m);
 
-  // The controller for a fighter with these moves: "Idle", one state per move (events
-  // "OpenHitBox" at its start-up, "CloseHitBox" when its active time ends), "Hit", "KnockDown",
-  // "StandUp", "Death", "FireGun", "Hit1"; each move entered by the trigger of its name.
+  // The controller for a fighter with these moves: "Idle", one state per move, "Hit",
+  // "KnockDown", "StandUp", "Death", "FireGun", "Hit1"; each move entered by the trigger of
+  // its name.
   static AnimatorControllerPtr BuildController(const std::vector<const AttackData*>& moves);
 
   void SetAnimatorTrigger(const std::string& name) { SetTrigger(name); }

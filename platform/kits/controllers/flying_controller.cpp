@@ -27,6 +27,10 @@ void FlyingController::Bind(MethodTable<FlyingController>& m) {
   m.Field("climbSpeed", &FlyingController::climbSpeed);
   m.Field("diveSpeed", &FlyingController::diveSpeed);
   m.Field("acceleration", &FlyingController::acceleration);
+  m.Field("brake", &FlyingController::brake);
+  m.Field("turnRate", &FlyingController::turnRate);
+  m.Field("descentEase", &FlyingController::descentEase);
+  m.Field("softLanding", &FlyingController::softLanding);
   m.Field("takeOffRise", &FlyingController::takeOffRise);
   m.Field("landHeight", &FlyingController::landHeight);
   m.Field("isSprintFlying", &FlyingController::isSprintFlying);
@@ -54,6 +58,8 @@ void FlyingController::TakeOff() {
   rise_ = takeOffRise;
   airTime_ = 0;
   velocity = Vector3::zero();
+  speed_ = roll_ = 0;
+  heading_ = transform().eulerAngles().y;
   if (Animator* a = GetComponentInChildren<Animator>()) a->SetBool("Flying", true);
 }
 
@@ -63,6 +69,7 @@ void FlyingController::Land() {
   flying = false;
   isSprintFlying = false;
   velocity = Vector3::zero();
+  speed_ = roll_ = 0;
   rise_ = 0;
   // Upright again after the bank.
   Vector3 f = transform().forward();
@@ -93,41 +100,49 @@ float FlyingController::heightAboveGround() const {
 void FlyingController::Update() {
   if (control_input::Pressed("Fly")) ToggleFlight();
   if (!inFlight_) return;
-  const Vector3 stick = control_input::CameraStick();
+  // The stick as the hero feels it: sideways turns, forward flies on, back holds him still.
+  turn_ = std::clamp(control_input::Axis("Horizontal"), -1.0f, 1.0f);
+  const float ahead = std::clamp(control_input::Axis("Vertical"), -1.0f, 1.0f);
+  braking_ = ahead < -0.2f;
   const bool sprintHeld = control_input::Held("Sprint") || Input::GetAxis("Fire3") == 1.0f;
-  isSprintFlying = sprintHeld && sprintFactor > 1 && stick.magnitude() > 0.3f;
-  const float speed = isSprintFlying ? std::min(flySpeed * sprintFactor, maxSprintSpeed) : flySpeed;
-  wish_ = stick * speed;
+  isSprintFlying = sprintHeld && sprintFactor > 1 && ahead > 0.3f;
+  const float top = isSprintFlying ? std::min(flySpeed * sprintFactor, maxSprintSpeed) : flySpeed;
+  wishSpeed_ = std::max(0.0f, ahead) * top;
   vertical_ = 0;
   if (control_input::Held("Jump")) vertical_ += climbSpeed;
   if (control_input::Held("Dive")) vertical_ -= diveSpeed;
 }
 
+namespace {
+float Toward(float from, float to, float step) {
+  return std::abs(to - from) <= step ? to : from + (to > from ? step : -step);
+}
+}  // namespace
+
 void FlyingController::FixedUpdate() {
   if (!inFlight_ || !cc) return;
   const float dt = Time::fixedDeltaTime();
   airTime_ += dt;
-  Vector3 target{wish_.x, vertical_, wish_.z};
-  Vector3 delta = target - velocity;
-  const float step = acceleration * dt;
-  velocity = delta.magnitude() <= step ? target : velocity + delta.normalized() * step;
+  heading_ = std::fmod(heading_ + turn_ * turnRate * dt + 360.0f, 360.0f);
+  speed_ = Toward(speed_, wishSpeed_, (braking_ || wishSpeed_ < speed_ ? brake : acceleration) * dt);
+  const float ground = heightAboveGround();
+  float vy = Toward(velocity.y, vertical_, acceleration * dt);
   if (rise_ > 0) {
     // Take-off is a burst upward, not a slow build.
-    velocity.y = std::max(velocity.y, climbSpeed * 1.5f);
-    rise_ -= velocity.y * dt;
+    vy = std::max(vy, climbSpeed * 1.5f);
+    rise_ -= vy * dt;
+  } else if (vy < 0) {
+    vy = std::max(vy, -std::max(softLanding, ground * descentEase));  // ease into the ground
   }
+  const Quaternion heading = Quaternion::Euler(0, heading_, 0);
+  const Vector3 forward = heading * Vector3::forward();
+  velocity = {forward.x * speed_, vy, forward.z * speed_};
 
-  Vector3 planar{velocity.x, 0, velocity.z};
-  if (planar.sqrMagnitude() > 0.25f) {
-    // Turn toward the flight and bank into the turn, more the faster it turns.
-    const Quaternion heading = Quaternion::LookRotation(planar.normalized());
-    const Vector3 f = transform().forward();
-    const float cross = f.x * planar.z - f.z * planar.x;
-    const float roll = std::clamp(cross / std::max(1.0f, planar.magnitude()), -1.0f, 1.0f) * bankAngle;
-    const Quaternion banked = heading * Quaternion::Euler(0, 0, roll);
-    transform().SetRotation(Quaternion::Slerp(transform().rotation(), banked, std::min(1.0f, 6 * dt)));
-  }
+  // Bank into the turn, more the faster he flies.
+  const float wantRoll = -turn_ * bankAngle * std::min(1.0f, 0.3f + speed_ / std::max(1.0f, flySpeed));
+  roll_ += (wantRoll - roll_) * std::min(1.0f, 6 * dt);
+  transform().SetRotation(heading * Quaternion::Euler(0, 0, roll_));
   cc->Move(velocity * dt);
   // Coming down near the ground is a landing.
-  if (airTime_ > 0.5f && velocity.y <= 0.1f && rise_ <= 0 && heightAboveGround() <= landHeight) Land();
+  if (airTime_ > 0.5f && velocity.y <= 0.1f && rise_ <= 0 && ground <= landHeight) Land();
 }

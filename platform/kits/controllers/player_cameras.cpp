@@ -21,6 +21,14 @@ Vector3 SmoothDamp(Vector3 from, Vector3 to, Vector3& velocity, float smoothTime
   return to + (change + temp) * e;
 }
 
+// The signed shortest turn from `from` to `to`, degrees in -180..180.
+float DeltaAngle(float from, float to) {
+  float d = std::fmod(to - from, 360.0f);
+  if (d > 180) d -= 360;
+  if (d < -180) d += 360;
+  return d;
+}
+
 // The touch look pad, else the mouse while the look button is held (so moving the pointer to
 // tap a button does not swing the view).
 float LookAxis(const char* engine, const char* touch, const std::string& lookButton) {
@@ -40,6 +48,11 @@ void PlayerOrbitCamera::Bind(MethodTable<PlayerOrbitCamera>& m) {
   m.Field("sensitivity", &PlayerOrbitCamera::sensitivity);
   m.Field("lookButton", &PlayerOrbitCamera::lookButton);
   m.Field("smoothTime", &PlayerOrbitCamera::smoothTime);
+  m.Field("minPitch", &PlayerOrbitCamera::minPitch);
+  m.Field("maxPitch", &PlayerOrbitCamera::maxPitch);
+  m.Field("restPitch", &PlayerOrbitCamera::restPitch);
+  m.Field("flightFollow", &PlayerOrbitCamera::flightFollow);
+  m.Field("followFacing", &PlayerOrbitCamera::followFacing);
   m.Field("yaw", &PlayerOrbitCamera::yaw);
   m.Field("pitch", &PlayerOrbitCamera::pitch);
 }
@@ -56,17 +69,29 @@ Vector3 PlayerOrbitCamera::Desired(float dt) {
   const Vector3 at = target->transform().position();
   const Vector3 moved = dt > 0 && placed_ ? (at - lastTarget_) / dt : Vector3::zero();
   lastTarget_ = at;
-  yaw += LookAxis("Mouse X", "LookX", lookButton) * sensitivity;
-  pitch = std::clamp(pitch - LookAxis("Mouse Y", "LookY", lookButton) * sensitivity, minPitch, maxPitch);
-  // Swing back behind a hero that moves, the faster he goes.
-  Vector3 planar{moved.x, 0, moved.z};
-  if (planar.magnitude() > 1) {
-    const float heading = std::atan2(planar.x, planar.z) * Mathf::Rad2Deg;
-    float diff = std::fmod(heading - yaw + 540.0f, 360.0f) - 180.0f;
-    yaw += diff * std::min(1.0f, autoTurn * dt * std::min(1.0f, planar.magnitude() / 8));
-  }
+  const float lookX = LookAxis("Mouse X", "LookX", lookButton);
+  const float lookY = LookAxis("Mouse Y", "LookY", lookButton);
+  yaw += lookX * sensitivity;
+  pitch = std::clamp(pitch - lookY * sensitivity, minPitch, maxPitch);
+  sinceLook_ = lookX != 0 || lookY != 0 ? 0 : sinceLook_ + dt;
+  const bool looking = sinceLook_ < lookHold;
+  if (!looking) pitch += (restPitch - pitch) * std::min(1.0f, levelRate * dt);
   const FlyingController* fly = target->GetComponent<FlyingController>();
-  const float d = fly && fly->inFlight() ? flyingDistance : distance;
+  const bool flying = fly && fly->isActiveAndEnabled() && fly->inFlight();
+  Vector3 planar{moved.x, 0, moved.z};
+  if ((flying || followFacing) && !looking) {
+    // Settle behind the heading the hero flies (or faces, aiming), whatever way he moves.
+    const Vector3 f = target->transform().forward();
+    const float behind = flying ? fly->headingYaw() : std::atan2(f.x, f.z) * Mathf::Rad2Deg;
+    yaw += DeltaAngle(yaw, behind) * std::min(1.0f, flightFollow * dt);
+  } else if (!flying && !looking && planar.magnitude() > 1) {
+    // Swing back behind a hero that walks on, the faster he goes; a hero walking toward the
+    // camera is left to come on, so "back" stays where it was.
+    const float diff = DeltaAngle(yaw, std::atan2(planar.x, planar.z) * Mathf::Rad2Deg);
+    if (std::abs(diff) < 100)
+      yaw += diff * std::min(1.0f, autoTurn * dt * std::min(1.0f, planar.magnitude() / 8));
+  }
+  const float d = flying ? flyingDistance : distance;
   const Vector3 pivot = at + Vector3::up() * height + planar * lookAhead;
   const Vector3 back = Quaternion::Euler(pitch, yaw, 0) * Vector3::back();
   // The boom stops short of a wall between the hero and the camera.

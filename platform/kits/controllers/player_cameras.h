@@ -1,8 +1,11 @@
 #pragma once
 // The city's two cameras, both on the main camera's object; one is enabled at a time.
-// PlayerOrbitCamera: behind the hero, turned by the look axes ("Mouse X"/"Mouse Y", or the
-// touch kit's "LookX"/"LookY"), drifting back behind him as he moves, with a smooth-damped
-// position, a little look-ahead, and a boom that shortens when a wall is between.
+// PlayerOrbitCamera: behind the hero, turned by the look axes ("Mouse X"/"Mouse Y" while the
+// look button is held, or the touch kit's "LookX"/"LookY"), with a smooth-damped position, a
+// little look-ahead, and a boom that shortens when a wall is between. In flight it settles
+// behind the hero's heading within about half a second of a turn; on foot it drifts back
+// behind him as he walks (not when he walks toward it). A look ends a moment after the look
+// input stops: then the view recentres and its pitch levels back to the resting pitch.
 // FollowTargetCamera: the cut scenes' camera, smoothly following whatever target it is given.
 #include <string>
 
@@ -17,13 +20,18 @@ class PlayerOrbitCamera : public Behaviour {
   float height = 1.6f;        // the point looked at, above the target's feet
   float sensitivity = 3;      // degrees per unit of look axis
   std::string lookButton = "Fire2";  // the mouse looks while this is held ("": always)
-  float minPitch = -30, maxPitch = 60;
+  float minPitch = -10, maxPitch = 40;
+  float restPitch = 15;      // the pitch it levels back to
   float smoothTime = 0.12f;  // seconds to close most of the gap
-  float autoTurn = 1.5f;     // how fast it swings back behind a moving hero
+  float autoTurn = 1.5f;     // how fast it swings back behind a walking hero
+  float flightFollow = 9;    // per second: how fast it settles behind a flying hero's heading
+  float levelRate = 3;       // per second: how fast the pitch levels after a look
+  float lookHold = 0.6f;     // seconds after a look before the view recentres
   float lookAhead = 0.25f;   // seconds of the target's motion looked ahead
 
   // Working state.
   float yaw = 0, pitch = 15;
+  bool followFacing = false;  // an aiming mode holds it behind the way the target faces
 
   static void Bind(MethodTable<PlayerOrbitCamera>& m);
 
@@ -37,6 +45,7 @@ class PlayerOrbitCamera : public Behaviour {
   Vector3 velocity_;
   Vector3 lastTarget_;
   bool placed_ = false;
+  float sinceLook_ = 10;  // seconds since the look input last moved the view
 };
 
 class FollowTargetCamera : public Behaviour {

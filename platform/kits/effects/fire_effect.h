@@ -49,21 +49,37 @@ class FireEffect : public Behaviour {
   void Draw();
 };
 
-// The hose: a stream of water from the hero's hand. While spraying it emits; it hits the fire
-// it is aimed at (set by the level while the hose button is held). The last point it hit is
-// kept for the floating numbers.
+// The hose: a stream of water from the hero's hand. While spraying it emits, and it aims its
+// stream as an arc that falls on the fire it is given (set by the level), from wherever the
+// hero stands or hovers: each drop's flight time grows with the distance, and the launch is
+// what gravity needs to land it there. A fire beyond what the nozzle can throw gets the
+// strongest jet that way and the water falls short. With no fire to aim at it sprays ahead
+// and a little down. It hits the fire when the level says so; the last point it hit is kept
+// for the floating numbers.
 class HoseEffect : public Behaviour {
  public:
   static inline RunStatic<Vector3> lastHitPoint{"HoseEffect.lastHitPoint", Vector3{}};
 
   // Scene data.
-  Ref<ParticleSystem> water;
+  Ref<ParticleSystem> water;  // world-space drops under gravity, emitted along its forward
   Ref<FireEffect> fire;
+  float flightSpeed = 16;  // metres of distance per second of a drop's flight
+  float maxSpeed = 30;     // the strongest jet, metres per second
+  float aimHeight = 0.5f;  // above the fire's base, where the water lands
 
   // Working state.
   bool spraying = false;
   bool hitting = false;
+  Vector3 aimPoint;  // where this frame's stream comes down
 
   static void Bind(MethodTable<HoseEffect>& m);
   void Update() override;
+  void LateUpdate() override;
+
+  // The launch velocity that carries a drop from `from` to `to` in `seconds` under `gravity`
+  // (metres per second squared, downward), capped at `maxSpeed`.
+  static Vector3 ArcVelocity(Vector3 from, Vector3 to, float seconds, float gravity, float maxSpeed);
+
+ private:
+  void Aim();
 };

@@ -42,7 +42,7 @@ AnalyticsService::AnalyticsService(MainThreadDispatcher& dispatcher, Settings se
     : link_(std::make_shared<Link>()), settings_(std::move(settings)) {
   link_->service = this;
   link_->dispatcher = &dispatcher;
-  if (!settings_.now) settings_.now = [] { return std::chrono::system_clock::now(); };
+  if (!settings_.now) settings_.now = SystemWallTime;
   if (!settings_.dependencyProbe)
     settings_.dependencyProbe = [] { return DependencyStatus::Available; };
   file_ = std::make_unique<JsonLinesFile>(settings_.eventsFile, "Analytics", "events");
@@ -52,10 +52,7 @@ namespace {
 AnalyticsService::Settings RuntimeSettings(Runtime& runtime = CurrentRuntime()) {
   AnalyticsService::Settings settings;
   Runtime* rt = &runtime;
-  settings.now = [rt] {
-    return std::chrono::system_clock::time_point(
-        std::chrono::milliseconds(rt->utcNowMilliseconds()));
-  };
+  settings.now = [rt] { return rt->utcNow(); };
   return settings;
 }
 }  // namespace

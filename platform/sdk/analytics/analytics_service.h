@@ -36,7 +36,7 @@ struct AnalyticsParameter {
 struct AnalyticsEvent {
   std::string name;
   std::vector<AnalyticsParameter> parameters;
-  std::chrono::system_clock::time_point time;
+  WallTime time;
 };
 
 // The runtime's slot for it: AnalyticsService::Current(). Unconfigured, it keeps events in
@@ -50,7 +50,7 @@ class AnalyticsService : public RuntimeService {
     size_t memoryLimit = 4096;
     // Stands in for the device check; may throw, as starting the real check can.
     std::function<DependencyStatus()> dependencyProbe{};
-    std::function<std::chrono::system_clock::time_point()> now{};
+    std::function<WallTime()> now{};
   };
 
   // On the current runtime: its dispatcher and wall clock, memory only.

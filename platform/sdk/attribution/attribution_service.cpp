@@ -21,26 +21,20 @@ const char* MediationNetworkName(MediationNetwork n) {
 }
 
 AttributionService::AttributionService(Settings settings) : settings_(std::move(settings)) {
-  if (!settings_.now) settings_.now = [] { return std::chrono::system_clock::now(); };
+  if (!settings_.now) settings_.now = SystemWallTime;
   file_ = std::make_unique<JsonLinesFile>(settings_.recordsFile, "Attribution", "records");
 }
 
 AttributionService::AttributionService() : AttributionService(Settings{}) {
   Runtime* rt = &CurrentRuntime();
-  settings_.now = [rt] {
-    return std::chrono::system_clock::time_point(
-        std::chrono::milliseconds(rt->utcNowMilliseconds()));
-  };
+  settings_.now = [rt] { return rt->utcNow(); };
 }
 
 AttributionService& AttributionService::InstallOn(Runtime& runtime, const std::string& directory) {
   Settings settings;
   if (!directory.empty()) settings.recordsFile = directory + "/attribution.jsonl";
   Runtime* rt = &runtime;
-  settings.now = [rt] {
-    return std::chrono::system_clock::time_point(
-        std::chrono::milliseconds(rt->utcNowMilliseconds()));
-  };
+  settings.now = [rt] { return rt->utcNow(); };
   return runtime.SetService(std::make_unique<AttributionService>(settings));
 }
 

@@ -25,7 +25,7 @@ struct AdRevenueData {
 struct AdRevenueRecord {
   AdRevenueData data;
   std::vector<std::pair<std::string, std::string>> additionalParameters;  // in given order
-  std::chrono::system_clock::time_point time;
+  WallTime time;
 };
 
 // The runtime's slot for it: AttributionService::Current(). Unconfigured, it keeps records in
@@ -35,7 +35,7 @@ class AttributionService : public RuntimeService {
   struct Settings {
     std::string recordsFile{};  // empty keeps records in memory only
     size_t memoryLimit = 4096;
-    std::function<std::chrono::system_clock::time_point()> now{};
+    std::function<WallTime()> now{};
   };
 
   // On the current runtime: its wall clock, memory only.

@@ -9,7 +9,7 @@ class HttpRemoteConfigBackend : public RemoteConfigBackend {
   // `url` is scheme://host[:port][/path][?query]. An unusable URL makes every fetch fail
   // with the reason; use `error()` to refuse it up front.
   HttpRemoteConfigBackend(const std::string& url, RemoteConfigLimits limits = {});
-  RemoteFetchOutcome Fetch(std::stop_token stop) override;
+  RemoteFetchOutcome Fetch(StopToken stop) override;
   std::string Describe() const override { return shown_; }
   const std::string& error() const { return error_; }
 

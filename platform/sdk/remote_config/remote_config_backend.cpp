@@ -22,7 +22,7 @@ bool StartsWithNoCase(const std::string& s, const char* prefix) {
 
 }  // namespace
 
-RemoteFetchOutcome OfflineRemoteConfigBackend::Fetch(std::stop_token) {
+RemoteFetchOutcome OfflineRemoteConfigBackend::Fetch(StopToken) {
   RemoteFetchOutcome out;
   out.error = "remote configuration is offline";
   return out;
@@ -31,7 +31,7 @@ RemoteFetchOutcome OfflineRemoteConfigBackend::Fetch(std::stop_token) {
 FileRemoteConfigBackend::FileRemoteConfigBackend(std::string path, RemoteConfigLimits limits)
     : path_(std::move(path)), limits_(limits) {}
 
-RemoteFetchOutcome FileRemoteConfigBackend::Fetch(std::stop_token) {
+RemoteFetchOutcome FileRemoteConfigBackend::Fetch(StopToken) {
   RemoteFetchOutcome out;
   // Regular files only, opened without blocking, read to the cap at most.
   TextFile file = ReadTextFile(path_, limits_.maxBodyBytes);

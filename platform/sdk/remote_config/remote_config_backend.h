@@ -4,9 +4,10 @@
 #include <cstddef>
 #include <map>
 #include <memory>
-#include <stop_token>
 #include <string>
 #include <vector>
+
+#include "platform/engine/stop_thread.h"
 
 struct RemoteFetchOutcome {
   bool ok = false;
@@ -28,7 +29,7 @@ class RemoteConfigBackend {
  public:
   virtual ~RemoteConfigBackend() = default;
   // Runs on a worker thread and returns within the limits; `stop` asks it to return early.
-  virtual RemoteFetchOutcome Fetch(std::stop_token stop) = 0;
+  virtual RemoteFetchOutcome Fetch(StopToken stop) = 0;
   // Where values come from, for log lines (no query strings or credentials).
   virtual std::string Describe() const = 0;
   // Quick local back ends run on the caller's thread (the answer still arrives through the
@@ -39,7 +40,7 @@ class RemoteConfigBackend {
 // Every fetch fails: no network, or remote configuration switched off.
 class OfflineRemoteConfigBackend : public RemoteConfigBackend {
  public:
-  RemoteFetchOutcome Fetch(std::stop_token stop) override;
+  RemoteFetchOutcome Fetch(StopToken stop) override;
   std::string Describe() const override { return "offline"; }
   bool quick() const override { return true; }
 };
@@ -48,7 +49,7 @@ class OfflineRemoteConfigBackend : public RemoteConfigBackend {
 class FileRemoteConfigBackend : public RemoteConfigBackend {
  public:
   FileRemoteConfigBackend(std::string path, RemoteConfigLimits limits = {});
-  RemoteFetchOutcome Fetch(std::stop_token stop) override;
+  RemoteFetchOutcome Fetch(StopToken stop) override;
   std::string Describe() const override { return path_; }
   bool quick() const override { return true; }
 

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/number_text.h"
+
 namespace {
 
 using json = nlohmann::json;
@@ -141,7 +143,6 @@ std::optional<double> ParseConfigDouble(std::string_view text) {
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   if (text.empty() || text.front() == '+') return std::nullopt;
   double value = 0.0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  if (!text::ParseDouble(text, value)) return std::nullopt;
   return value;
 }

@@ -1,6 +1,5 @@
 #include "platform/sdk/remote_config/remote_config_service.h"
 
-#include <charconv>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -8,6 +7,7 @@
 #include "platform/engine/dispatcher.h"
 #include "platform/engine/facades.h"
 #include "platform/engine/log.h"
+#include "platform/engine/number_text.h"
 #include "platform/sdk/remote_config/remote_config_document.h"
 
 struct RemoteConfigService::Link {
@@ -27,7 +27,7 @@ struct FinishFlag {
 struct RemoteConfigService::Flight {
   std::vector<Done> waiters;
   std::shared_ptr<FinishFlag> finish = std::make_shared<FinishFlag>();
-  std::jthread worker;
+  StopThread worker;
 };
 
 namespace {
@@ -66,28 +66,21 @@ std::optional<int64_t> ConfigValue::AsLong() const { return ParseConfigLong(text
 std::optional<bool> ConfigValue::AsBool() const { return ParseConfigBool(text); }
 std::optional<double> ConfigValue::AsDouble() const { return ParseConfigDouble(text); }
 
-ConfigDefault::ConfigDefault(double v) {
-  char buffer[32];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
-  text = ec == std::errc() ? std::string(buffer, end) : std::to_string(v);
-}
+ConfigDefault::ConfigDefault(double v) : text(text::ShortestDouble(v)) {}
 
 RemoteConfigService::RemoteConfigService(MainThreadDispatcher& dispatcher,
                                          std::unique_ptr<RemoteConfigBackend> backend, Clock now)
     : link_(std::make_shared<Link>()),
       backend_(backend ? std::move(backend) : std::make_unique<OfflineRemoteConfigBackend>()),
       source_(backend_->Describe()),
-      now_(now ? std::move(now) : Clock([] { return std::chrono::system_clock::now(); })) {
+      now_(now ? std::move(now) : Clock(SystemWallTime)) {
   link_->dispatcher = &dispatcher;
   link_->service = this;
 }
 
 RemoteConfigService::Clock RemoteConfigService::RuntimeWallClock(Runtime& runtime) {
   Runtime* rt = &runtime;
-  return [rt] {
-    return std::chrono::system_clock::time_point(
-        std::chrono::milliseconds(rt->utcNowMilliseconds()));
-  };
+  return [rt] { return rt->utcNow(); };
 }
 
 namespace {
@@ -189,7 +182,7 @@ void RemoteConfigService::FetchAsync(std::chrono::seconds cacheExpiration, Done 
   if (backend_->quick()) {
     RemoteFetchOutcome outcome;
     try {
-      outcome = backend_->Fetch(std::stop_token{});
+      outcome = backend_->Fetch(StopToken{});
     } catch (const std::exception& e) {
       outcome = RemoteFetchOutcome{};
       outcome.error = e.what();
@@ -205,8 +198,8 @@ void RemoteConfigService::FetchAsync(std::chrono::seconds cacheExpiration, Done 
   flight_->waiters.push_back(std::move(done));
   auto ticket =
       std::make_shared<RealIoGate::Ticket>(beginRealIo_ ? beginRealIo_() : RealIoGate::Ticket{});
-  flight_->worker = std::jthread(
-      [link = link_, backend = backend_, finish = flight_->finish, ticket](std::stop_token stop) {
+  flight_->worker = StopThread(
+      [link = link_, backend = backend_, finish = flight_->finish, ticket](StopToken stop) {
         RemoteFetchOutcome outcome;
         try {
           outcome = backend->Fetch(stop);

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/datetime.h"
 #include "platform/engine/runtime.h"
 #include "platform/sdk/remote_config/remote_config_backend.h"
 
@@ -35,7 +36,7 @@ struct ConfigInfo {
   LastFetchStatus lastFetchStatus = LastFetchStatus::Pending;
   FetchFailureReason lastFetchFailureReason = FetchFailureReason::Invalid;
   std::string lastFetchError;                       // the reason in words, for the log
-  std::chrono::system_clock::time_point fetchTime;  // of the last successful fetch
+  WallTime fetchTime;  // of the last successful fetch
   bool everFetched = false;
 };
 
@@ -66,7 +67,7 @@ struct ConfigDefault {
 // its --remote-config option names (see MakeRemoteConfigBackend).
 class RemoteConfigService : public RuntimeService {
  public:
-  using Clock = std::function<std::chrono::system_clock::time_point()>;
+  using Clock = std::function<WallTime()>;
   using Done = std::function<void(const TaskOutcome&)>;
   using ActivateDone = std::function<void(const TaskOutcome&, bool activated)>;
 

@@ -172,7 +172,7 @@ TEST(BrokenResponseTest, ResetsAndBadChunksAreReportedAsWhatTheyAre) {
     auto choice = MakeRemoteConfigBackend(server.Url(), LoopbackServer::ClientLimits());
     ASSERT_TRUE(choice.backend) << choice.error;
     auto started = Wall::now();
-    RemoteFetchOutcome out = choice.backend->Fetch(std::stop_token{});
+    RemoteFetchOutcome out = choice.backend->Fetch(StopToken{});
     EXPECT_FALSE(out.ok);
     EXPECT_EQ(out.error.rfind(c.error, 0), 0u) << out.error;
     EXPECT_LT(Seconds(Wall::now() - started), 0.9);  // not a timeout

@@ -18,7 +18,7 @@ class ScriptedBackend : public RemoteConfigBackend {
  public:
   explicit ScriptedBackend(RemoteFetchOutcome outcome, std::atomic<int>* calls = nullptr)
       : outcome_(std::move(outcome)), calls_(calls) {}
-  RemoteFetchOutcome Fetch(std::stop_token) override {
+  RemoteFetchOutcome Fetch(StopToken) override {
     if (calls_) ++*calls_;
     return outcome_;
   }
@@ -32,7 +32,7 @@ class ScriptedBackend : public RemoteConfigBackend {
 // Blocks until asked to stop, like a server that never answers.
 class HangingBackend : public RemoteConfigBackend {
  public:
-  RemoteFetchOutcome Fetch(std::stop_token stop) override {
+  RemoteFetchOutcome Fetch(StopToken stop) override {
     while (!stop.stop_requested()) std::this_thread::sleep_for(1ms);
     return {};
   }
@@ -64,8 +64,8 @@ class RemoteConfigServiceTest : public SdkHarness {
     EXPECT_TRUE(PumpUntil([&] { return got.has_value(); }));
     return got.value_or(false);
   }
-  std::chrono::system_clock::time_point now_ =
-      std::chrono::system_clock::time_point(std::chrono::hours(490000));
+  WallTime now_ =
+      WallTime(std::chrono::hours(490000));
 };
 
 TEST_F(RemoteConfigServiceTest, DefaultsThenFetchedValuesAfterActivation) {

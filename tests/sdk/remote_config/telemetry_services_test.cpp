@@ -26,8 +26,8 @@ class TelemetryServicesTest : public SdkHarness {
     std::remove((dir_ + "analytics_test.jsonl").c_str());
     std::remove((dir_ + "attribution_test.jsonl").c_str());
   }
-  std::chrono::system_clock::time_point Fixed() const {
-    return std::chrono::system_clock::time_point(std::chrono::milliseconds(1798000000123LL));
+  WallTime Fixed() const {
+    return WallTime(std::chrono::milliseconds(1798000000123LL));
   }
   std::string dir_;
 };
@@ -107,6 +107,21 @@ TEST_F(TelemetryServicesTest, AttributionWritesRevenueRecords) {
             R"({"time":"2026-12-23T04:26:40.123Z","monetizationNetwork":"AdMobNet",)"
             R"("mediationNetwork":"GoogleAdMob","currency":"USD","revenue":0.0025,)"
             R"("additionalParameters":{"ad_unit":"ca-unit","ad_type":"Banner"}})");
+}
+
+// The wall clock runs to the end of 9999; event and record times there stay themselves (a
+// nanosecond clock overflowed after 2262-04-11 and wrote 1677).
+TEST_F(TelemetryServicesTest, TimesToTheEndOf9999AreWrittenAsThemselves) {
+  const WallTime last(std::chrono::milliseconds(DateTime::kMaxMilliseconds));
+  std::string events = dir_ + "analytics_test.jsonl", records = dir_ + "attribution_test.jsonl";
+  AnalyticsService analytics(dispatcher_, {.eventsFile = events, .now = [&] { return last; }});
+  analytics.LogEvent("late");
+  AttributionService attribution({.recordsFile = records, .now = [&] { return last; }});
+  attribution.LogAdRevenue({"AdMobNet", MediationNetwork::GoogleAdMob, "USD", 0.001}, {});
+  EXPECT_EQ(ReadLines(events)[0]["time"], "9999-12-31T23:59:59.999Z");
+  EXPECT_EQ(ReadLines(records)[0]["time"], "9999-12-31T23:59:59.999Z");
+  EXPECT_EQ(FormatUtcTimestamp(WallTime(std::chrono::milliseconds(9214646400000LL))),
+            "2262-01-01T00:00:00.000Z");
 }
 
 }  // namespace
