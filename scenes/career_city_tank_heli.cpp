@@ -76,11 +76,19 @@ GameObject& Key(Runtime& rt, const std::string& name, GameObject& parent, UiRect
   return b;
 }
 
-TouchJoystick& Stick(Runtime& rt, const std::string& name, GameObject& parent,
-                     UiRect rect = UiRect(0.03f, 0.05f, 0.2f, 0.32f)) {
+// An on-screen stick writing the virtual axes of `axis` (the other one as the joystick's
+// default, unless it only moves one way).
+void Stick(Runtime& rt, const std::string& name, GameObject& parent, UiRect rect = UiRect(0.03f, 0.05f, 0.2f, 0.32f),
+           const std::string& horizontalAxis = "Horizontal",
+           TouchJoystick::AxisOption axes = TouchJoystick::AxisOption::Both) {
   GameObject& stick = Place(rt, name, &parent, rect);
   stick.AddComponent<Image>().sprite = "Joystick";
-  return stick.AddComponent<TouchJoystick>();
+  // Named before it comes on, so it registers the axes it writes.
+  stick.SetActive(false);
+  auto& joystick = stick.AddComponent<TouchJoystick>();
+  joystick.horizontalAxisName = horizontalAxis;
+  joystick.axesToUse = axes;
+  stick.SetActive(true);
 }
 
 // The stunt-ramp area: the level's MegaRamp... geometry, where the hero arrives, and the cars
@@ -167,9 +175,8 @@ void BuildCityTankAndHelicopter(Runtime& rt, const LevelData& level, CareerGameP
   GameObject& backHome = Key(rt, "GoBacktoEnvBtn", tankCanvas, RampRect(), "GoToEnv", "Back to city", true);
   Key(rt, "TankPauseButton", tankCanvas, UiRect(0.46f, 0.9f, 0.08f, 0.08f), "Pause", "II");
   // The turret's own stick, beside the gun.
-  TouchJoystick& aim = Stick(rt, "TurretJoystick", tankCanvas, UiRect(0.66f, 0.05f, 0.16f, 0.26f));
-  aim.horizontalAxisName = "TurretX";
-  aim.axesToUse = TouchJoystick::AxisOption::OnlyHorizontal;
+  Stick(rt, "TurretJoystick", tankCanvas, UiRect(0.66f, 0.05f, 0.16f, 0.26f), "TurretX",
+        TouchJoystick::AxisOption::OnlyHorizontal);
   Label(rt, "TankHelp", &tankCanvas, UiRect(0.25f, 0.01f, 0.5f, 0.05f),
         "Aim: the turret stick, or hold the right button and move the mouse", 14);
   backHome.SetActive(false);

@@ -85,9 +85,10 @@ void BuildParkingGameScene(Runtime& rt) {
   // High behind the car, so the bay ahead shows on the ground and not across the bonnet;
   // View steps to the view from above.
   auto& chase = eye.AddComponent<VehicleCamera>();
-  chase.distance = 7.5f;
-  chase.height = 5.5f;
+  chase.distance = 7;
+  chase.height = 6;
   chase.lookHeight = 0;
+  chase.lookAhead = 5;
   chase.topDownHeight = 17;
   GameObject& failSound = rt.CreateObject("FailSound");
   auto& beep = failSound.AddComponent<AudioSource>();

@@ -51,7 +51,7 @@ void ParkingBay::Paint(State s) {
   const Color c = s == State::Outside ? outsideColor : insideColor;
   m.color = c;
   // It glows faintly, so it reads on dark asphalt, and brightly with the car in it.
-  const float glow = s == State::Outside ? 0.25f : s == State::Inside ? 0.6f : 1.0f;
+  const float glow = s == State::Outside ? 0.12f : s == State::Inside ? 0.3f : 0.45f;
   m.EnableKeyword("_EMISSION");
   m.SetColor("_EmissionColor", {c.r * glow, c.g * glow, c.b * glow, 1});
 }
@@ -67,7 +67,7 @@ void ParkingBay::Update() {
   if (s == State::Parked)
     hold = holdSeconds > 0 ? std::min(1.0f, hold + Time::deltaTime() / holdSeconds) : 1.0f;
   if (GameObject* panel = holdPanel.get()) {
-    const bool show = s != State::Outside;
+    const bool show = s != State::Outside && hold < 1;
     if (panel->activeSelf() != show) panel->SetActive(show);
   }
   if (Image* bar = holdFill.get()) bar->fillAmount = hold;

@@ -17,7 +17,7 @@ class ParkingBay : public Behaviour {
   // ---- Scene data ----
   Ref<GameObject> spot;        // the zone tagged "success"; found by its tag when empty
   Ref<failsuccess> judge;      // the driven car's; found on the car when empty
-  Ref<GameObject> holdPanel;   // shown while the car is inside and after it is parked
+  Ref<GameObject> holdPanel;   // shown while the car is inside, until the hold is full
   Ref<Image> holdFill;         // fills over holdSeconds once parked
   Ref<GameObject> parkedLabel;  // "Parked!", once the hold is full
   float holdSeconds = 0.6f;

@@ -663,6 +663,11 @@ void Runtime::DestroyPending() {
 
     std::vector<GameObject*> dying;
     for (GameObject* r : roots) {
+      // A child marked on its own dies with a marked ancestor: once.
+      bool underMarked = false;
+      for (Transform* t = r->transform().parent(); t && !underMarked; t = t->parent())
+        underMarked = t->gameObject().destroyPending_;
+      if (underMarked) continue;
       size_t first = dying.size();
       CollectTree(*r, dying);
       for (size_t i = first; i < dying.size(); ++i) dying[i]->destroyPending_ = true;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/support/runtime_fixture.h"
 
 namespace {
@@ -124,6 +126,28 @@ TEST_F(EngineTest, DelayedDestroyWaitsGameTime) {
   EXPECT_TRUE(o);
   StepSeconds(0.2);
   EXPECT_FALSE(o);
+}
+
+TEST_F(EngineTest, AChildAndItsParentDestroyedInOneFrameDieOnce) {
+  // A flash that goes before its effect, both due in one slow frame; and the other order.
+  for (bool childFirst : {true, false}) {
+    auto& effect = MakeObject("Effect");
+    auto& flash = MakeObject("Flash", &effect.transform());
+    AddProbe(flash, "f");
+    Ref<GameObject> re(effect), rf(flash);
+    journal.lines.clear();
+    if (childFirst) {
+      Destroy(&flash, 0.07f);
+      Destroy(&effect, 0.1f);
+    } else {
+      Destroy(&effect);
+      Destroy(&flash);
+    }
+    StepFrames(1, 0.25);
+    EXPECT_FALSE(re);
+    EXPECT_FALSE(rf);
+    EXPECT_EQ(std::count(journal.lines.begin(), journal.lines.end(), "f.OnDestroy"), 1);
+  }
 }
 
 TEST_F(EngineTest, PersistentObjectsSurviveLoadsOthersDoNot) {

@@ -139,73 +139,97 @@ void TrafficVehicleAI::Drive(float dt, const TrafficService& traffic) {
   const Vector3 fwd = Flat(t.forward()).normalized();
   speed = car.speed;
 
-  // ---- Lane following ----
-  float steer = 0;
-  float cornerLimit = desiredSpeed;
-  TrafficNode* from = from_.get();
-  TrafficNode* to = nextNode.get();
-  if (from && to) {
-    // The lane's ends: LanePoint(to, from) lies on the far side of the centre line, so
-    // the end on our side is its mirror about the node.
-    Vector3 a = LanePoint(*from, to);
-    Vector3 b = to->transform().position() * 2.0f - LanePoint(*to, from);
-    Vector3 seg = Flat(b - a);
-    float len = seg.magnitude();
-    if (len < 0.01f) {
-      Advance();
-    } else {
-      Vector3 dir = seg / len;
-      float along = Vector3::Dot(Flat(pos - a), dir);
-      if (along >= len - 1.0f) {
-        Advance();
-        from = from_.get();
-        to = nextNode.get();
-        if (from && to) {
-          a = LanePoint(*from, to);
-          b = to->transform().position() * 2.0f - LanePoint(*to, from);
-          seg = Flat(b - a);
-          len = std::max(seg.magnitude(), 0.01f);
-          dir = seg / len;
-          along = Vector3::Dot(Flat(pos - a), dir);
-        }
-      }
-      // The steering point: lookAhead on along the lane, into the next leg past its end.
-      Vector3 aim = a + dir * std::min(along + lookAhead, len);
-      const float over = along + lookAhead - len;
-      if (over > 0 && to && after_) {
-        const Vector3 c = LanePoint(*to, after_.get());
-        const Vector3 next = Flat(after_->transform().position() - to->transform().position());
-        // A turn round is made from the lane's end, not cut short before it.
-        if (after_ == from) aim = b + dir * over;
-        else if (next.sqrMagnitude() > 0.01f) aim = c + next.normalized() * over;
-      }
-      // Slow before a sharp turn at the end of the leg.
-      if (to && after_) {
-        const Vector3 next = Flat(after_->transform().position() - to->transform().position()).normalized();
-        const float cosTurn = Vector3::Dot(dir, next);
-        const float turnSpeed = desiredSpeed * Mathf::Clamp(0.35f + 0.65f * (cosTurn + 1) * 0.5f, 0.3f, 1.0f);
-        const float remaining = std::max(len - along, 0.0f);
-        // Brake comfortably down to the turn speed by the node.
-        cornerLimit = std::sqrt(turnSpeed * turnSpeed + 2 * comfortableBraking * remaining);
-      }
-      // Pure pursuit on the flat aim point, in the car's frame.
-      const Vector3 d = Flat(aim - pos);
-      const float dist = std::max(d.magnitude(), 0.5f);
-      const float x = Vector3::Dot(d, {fwd.z, 0, -fwd.x});
-      const float curvature = 2 * x / (dist * dist);
-      const float angle = std::atan(curvature * car.wheelBase) * Mathf::Rad2Deg;
-      steer = Mathf::Clamp(angle / std::max(car.maxSteerAngle, 1.0f), -1.0f, 1.0f);
-    }
-  }
+  const Lane lane = FollowLane(car, pos, fwd);
+  const float steer = lane.steer;
 
   // ---- Desired speed: brake zones and turns ----
-  targetSpeed = std::min(desiredSpeed, cornerLimit);
+  targetSpeed = std::min(desiredSpeed, lane.cornerLimit);
   if (const float zone = traffic.SpeedLimitAt(pos); zone >= 0) targetSpeed = std::min(targetSpeed, zone);
-  if (!to) targetSpeed = 0;  // nowhere to go
+  if (!lane.to) targetSpeed = 0;  // nowhere to go
 
+  Leader leader = SweepAhead(traffic, pos, fwd);
+  YieldAtJunction(traffic, pos, fwd, lane, leader);
+  gap = leader.gap;
+
+  // ---- Intelligent Driver Model ----
+  const float v = std::max(speed, 0.0f);
+  const float accel = FollowingAccel(car, v, leader);
+  // Standing and held: stay put instead of creeping into the gap.
+  const bool held = leader.gap >= 0 && leader.gap < standstillDistance + 0.5f && leader.speed < 0.3f;
+  blocked = held && v < 0.3f;
+  blockedByPerson = blocked && leader.person ? 1 : 0;
+
+  if (Recover(dt, car, steer, leader)) return;
+  SetPedals(car, accel, v, held);
+  car.steerInput = steer;
+  car.Drive(dt);
+  speed = car.speed;
+}
+
+TrafficVehicleAI::Lane TrafficVehicleAI::FollowLane(const TrafficVehicleController& car, Vector3 pos, Vector3 fwd) {
+  // ---- Lane following ----
+  Lane lane{0, desiredSpeed, from_.get(), nextNode.get()};
+  TrafficNode*& from = lane.from;
+  TrafficNode*& to = lane.to;
+  if (!from || !to) return lane;
+  // The lane's ends: LanePoint(to, from) lies on the far side of the centre line, so
+  // the end on our side is its mirror about the node.
+  Vector3 a = LanePoint(*from, to);
+  Vector3 b = to->transform().position() * 2.0f - LanePoint(*to, from);
+  Vector3 seg = Flat(b - a);
+  float len = seg.magnitude();
+  if (len < 0.01f) {
+    Advance();
+    return lane;
+  }
+  Vector3 dir = seg / len;
+  float along = Vector3::Dot(Flat(pos - a), dir);
+  if (along >= len - 1.0f) {
+    Advance();
+    from = from_.get();
+    to = nextNode.get();
+    if (from && to) {
+      a = LanePoint(*from, to);
+      b = to->transform().position() * 2.0f - LanePoint(*to, from);
+      seg = Flat(b - a);
+      len = std::max(seg.magnitude(), 0.01f);
+      dir = seg / len;
+      along = Vector3::Dot(Flat(pos - a), dir);
+    }
+  }
+  // The steering point: lookAhead on along the lane, into the next leg past its end.
+  Vector3 aim = a + dir * std::min(along + lookAhead, len);
+  const float over = along + lookAhead - len;
+  if (over > 0 && to && after_) {
+    const Vector3 c = LanePoint(*to, after_.get());
+    const Vector3 next = Flat(after_->transform().position() - to->transform().position());
+    // A turn round is made from the lane's end, not cut short before it.
+    if (after_ == from) aim = b + dir * over;
+    else if (next.sqrMagnitude() > 0.01f) aim = c + next.normalized() * over;
+  }
+  // Slow before a sharp turn at the end of the leg.
+  if (to && after_) {
+    const Vector3 next = Flat(after_->transform().position() - to->transform().position()).normalized();
+    const float cosTurn = Vector3::Dot(dir, next);
+    const float turnSpeed = desiredSpeed * Mathf::Clamp(0.35f + 0.65f * (cosTurn + 1) * 0.5f, 0.3f, 1.0f);
+    const float remaining = std::max(len - along, 0.0f);
+    // Brake comfortably down to the turn speed by the node.
+    lane.cornerLimit = std::sqrt(turnSpeed * turnSpeed + 2 * comfortableBraking * remaining);
+  }
+  // Pure pursuit on the flat aim point, in the car's frame.
+  const Vector3 d = Flat(aim - pos);
+  const float dist = std::max(d.magnitude(), 0.5f);
+  const float x = Vector3::Dot(d, {fwd.z, 0, -fwd.x});
+  const float curvature = 2 * x / (dist * dist);
+  const float angle = std::atan(curvature * car.wheelBase) * Mathf::Rad2Deg;
+  lane.steer = Mathf::Clamp(angle / std::max(car.maxSteerAngle, 1.0f), -1.0f, 1.0f);
+  return lane;
+}
+
+TrafficVehicleAI::Leader TrafficVehicleAI::SweepAhead(const TrafficService& traffic, Vector3 pos,
+                                                      Vector3 fwd) const {
   // ---- The sweep ahead: the nearest car or person in the lane's corridor ----
-  float leaderGap = -1, leaderSpeed = 0;
-  bool leaderIsPerson = false, leaderIsCar = false;
+  Leader leader;
   const Vector3 right{fwd.z, 0, -fwd.x};
   const Vector3 center = pos + fwd * (sensorRange * 0.5f);
   const TrafficVehicleAI* self = this;
@@ -221,65 +245,67 @@ void TrafficVehicleAI::Drive(float dt, const TrafficService& traffic) {
     const float room = halfWidth + e.radius + (e.car >= 0 ? 0.3f : 0.6f);
     if (side > room) return;
     const float g = ahead - halfLength - (e.car >= 0 ? e.halfLength : e.radius);
-    if (leaderGap >= 0 && g >= leaderGap) return;
-    leaderGap = std::max(g, 0.0f);
-    leaderSpeed = e.car >= 0 ? std::max(0.0f, e.speed * Vector3::Dot(e.forward, fwd)) : 0.0f;
-    leaderIsPerson = e.car < 0;
-    leaderIsCar = e.car >= 0;
+    if (leader.gap >= 0 && g >= leader.gap) return;
+    leader.gap = std::max(g, 0.0f);
+    leader.speed = e.car >= 0 ? std::max(0.0f, e.speed * Vector3::Dot(e.forward, fwd)) : 0.0f;
+    leader.person = e.car < 0;
+    leader.car = e.car >= 0;
   });
-  // ---- Junctions: the first to come crosses first; the others wait at its edge ----
-  bool yielding = false;
-  if (to && from && to->nextNodes.size() + to->previousNodes.size() > 2) {
-    const Vector3 node = to->transform().position();
-    const float toNode = Flat(node - pos).magnitude();
-    if (toNode > kJunctionRadius && toNode < kJunctionRadius + kJunctionApproach) {
-      const float myEta = (toNode - kJunctionRadius) / std::max(speed, 1.0f);
-      traffic.ForEachNear(node, kJunctionRadius + kJunctionApproach, [&](const TrafficService::Entry& e) {
-        if (yielding || e.car < 0 || traffic.cars()[e.car] == self) return;
-        // Only crossing traffic: a car ahead in the lane or coming the other way is not.
-        if (std::fabs(Vector3::Dot(Flat(e.forward).normalized(), fwd)) > 0.7f) return;
-        // A car standing there is left to the sweep ahead (and to backing out round it).
-        if (e.speed < 0.5f) return;
-        const Vector3 d = Flat(node - e.position);
-        const float dist = d.magnitude();
-        if (dist > kJunctionRadius + kJunctionApproach) return;
-        if (dist > kJunctionRadius) {
-          if (Vector3::Dot(d, e.forward) <= 0) return;  // leaving it
-          const float eta = (dist - kJunctionRadius) / std::max(e.speed, 1.0f);
-          if (eta > myEta || (eta == myEta && e.car > slot_)) return;  // we are there first
-        }
-        yielding = true;
-      });
-      if (yielding) {
-        const float stopLine = std::max(toNode - kJunctionRadius - halfLength, 0.0f);
-        if (leaderGap < 0 || stopLine < leaderGap) {
-          leaderGap = stopLine;
-          leaderSpeed = 0;
-          leaderIsPerson = leaderIsCar = false;  // no reason to back up: it will be gone
-        }
-      }
-    }
-  }
-  gap = leaderGap;
+  return leader;
+}
 
-  // ---- Intelligent Driver Model ----
-  const float v = std::max(speed, 0.0f);
+void TrafficVehicleAI::YieldAtJunction(const TrafficService& traffic, Vector3 pos, Vector3 fwd,
+                                       const Lane& lane, Leader& leader) const {
+  // ---- Junctions: the first to come crosses first; the others wait at its edge ----
+  const TrafficNode* from = lane.from;
+  const TrafficNode* to = lane.to;
+  if (!to || !from || to->nextNodes.size() + to->previousNodes.size() <= 2) return;
+  const Vector3 node = to->transform().position();
+  const float toNode = Flat(node - pos).magnitude();
+  if (toNode <= kJunctionRadius || toNode >= kJunctionRadius + kJunctionApproach) return;
+  const float myEta = (toNode - kJunctionRadius) / std::max(speed, 1.0f);
+  const TrafficVehicleAI* self = this;
+  bool yielding = false;
+  traffic.ForEachNear(node, kJunctionRadius + kJunctionApproach, [&](const TrafficService::Entry& e) {
+    if (yielding || e.car < 0 || traffic.cars()[e.car] == self) return;
+    // Only crossing traffic: a car ahead in the lane or coming the other way is not.
+    if (std::fabs(Vector3::Dot(Flat(e.forward).normalized(), fwd)) > 0.7f) return;
+    // A car standing there is left to the sweep ahead (and to backing out round it).
+    if (e.speed < 0.5f) return;
+    const Vector3 d = Flat(node - e.position);
+    const float dist = d.magnitude();
+    if (dist > kJunctionRadius + kJunctionApproach) return;
+    if (dist > kJunctionRadius) {
+      if (Vector3::Dot(d, e.forward) <= 0) return;  // leaving it
+      const float eta = (dist - kJunctionRadius) / std::max(e.speed, 1.0f);
+      if (eta > myEta || (eta == myEta && e.car > slot_)) return;  // we are there first
+    }
+    yielding = true;
+  });
+  if (!yielding) return;
+  const float stopLine = std::max(toNode - kJunctionRadius - halfLength, 0.0f);
+  if (leader.gap < 0 || stopLine < leader.gap) {
+    leader.gap = stopLine;
+    leader.speed = 0;
+    leader.person = leader.car = false;  // no reason to back up: it will be gone
+  }
+}
+
+float TrafficVehicleAI::FollowingAccel(const TrafficVehicleController& car, float v, const Leader& leader) const {
   const float v0 = std::max(targetSpeed, 0.01f);
   float accel = maxAcceleration * (1 - std::pow(v / v0, 4.0f));
   if (targetSpeed <= 0.01f) accel = v > 0.05f ? -1.5f * comfortableBraking : 0.0f;
-  if (leaderGap >= 0) {
-    const float dv = v - leaderSpeed;
+  if (leader.gap >= 0) {
+    const float dv = v - leader.speed;
     const float sStar = standstillDistance +
                         std::max(0.0f, v * timeGap + v * dv / (2 * std::sqrt(maxAcceleration * comfortableBraking)));
-    const float s = std::max(leaderGap, 0.05f);
+    const float s = std::max(leader.gap, 0.05f);
     accel -= maxAcceleration * (sStar / s) * (sStar / s);
   }
-  accel = Mathf::Clamp(accel, -car.maxBrake, maxAcceleration);
-  // Standing and held: stay put instead of creeping into the gap.
-  const bool held = leaderGap >= 0 && leaderGap < standstillDistance + 0.5f && leaderSpeed < 0.3f;
-  blocked = held && v < 0.3f;
-  blockedByPerson = blocked && leaderIsPerson ? 1 : 0;
+  return Mathf::Clamp(accel, -car.maxBrake, maxAcceleration);
+}
 
+bool TrafficVehicleAI::Recover(float dt, TrafficVehicleController& car, float steer, const Leader& leader) {
   // ---- Recovery: backing up out of a jam of stopped cars ----
   if (recoverSeconds > 0) {
     recoverSeconds -= dt;
@@ -289,9 +315,9 @@ void TrafficVehicleAI::Drive(float dt, const TrafficService& traffic) {
     braking = false;
     car.Drive(dt);
     speed = car.speed;
-    return;
+    return true;
   }
-  if (blocked && leaderIsCar) {
+  if (blocked && leader.car) {
     blockedSeconds += dt;
     if (blockedSeconds >= recoverAfter) {
       blockedSeconds = 0;
@@ -300,6 +326,10 @@ void TrafficVehicleAI::Drive(float dt, const TrafficService& traffic) {
   } else if (!blocked) {
     blockedSeconds = 0;
   }
+  return false;
+}
+
+void TrafficVehicleAI::SetPedals(TrafficVehicleController& car, float accel, float v, bool held) {
   if (car.speed < 0) {  // rolled back: stop first
     car.throttleInput = 0;
     car.brakeInput = 1;
@@ -314,7 +344,4 @@ void TrafficVehicleAI::Drive(float dt, const TrafficService& traffic) {
     car.brakeInput = -accel / std::max(car.maxBrake, 0.01f);
   }
   braking = car.brakeInput > 0.01f && (v > 0.05f || held);
-  car.steerInput = steer;
-  car.Drive(dt);
-  speed = car.speed;
 }

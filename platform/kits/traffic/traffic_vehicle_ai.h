@@ -67,6 +67,25 @@ class TrafficVehicleAI : public Behaviour {
   friend class TrafficService;
   void Begin();
   void Advance();
+  // The stages of a step of driving.
+  struct Leader {
+    float gap = -1;    // m to what is ahead in the lane (-1: nothing)
+    float speed = 0;   // its speed along the lane
+    bool person = false, car = false;
+  };
+  struct Lane {
+    float steer = 0;        // -1 .. 1 toward the steering point
+    float cornerLimit = 0;  // m/s the turn ahead allows
+    TrafficNode* from = nullptr;  // the leg driven, after any move on to the next
+    TrafficNode* to = nullptr;
+  };
+  Lane FollowLane(const TrafficVehicleController& car, Vector3 pos, Vector3 fwd);
+  Leader SweepAhead(const class TrafficService& traffic, Vector3 pos, Vector3 fwd) const;
+  void YieldAtJunction(const class TrafficService& traffic, Vector3 pos, Vector3 fwd, const Lane& lane,
+                       Leader& leader) const;
+  float FollowingAccel(const TrafficVehicleController& car, float v, const Leader& leader) const;
+  bool Recover(float dt, TrafficVehicleController& car, float steer, const Leader& leader);
+  void SetPedals(TrafficVehicleController& car, float accel, float v, bool held);
   Vector3 LanePoint(const TrafficNode& node, const TrafficNode* toward) const;
   TrafficVehicleController* controller_ = nullptr;
   Ref<TrafficNode> from_;   // the node the lane leg starts at

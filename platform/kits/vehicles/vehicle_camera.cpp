@@ -13,6 +13,7 @@ void VehicleCamera::Bind(MethodTable<VehicleCamera>& m) {
   m.Field("distance", &VehicleCamera::distance);
   m.Field("height", &VehicleCamera::height);
   m.Field("lookHeight", &VehicleCamera::lookHeight);
+  m.Field("lookAhead", &VehicleCamera::lookAhead);
   m.Field("positionDamping", &VehicleCamera::positionDamping);
   m.Field("rotationDamping", &VehicleCamera::rotationDamping);
   m.Field("wallGap", &VehicleCamera::wallGap);
@@ -45,10 +46,14 @@ void VehicleCamera::Desired(Vector3& position, Quaternion& rotation) const {
     rotation = Quaternion::Euler(90, yaw_, 0);
     return;
   }
-  Vector3 flat = Quaternion::Euler(0, yaw_, 0) * Vector3::forward();
-  position = car.position() - flat * distance + Vector3::up() * height;
-  Vector3 look = car.position() + Vector3::up() * lookHeight - position;
-  rotation = Quaternion::LookRotation(look);
+  position = car.position() - Heading() * distance + Vector3::up() * height;
+  rotation = Quaternion::LookRotation(LookAt(car) - position);
+}
+
+Vector3 VehicleCamera::Heading() const { return Quaternion::Euler(0, yaw_, 0) * Vector3::forward(); }
+
+Vector3 VehicleCamera::LookAt(const Transform& car) const {
+  return car.position() + Vector3::up() * lookHeight + Heading() * lookAhead;
 }
 
 void VehicleCamera::LateUpdate() {
@@ -79,7 +84,7 @@ void VehicleCamera::LateUpdate() {
   }
   if (!topDown()) {
     position = Unblocked(*car, position);
-    Vector3 look = car->transform().position() + Vector3::up() * lookHeight - position;
+    Vector3 look = LookAt(car->transform()) - position;
     if (look.sqrMagnitude() > 1e-6f) rotation = Quaternion::LookRotation(look);
   }
   snapped_ = true;

@@ -18,6 +18,7 @@ class VehicleCamera : public Behaviour {
   float distance = 7.0f;
   float height = 3.0f;
   float lookHeight = 1.0f;
+  float lookAhead = 0;  // metres ahead of the car it aims at (a goal ahead then shows)
   float positionDamping = 5.0f;  // per second
   float rotationDamping = 4.0f;
   float wallGap = 0.4f;  // metres kept from a wall that stands between the car and the camera
@@ -40,6 +41,8 @@ class VehicleCamera : public Behaviour {
 
  private:
   void Desired(Vector3& position, Quaternion& rotation) const;
+  Vector3 Heading() const;  // flat, where the view faces
+  Vector3 LookAt(const Transform& car) const;
   Vector3 Unblocked(GameObject& car, Vector3 position) const;
   float yaw_ = 0;
   bool snapped_ = false;

@@ -214,38 +214,52 @@ void VehicleControl::Drive(float dt, Rigidbody& rb) {
   ReadInputs();
   const float v = forwardSpeed();
   speed = v * 3.6f;
-  const size_t n = wheelData_.size();
+  const Pedals pedals = ApplyPedals(v);
+  ShiftGears(dt, v);
+  const float force = DriveForce(pedals.drive);
+  TurnWheels(dt);
+  SetWheels(dt, v, pedals, force, rb);
+  BodyForces(rb, pedals.drive);
+}
 
+VehicleControl::Pedals VehicleControl::ApplyPedals(float v) {
   // Which way the pedal drives, or whether it brakes a car rolling the other way.
-  float drive = 0, pedalBrake = brakeInput;
+  Pedals p{0, brakeInput};
   if (accel > 0) {
-    if (v < -kStopped) pedalBrake = std::max(pedalBrake, accel);
-    else drive = accel, currentGear = std::max(currentGear, 0);
+    if (v < -kStopped) p.brake = std::max(p.brake, accel);
+    else p.drive = accel, currentGear = std::max(currentGear, 0);
   } else if (accel < 0) {
-    if (v > kStopped) pedalBrake = std::max(pedalBrake, -accel);
-    else drive = accel, currentGear = -1;
+    if (v > kStopped) p.brake = std::max(p.brake, -accel);
+    else p.drive = accel, currentGear = -1;
   }
-  brakeInput = std::max(pedalBrake, brake ? 1.0f : 0.0f);
+  brakeInput = std::max(p.brake, brake ? 1.0f : 0.0f);
+  return p;
+}
 
+float VehicleControl::Ratio() const {
+  if (currentGear < 0) return reverseGear;
+  if (gears.empty()) return 1.0f;
+  return gears[static_cast<size_t>(std::min<int>(currentGear, static_cast<int>(gears.size()) - 1))];
+}
+
+float VehicleControl::RpmAt(float v, float ratio) const {
+  return std::abs(v) / wheelRadius * 60.0f / (2.0f * Mathf::PI) * ratio * finalDrive;
+}
+
+void VehicleControl::ShiftGears(float dt, float v) {
   // Engine speed from the wheels through the gear; the box shifts on it.
-  auto ratio = [&] {
-    if (currentGear < 0) return reverseGear;
-    if (gears.empty()) return 1.0f;
-    return gears[static_cast<size_t>(std::min<int>(currentGear, static_cast<int>(gears.size()) - 1))];
-  };
-  auto rpmAt = [&](float r) {
-    return std::abs(v) / wheelRadius * 60.0f / (2.0f * Mathf::PI) * r * finalDrive;
-  };
   shiftTimer_ = std::max(0.0f, shiftTimer_ - dt);
   if (currentGear >= 0 && shiftTimer_ <= 0 && !gears.empty()) {
-    float rpm = rpmAt(ratio());
+    float rpm = RpmAt(v, Ratio());
     if (rpm > shiftUpRpm && currentGear + 1 < static_cast<int>(gears.size()))
       ++currentGear, shiftTimer_ = shiftSeconds;
     else if (rpm < shiftDownRpm && currentGear > 0)
       --currentGear, shiftTimer_ = shiftSeconds;
   }
-  motorRPM = std::max(idleRpm, rpmAt(ratio()));
+  motorRPM = std::max(idleRpm, RpmAt(v, Ratio()));
+}
 
+float VehicleControl::DriveForce(float drive) const {
   // Torque: a broad curve peaking at 60% of the range, cut at the limiter.
   float t = motorRPM / std::max(maxRpm, 1.0f);
   float curve = std::clamp(1.0f - (t - 0.6f) * (t - 0.6f) * 1.2f, 0.45f, 1.0f);
@@ -255,27 +269,32 @@ void VehicleControl::Drive(float dt, Rigidbody& rb) {
   if (shiftTimer_ > 0 && currentGear >= 0) torque = 0;
   if ((drive > 0 && speed > limitForwardSpeed) || (drive < 0 && -speed > limitBackwardSpeed))
     torque = 0;
-  float force = torque * ratio() * finalDrive / wheelRadius * (drive < 0 ? -1.0f : 1.0f);
+  return torque * Ratio() * finalDrive / wheelRadius * (drive < 0 ? -1.0f : 1.0f);
+}
 
-  auto driven = [&](size_t i) {
-    if (n == 2) return i == 1;  // bikes: the rear wheel
-    bool front = wheelData_[i].front;
-    return driveWheels == AllWheelDrive || (driveWheels == FrontWheelDrive) == front;
-  };
-  size_t drivenCount = 0;
-  for (size_t i = 0; i < n; ++i) drivenCount += driven(i) ? 1 : 0;
+bool VehicleControl::Driven(size_t i) const {
+  if (wheelData_.size() == 2) return i == 1;  // bikes: the rear wheel
+  bool front = wheelData_[i].front;
+  return driveWheels == AllWheelDrive || (driveWheels == FrontWheelDrive) == front;
+}
 
+void VehicleControl::TurnWheels(float dt) {
   // Steering: the lock narrows with speed; the wheels turn at a finite rate.
   float fade = Clamp01(std::abs(speed) / std::max(steerFadeSpeed, 1.0f));
   float lock = maxSteerAngle + (highSpeedSteerAngle - maxSteerAngle) * fade;
   float target = steer * lock * SteerSign();
   float step = steerSpeed * dt;
   steerAngle += std::clamp(target - steerAngle, -step, step);
+}
 
+void VehicleControl::SetWheels(float dt, float v, const Pedals& pedals, float force, const Rigidbody& rb) {
+  const size_t n = wheelData_.size();
+  size_t drivenCount = 0;
+  for (size_t i = 0; i < n; ++i) drivenCount += Driven(i) ? 1 : 0;
   const float mass = std::max(rb.mass, 1e-3f);
   const float perWheelWeight = mass * kGravity / static_cast<float>(n);
   // Off the pedals and in gear, the engine holds the driven wheels back.
-  const bool coasting = accel == 0 && pedalBrake <= 0 && !brake;
+  const bool coasting = accel == 0 && pedals.brake <= 0 && !brake;
   const float engineHold =
       coasting && drivenCount > 0 ? engineBraking * mass * kGravity / static_cast<float>(drivenCount) : 0.0f;
   for (size_t i = 0; i < n; ++i) {
@@ -292,17 +311,21 @@ void VehicleControl::Drive(float dt, Rigidbody& rb) {
     w.m_frictionSlip = grip * (sliding ? handBrakeGrip : 1.0f);
     w.m_steering = wheelData_[i].front ? steerAngle * Mathf::Deg2Rad : 0.0f;
 
-    float wheelBrake = pedalBrake * brakePower / static_cast<float>(n);
+    float wheelBrake = pedals.brake * brakePower / static_cast<float>(n);
     if (brake && rear) wheelBrake += handBrakePower / 2.0f;
-    bool drives = driven(i) && drivenCount > 0 && wheelBrake <= 0;
+    bool drives = Driven(i) && drivenCount > 0 && wheelBrake <= 0;
     w.m_engineForce = drives ? force / static_cast<float>(drivenCount) : 0.0f;
     if (wheelBrake <= 0 && w.m_engineForce == 0)
-      wheelBrake = rollingResistance * perWheelWeight + (driven(i) ? engineHold : 0.0f);
+      wheelBrake = rollingResistance * perWheelWeight + (Driven(i) ? engineHold : 0.0f);
     // The vehicle takes its brake as the impulse a wheel may stop per step.
     w.m_brake = wheelBrake * dt;
   }
+}
 
+void VehicleControl::BodyForces(Rigidbody& rb, float drive) {
   // Anti-roll across each axle, downforce and air drag.
+  const size_t n = wheelData_.size();
+  const float mass = std::max(rb.mass, 1e-3f);
   groundedWheels = 0;
   for (size_t i = 0; i < n; ++i)
     groundedWheels += vehicle_->getWheelInfo(static_cast<int>(i)).m_raycastInfo.m_isInContact;

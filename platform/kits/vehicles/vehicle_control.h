@@ -116,7 +116,21 @@ class VehicleControl : public Behaviour {
   bool Build(btRigidBody* chassis);
   void Release();
   void ReadInputs();
+  // One step of driving, in its stages.
+  struct Pedals {
+    float drive = 0;  // -1 .. 1: the drive asked for (0 while the pedal brakes)
+    float brake = 0;  // 0 .. 1: the brake pedal, or the drive pedal against the roll
+  };
   void Drive(float dt, Rigidbody& rb);
+  Pedals ApplyPedals(float v);
+  float Ratio() const;
+  float RpmAt(float v, float ratio) const;
+  void ShiftGears(float dt, float v);
+  float DriveForce(float drive) const;
+  bool Driven(size_t wheel) const;
+  void TurnWheels(float dt);
+  void SetWheels(float dt, float v, const Pedals& pedals, float force, const Rigidbody& rb);
+  void BodyForces(Rigidbody& rb, float drive);
   void ShowBrakeLights(bool on);
 
   std::vector<Wheel> wheelData_;
