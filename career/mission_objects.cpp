@@ -11,6 +11,7 @@
 #include "platform/kits/controllers/player_cameras.h"
 #include "platform/kits/effects/fire_effect.h"
 #include "platform/physics/physics.h"
+#include "platform/ui/layout.h"
 
 namespace {
 void Show(const Ref<GameObject>& o, bool on) {
@@ -109,6 +110,11 @@ void PointOnWorldf::Update() {
   number.transform().SetParent(&Canvas->transform(), false);
   number.transform().SetLocalPosition(
       {p.x - static_cast<float>(Screen::width() / 2), p.y - static_cast<float>(Screen::height() / 2), 0});
+  // Our UI places by rectangle: centre the number's rectangle on the hit point too.
+  if (UiRect* r = number.GetComponent<UiRect>(); r && Screen::width() > 0 && Screen::height() > 0) {
+    r->x = p.x / static_cast<float>(Screen::width()) - r->w / 2;
+    r->y = p.y / static_cast<float>(Screen::height()) - r->h / 2;
+  }
   if (Text* t = number.GetComponentInChildren<Text>(true)) t->text = fmt::format("{:g}", std::abs(fire->extinguishedFigure()));
   number.SetActive(true);
   Destroy(&number, 1);

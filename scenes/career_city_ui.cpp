@@ -132,6 +132,21 @@ void BuildCareerUi(Runtime& rt, CareerGamePlayManager& manager, Player_Handler& 
     points.floatingText.push_back(Ref(&t));
   }
 
+  // Numbers where the hose hits the fire: each one a small text placed at the hit point.
+  GameObject& hits = Place(rt, "HitPoints", &canvas, UiRect(0, 0, 1, 1));
+  auto& hitNumbers = hits.AddComponent<PointOnWorldf>();
+  static const PrefabRef hitNumber = MakePrefab("HitPoint", [](GameObject& o) {
+    o.AddComponent<UiRect>() = UiRect(0, 0, 0.08f, 0.06f);
+    Text& t = o.AddComponent<Text>();
+    t.fontSize = 22;
+    t.color = Color(1, 1, 1, 1);
+    t.alignment = TextAnchor::MiddleCenter;
+  });
+  GameObject& hitTemplate = Instantiate(hitNumber, {}, Quaternion{}, &hits.transform());
+  hitTemplate.SetActive(false);
+  hitNumbers.Canvas = Ref(&hits);
+  hitNumbers.Hitpoint_Canvas = Ref(&hitTemplate);
+
   // ---- The briefing ----
   GameObject& statementObject = Place(rt, "MissionStatement", &canvas, UiRect(0, 0, 1, 1));
   auto& statement = statementObject.AddComponent<Statement>();
