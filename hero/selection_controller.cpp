@@ -315,6 +315,8 @@ void SelectionController::Unlocked(int category, int i) {
   profile::OwnCosmetic(Prefix(category), i);
   ShowPrice(PriceOf(category, 0));
   if (category == kSkins) PutSkin(i);
+  // Owned now, by coins or by video: nothing is left to unlock.
+  Show(rewardedVideoBtn, false);
 }
 
 void SelectionController::closeBuyPanel() {

@@ -56,6 +56,7 @@ TEST_P(HeroBuyTest, ASkinCostsExactlyItsPrice) {
     EXPECT_EQ(screen.coinsText->text, std::to_string(GetParam().coins - 500));
     EXPECT_TRUE(Active(screen.selectBtn));
     EXPECT_FALSE(Active(screen.buyPanel));
+    EXPECT_FALSE(Active(screen.rewardedVideoBtn));
     // Owned now: a second press charges nothing.
     screen.buyButton();
     EXPECT_EQ(Prefs::GetInt(keys::Coins), GetParam().coins - 500);
@@ -65,6 +66,7 @@ TEST_P(HeroBuyTest, ASkinCostsExactlyItsPrice) {
     EXPECT_EQ(message.text, "NOT ENOUGH COINS!!!");
     EXPECT_EQ(message.color, Color(1, 0, 0, 1));
     EXPECT_TRUE(Active(screen.buyPanel));
+    EXPECT_TRUE(Active(screen.rewardedVideoBtn));
   }
   EXPECT_TRUE(LogContains("cost500coins" + std::to_string(GetParam().coins)));
 }
