@@ -128,14 +128,14 @@ void SelectionController::Start() {
   Time::SetTimeScale(1);
   ShowPrice(PriceOf(kSkins, checkPlayerSkinCost));
   skinIndex = glassesIndex = hatIndex = 0;
-  if (!selectedCheck) changePlayerTexture(0);
   profile::SeedCosmeticPrices(playerTexturesCost, playerGlassesCost, playerHatCost);
-  if (selectedCheck) {
-    setPlayerTexture();
-    setPlayerGlasses();
-    setPlayerHats();
-    selectedCheck = false;
-  }
+  // The screen opens on the look the hero wears in play, not on skin 0: a visit that only
+  // looks and goes back must not drop it. A new run starts from item 0 all the same.
+  setPlayerTexture();
+  setPlayerGlasses();
+  setPlayerHats();
+  changePlayerTexture(skinIndex);
+  selectedCheck = false;
 }
 
 // ---- Categories ----
@@ -315,6 +315,8 @@ void SelectionController::Unlocked(int category, int i) {
   profile::OwnCosmetic(Prefix(category), i);
   ShowPrice(PriceOf(category, 0));
   if (category == kSkins) PutSkin(i);
+  // Owned now, by coins or by video: nothing is left to unlock.
+  Show(rewardedVideoBtn, false);
 }
 
 void SelectionController::closeBuyPanel() {

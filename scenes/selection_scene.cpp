@@ -210,6 +210,8 @@ void BuildHeroScreen(Runtime& rt, GameObject& half, GameObject& loading, Load_Sc
 
   screen.playerTexturesPrizeText =
       Ref(&Label(rt, "PriceText", &canvas, UiRect(0.72f, 0.3f, 0.2f, 0.07f), "0", 24));
+  // Prices are in coins: the coin icon stands beside the figure.
+  Label(rt, "PriceCoinsIcon", &canvas, UiRect(0.74f, 0.3f, 0.04f, 0.07f), "Coins");
   GameObject& buy = Panel(rt, "BuyPanel", &canvas, UiRect(0.7f, 0.16f, 0.26f, 0.13f), false);
   MethodButton(rt, "BuyButton", &buy, UiRect(0.05f, 0.1f, 0.55f, 0.8f), "Buy", screen, "buyButton");
   MethodButton(rt, "CloseBuyButton", &buy, UiRect(0.65f, 0.1f, 0.3f, 0.8f), "X", screen,

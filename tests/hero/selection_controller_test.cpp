@@ -56,6 +56,7 @@ TEST_P(HeroBuyTest, ASkinCostsExactlyItsPrice) {
     EXPECT_EQ(screen.coinsText->text, std::to_string(GetParam().coins - 500));
     EXPECT_TRUE(Active(screen.selectBtn));
     EXPECT_FALSE(Active(screen.buyPanel));
+    EXPECT_FALSE(Active(screen.rewardedVideoBtn));
     // Owned now: a second press charges nothing.
     screen.buyButton();
     EXPECT_EQ(Prefs::GetInt(keys::Coins), GetParam().coins - 500);
@@ -65,6 +66,7 @@ TEST_P(HeroBuyTest, ASkinCostsExactlyItsPrice) {
     EXPECT_EQ(message.text, "NOT ENOUGH COINS!!!");
     EXPECT_EQ(message.color, Color(1, 0, 0, 1));
     EXPECT_TRUE(Active(screen.buyPanel));
+    EXPECT_TRUE(Active(screen.rewardedVideoBtn));
   }
   EXPECT_TRUE(LogContains("cost500coins" + std::to_string(GetParam().coins)));
 }
@@ -145,7 +147,7 @@ TEST_F(HeroTest, ItemButtonsTakeTheirPoseAndTheCameraGlidesToTheCategoryView) {
   EXPECT_LT(Quaternion::Angle(cam.localRotation(), Quaternion::Euler(screen.rot[SC::kMasks])), 0.1f);
 }
 
-TEST_F(HeroTest, AConfirmedLookComesBackByTheEquippedLookRuleAndOnlyOnce) {
+TEST_F(HeroTest, TheScreenOpensOnTheEquippedLookByTheEquippedLookRule) {
   SC& screen = OpenHeroScreen();
   Prefs::SetInt(keys::Players(2), 2);
   Prefs::SetInt(keys::PlayersHats(3), 3);
@@ -168,9 +170,22 @@ TEST_F(HeroTest, AConfirmedLookComesBackByTheEquippedLookRuleAndOnlyOnce) {
   EXPECT_EQ(again.hatIndex, 3);
   EXPECT_FALSE(SC::selectedCheck.get());
 
-  // Without a new confirmation the next visit starts from skin 0.
+  // Looking in again without a new confirmation shows the same look, as owned.
+  SC& third = OpenHeroScreen();
+  EXPECT_EQ(Skin(), "HeroSkin2");
+  EXPECT_EQ(third.skinIndex, 2);
+  EXPECT_EQ(SC::checkPlayerSkinCost.get(), 2);
+  EXPECT_TRUE(Active(third.hatList, 3));
+  EXPECT_EQ(PriceText(), "0");
+  EXPECT_TRUE(Active(third.selectBtn));
+  EXPECT_FALSE(Active(third.buyPanel));
+  EXPECT_FALSE(Active(third.rewardedVideoBtn));
+
+  // A reward equips a skin without the screen: the next opening shows it.
+  Prefs::SetInt(keys::Players(6), 6);
+  SC::checkPlayerSkinCost = 6;
   OpenHeroScreen();
-  EXPECT_EQ(Skin(), "HeroSkin0");
+  EXPECT_EQ(Skin(), "HeroSkin6");
 }
 
 struct ConfirmCase {
