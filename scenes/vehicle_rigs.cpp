@@ -4,6 +4,7 @@
 
 #include "platform/kits/sound/vehicle_sound.h"
 #include "platform/kits/sound/weapon_sound.h"
+#include "platform/kits/traffic/traffic_obstacle.h"
 #include "platform/kits/weapons/helicopter_controller.h"
 #include "platform/kits/weapons/look_around.h"
 #include "platform/kits/weapons/tank_controller.h"
@@ -146,6 +147,10 @@ TankRig BuildTank(Runtime& rt, Vector3 at, Quaternion rotation) {
   auto& top = tank.AddComponent<BoxCollider>();
   top.center = {0, 1.85f, -0.3f};
   top.size = {2.2f, 0.7f, 2.6f};
+  // Traffic stops behind it and goes round it when it is left standing in a lane.
+  auto& inTheWay = tank.AddComponent<TrafficObstacle>();
+  inTheWay.radius = 3.1f;
+  inTheWay.person = false;
   auto& tracks = tank.AddComponent<TankController>();
   auto& tankSound = tank.AddComponent<VehicleSound>();
   tankSound.engineClip = "TankEngine";
@@ -197,6 +202,10 @@ HelicopterRig BuildHelicopter(Runtime& rt, Vector3 at, Quaternion rotation) {
   auto& cabin = heli.AddComponent<BoxCollider>();
   cabin.center = {0, 1.3f, 0};
   cabin.size = {2.0f, 2.6f, 4.4f};
+  // On the road it is in the traffic's way too (the look ahead leaves it alone once aloft).
+  auto& inTheWay = heli.AddComponent<TrafficObstacle>();
+  inTheWay.radius = 2.2f;
+  inTheWay.person = false;
   auto& pilot = heli.AddComponent<HelicopterController>();
   auto& rotorSound = heli.AddComponent<VehicleSound>();
   rotorSound.engineClip = "Helicopter";

@@ -141,6 +141,7 @@ TEST_F(TrafficTest, ACarBrakesSmoothlyBehindAStoppedCarAndStopsAtTheStandstillGa
   TrafficVehicleAI& parked = Car(a, b, 2, 80);
   parked.vehicleStatus = VehicleStatus::EmptyOff;  // stands where it is
   TrafficVehicleAI& car = Car(a, b, 2, 0, 12);
+  car.passAfter = -1;  // stays behind it
   float minGap = 1e9f, hardest = 0, lastSpeed = car.controller()->speed;
   bool braked = false;
   for (int i = 0; i < 60 * 14; ++i) {
@@ -253,12 +254,14 @@ TEST_F(TrafficTest, ACarRecoversBackToItsLaneAndBacksOutOfAJam) {
   StepSeconds(9);
   EXPECT_LT(OffLane(lost.transform().position(), a.transform().position(), b.transform().position(), 2), 0.5f);
 
-  // Stuck nose to tail behind a car that never moves: it backs up, then tries again.
+  // Stuck nose to tail behind a car that never moves, the other lane blocked too: it backs
+  // up, then tries again.
   TrafficNode& c = Node("C", {100, 0, 0});
   TrafficNode& d = Node("D", {100, 0, 200});
   c.LinkTo(d);
   TrafficVehicleAI& wreck = Car(c, d, 2, 30);
   wreck.vehicleStatus = VehicleStatus::EmptyOff;
+  Car(d, c, 2, 170).vehicleStatus = VehicleStatus::EmptyOff;
   TrafficVehicleAI& stuck = Car(c, d, 2, 20);
   bool reversed = false;
   for (int i = 0; i < 60 * 16; ++i) {
@@ -267,6 +270,89 @@ TEST_F(TrafficTest, ACarRecoversBackToItsLaneAndBacksOutOfAJam) {
     ASSERT_GT(wreck.transform().position().z - stuck.transform().position().z, 4.4f);
   }
   EXPECT_TRUE(reversed);
+}
+
+// Whether two flat boxes (centre, forward, half width, half length) overlap.
+bool Overlap(const Transform& p, float pw, float pl, const Transform& q, float qw, float ql) {
+  const auto axes = [](const Transform& t) {
+    Vector3 f = t.forward();
+    f.y = 0;
+    f = f.normalized();
+    return std::pair<Vector3, Vector3>{f, {f.z, 0, -f.x}};
+  };
+  const auto [pf, pr] = axes(p);
+  const auto [qf, qr] = axes(q);
+  Vector3 d = q.position() - p.position();
+  d.y = 0;
+  for (const Vector3& ax : {pf, pr, qf, qr}) {
+    const float rp = pl * std::fabs(Vector3::Dot(pf, ax)) + pw * std::fabs(Vector3::Dot(pr, ax));
+    const float rq = ql * std::fabs(Vector3::Dot(qf, ax)) + qw * std::fabs(Vector3::Dot(qr, ax));
+    if (std::fabs(Vector3::Dot(d, ax)) > rp + rq) return false;
+  }
+  return true;
+}
+
+// A vehicle left standing in the lane (a parked car, a tank dropped by the hero): the car
+// stops behind it, waits, goes round it once no one comes the other way and keeps its
+// lane again, never touching it.
+TEST_F(TrafficTest, ACarGoesRoundAVehicleStandingInItsLaneWithoutTouchingIt) {
+  struct Case {
+    const char* what;
+    bool tank;      // an obstacle box (else a parked traffic car)
+    bool oncoming;  // a car comes the other way as it gets there
+  } cases[] = {{"parked car", false, false}, {"tank", true, false}, {"tank, a car coming", true, true}};
+  float x = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    x += 100;
+    TrafficNode& a = Node("A", {x, 0, 0});
+    TrafficNode& b = Node("B", {x, 0, 300});
+    a.LinkTo(b);
+    Transform* still = nullptr;
+    float stillW = 1, stillL = 2.2f;
+    if (c.tank) {
+      GameObject& tank = MakeObject("Tank");
+      tank.transform().SetPositionAndRotation({x + 2, 0, 60}, Quaternion::Euler(0, 10, 0));
+      auto& box = tank.AddComponent<BoxCollider>();
+      box.size = {3, 2, 3};
+      auto& body = tank.AddComponent<TrafficObstacle>();
+      body.radius = 1.5f;
+      body.person = false;
+      still = &tank.transform();
+      stillW = stillL = 1.5f;
+    } else {
+      TrafficVehicleAI& parked = Car(a, b, 2, 60);
+      parked.vehicleStatus = VehicleStatus::EmptyOff;
+      still = &parked.transform();
+    }
+    TrafficVehicleAI& car = Car(a, b, 2, 0, 10);
+    TrafficVehicleAI* other = c.oncoming ? &Car(b, a, 2, 130, 12) : nullptr;
+    float passedAt = -1, stoppedAt = -1, stoppedGap = 1e9f;
+    bool stopped = false;
+    for (int i = 0; i < 60 * 30; ++i) {
+      StepFrames(1);
+      const Transform& t = car.transform();
+      ASSERT_FALSE(Overlap(t, car.halfWidth, car.halfLength, *still, stillW, stillL)) << "at " << i / 60.0f << " s";
+      if (other) {
+        ASSERT_FALSE(Overlap(t, car.halfWidth, car.halfLength, other->transform(), other->halfWidth, other->halfLength))
+            << "at " << i / 60.0f << " s";
+      }
+      if (!stopped && car.controller()->speed < 0.05f && t.position().z > 40) {
+        stopped = true;
+        stoppedAt = i / 60.0f;
+        stoppedGap = still->position().z - t.position().z - car.halfLength - stillL;
+      }
+      if (passedAt < 0 && t.position().z > still->position().z + 8) passedAt = i / 60.0f;
+    }
+    EXPECT_TRUE(stopped) << "went round without stopping first";
+    EXPECT_NEAR(stoppedGap, car.standstillDistance, 1.0f);
+    EXPECT_GT(passedAt, 0.0f) << "never got past";
+    EXPECT_LT(passedAt - stoppedAt, 14.0f) << "took too long to get past";
+    EXPECT_EQ(car.passing, 0);
+    EXPECT_LT(OffLane(car.transform().position(), a.transform().position(), b.transform().position(), 2), 0.5f)
+        << "did not come back to its lane";
+    EXPECT_GT(car.speed, 5.0f);
+  }
 }
 
 TEST_F(TrafficTest, ACarWhoseRoadIsTakenAwayStopsWhereItIs) {

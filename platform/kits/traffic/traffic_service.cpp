@@ -48,6 +48,7 @@ void TrafficService::Rebuild() {
     e.radius = c->halfWidth;
     e.halfLength = c->halfLength;
     e.car = static_cast<int>(i);
+    e.parked = c->vehicleStatus != VehicleStatus::AI;
     entries_.push_back(e);
   }
   for (TrafficObstacle* o : obstacles_) {
@@ -59,6 +60,7 @@ void TrafficService::Rebuild() {
     e.halfLength = o->radius;
     e.person = o->person;
     e.scary = o->scary;
+    e.parked = !o->person;
     entries_.push_back(e);
   }
   // Counting sort into buckets.

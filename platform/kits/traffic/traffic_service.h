@@ -26,6 +26,7 @@ class TrafficService : public FrameService {
     int car = -1;          // index in cars(), or -1 for an obstacle
     bool person = false;
     bool scary = false;  // people step away from it
+    bool parked = false;  // a vehicle no traffic driver moves: cars may go round it
   };
   static constexpr float kCell = 16.0f;
   static constexpr int kBuckets = 4096;  // a 1 km square of cells without sharing

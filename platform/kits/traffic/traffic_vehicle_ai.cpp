@@ -22,6 +22,8 @@ void TrafficVehicleAI::Bind(MethodTable<TrafficVehicleAI>& m) {
   m.Field("lookAhead", &TrafficVehicleAI::lookAhead);
   m.Field("sensorRange", &TrafficVehicleAI::sensorRange);
   m.Field("recoverAfter", &TrafficVehicleAI::recoverAfter);
+  m.Field("passAfter", &TrafficVehicleAI::passAfter);
+  m.Field("passing", &TrafficVehicleAI::passing);
   m.Field("speed", &TrafficVehicleAI::speed);
   m.Field("targetSpeed", &TrafficVehicleAI::targetSpeed);
   m.Field("gap", &TrafficVehicleAI::gap);
@@ -149,6 +151,7 @@ void TrafficVehicleAI::Drive(float dt, const TrafficService& traffic) {
 
   Leader leader = SweepAhead(traffic, pos, fwd);
   YieldAtJunction(traffic, pos, fwd, lane, leader);
+  if (Pass(dt, traffic, car, pos, lane, leader)) return;
   gap = leader.gap;
 
   // ---- Intelligent Driver Model ----
@@ -235,6 +238,8 @@ TrafficVehicleAI::Leader TrafficVehicleAI::SweepAhead(const TrafficService& traf
   const TrafficVehicleAI* self = this;
   traffic.ForEachNear(center, sensorRange * 0.5f + 3.0f, [&](const TrafficService::Entry& e) {
     if (e.car >= 0 && traffic.cars()[e.car] == self) return;
+    // The vehicle being gone round is watched by the pass itself.
+    if (passing && e.parked && IsPassed(e.position)) return;
     // The hero flying over the street is no one in the way.
     if (std::fabs(e.position.y - pos.y) > kHeadroom) return;
     const Vector3 d = Flat(e.position - pos);
@@ -250,8 +255,123 @@ TrafficVehicleAI::Leader TrafficVehicleAI::SweepAhead(const TrafficService& traf
     leader.speed = e.car >= 0 ? std::max(0.0f, e.speed * Vector3::Dot(e.forward, fwd)) : 0.0f;
     leader.person = e.car < 0;
     leader.car = e.car >= 0;
+    leader.parked = e.parked;
+    leader.position = e.position;
+    leader.radius = e.radius;
+    leader.halfLength = e.car >= 0 ? e.halfLength : e.radius;
   });
   return leader;
+}
+
+bool TrafficVehicleAI::IsPassed(Vector3 at) const { return Flat(at - passed_).sqrMagnitude() < 0.75f * 0.75f; }
+
+bool TrafficVehicleAI::WayRoundIsClear(const TrafficService& traffic, Vector3 a, Vector3 dir, float offset) const {
+  const Vector3 pos = transform().position();
+  const float from = Vector3::Dot(Flat(pos - a), dir) - halfLength - 6;
+  const float to = Vector3::Dot(Flat(passed_ - a), dir) + passedHalfLength_ + halfLength + 12;
+  constexpr float kOncomingSeconds = 5;  // a car coming the other way must be this far off
+  const float reach = std::max(to - from, 1.0f) * 0.5f + 60;
+  const Vector3 center = a + dir * ((from + to) * 0.5f);
+  const TrafficVehicleAI* self = this;
+  bool clear = true;
+  traffic.ForEachNear(center, reach, [&](const TrafficService::Entry& e) {
+    if (!clear || (e.car >= 0 && traffic.cars()[e.car] == self)) return;
+    if (e.parked && IsPassed(e.position)) return;
+    if (std::fabs(e.position.y - pos.y) > kHeadroom) return;
+    if (std::fabs(RightOf(e.position, a, dir) - offset) > halfWidth + e.radius + 0.5f) return;
+    const float along = Vector3::Dot(Flat(e.position - a), dir);
+    const float coming = e.car >= 0 ? std::max(0.0f, -e.speed * Vector3::Dot(Flat(e.forward), dir)) : 0.0f;
+    const float length = e.car >= 0 ? e.halfLength : e.radius;
+    if (along + length < from || along - length > to + coming * kOncomingSeconds) return;
+    clear = false;
+  });
+  return clear;
+}
+
+bool TrafficVehicleAI::Pass(float dt, const TrafficService& traffic, TrafficVehicleController& car, Vector3 pos,
+                            const Lane& lane, Leader& leader) {
+  // ---- Going round a vehicle left standing in the lane ----
+  if (!lane.from || !lane.to) {
+    waitSeconds_ = 0;
+    return false;
+  }
+  const Vector3 a = lane.from->transform().position();
+  const Vector3 dir = Flat(lane.to->transform().position() - a).normalized();
+  const auto endPass = [&] {
+    passing = 0;
+    laneOffset = homeOffset_;
+    lookAhead = homeLookAhead_;
+  };
+  if (passing == 0) {
+    const bool standing = leader.parked && leader.speed < 0.3f && leader.gap >= 0 &&
+                          leader.gap < standstillDistance + 0.5f && speed < 0.3f;
+    if (!standing || passAfter < 0) {
+      waitSeconds_ = 0;
+      return false;
+    }
+    waitSeconds_ += dt;
+    if (waitSeconds_ < passAfter) return false;
+    // Round its left, the side the other lane lies on, with room between.
+    passed_ = leader.position;
+    passedRadius_ = leader.radius;
+    passedHalfLength_ = leader.halfLength;
+    const float offset = RightOf(leader.position, a, dir) - (leader.radius + halfWidth + 0.8f);
+    if (!WayRoundIsClear(traffic, a, dir, offset)) return false;  // wait for the way to clear
+    homeOffset_ = laneOffset;
+    homeLookAhead_ = lookAhead;
+    passOffset_ = offset;
+    passFrom_ = lane.from;
+    waitSeconds_ = 0;
+    blockedSeconds = 0;
+    passing = 1;
+  }
+  if (lane.from != passFrom_) {  // the leg ended under us: back to the lane's own line
+    endPass();
+    return false;
+  }
+  const float behind = Vector3::Dot(Flat(passed_ - pos), dir) - halfLength - passedHalfLength_;
+  if (passing == 1) {
+    // Nose to tail there is no room to pull out: back off first, unless someone is behind.
+    constexpr float kRoom = 8.0f;
+    bool backClear = true;
+    const Vector3 fwd = Flat(transform().forward()).normalized();
+    const TrafficVehicleAI* self = this;
+    traffic.ForEachNear(pos - fwd * (halfLength + 1.5f), 4, [&](const TrafficService::Entry& e) {
+      if (e.car >= 0 && traffic.cars()[e.car] == self) return;
+      if (std::fabs(e.position.y - pos.y) > kHeadroom) return;
+      const Vector3 d = Flat(e.position - pos);
+      const float back = -Vector3::Dot(d, fwd) - halfLength - (e.car >= 0 ? e.halfLength : e.radius);
+      if (back < 1.5f && back > -halfLength && std::fabs(RightOf(e.position, pos, fwd)) < halfWidth + e.radius + 0.3f)
+        backClear = false;
+    });
+    if (behind < kRoom && backClear) {
+      car.throttleInput = -0.5f;
+      car.brakeInput = 0;
+      car.steerInput = 0;
+      braking = false;
+      car.Drive(dt);
+      speed = car.speed;
+      return true;
+    }
+    passing = 2;
+    laneOffset = passOffset_;
+    lookAhead = std::min(homeLookAhead_, 3.0f);
+  }
+  // Beside it: never into it. Short of the room across, it holds behind it.
+  const float across = std::fabs(RightOf(pos, a, dir) - RightOf(passed_, a, dir));
+  if (across < halfWidth + passedRadius_ + 0.1f && behind > -(halfLength + passedHalfLength_)) {
+    // Pulling out it may come closer than the standstill gap, never nearer than half a metre.
+    const float g = std::max(behind + standstillDistance - 0.5f, 0.0f);
+    if (leader.gap < 0 || g < leader.gap) {
+      leader.gap = g;
+      leader.speed = 0;
+      leader.car = true;
+      leader.person = false;
+    }
+  }
+  // Past it by a car's length: back to its own lane.
+  if (Vector3::Dot(Flat(pos - passed_), dir) > halfLength + passedHalfLength_ + 3) endPass();
+  return false;
 }
 
 void TrafficVehicleAI::YieldAtJunction(const TrafficService& traffic, Vector3 pos, Vector3 fwd,
@@ -287,7 +407,7 @@ void TrafficVehicleAI::YieldAtJunction(const TrafficService& traffic, Vector3 po
   if (leader.gap < 0 || stopLine < leader.gap) {
     leader.gap = stopLine;
     leader.speed = 0;
-    leader.person = leader.car = false;  // no reason to back up: it will be gone
+    leader.person = leader.car = leader.parked = false;  // no reason to back up: it will be gone
   }
 }
 

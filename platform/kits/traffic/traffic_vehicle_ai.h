@@ -5,7 +5,9 @@
 // the Intelligent Driver Model: free road toward the desired speed (lowered in brake zones
 // and before sharp turns), smooth braking behind a slower car, and a stop at a standstill
 // gap behind a stopped car, a pedestrian or the hero. A car stuck behind another stopped car
-// for a while backs up a little and tries again.
+// for a while backs up a little and tries again. A vehicle left standing in the lane (parked,
+// abandoned, the hero's) is gone round: the car waits behind it a moment, backs off to room
+// enough, moves over to the free side once no one comes, and keeps its lane again past it.
 #include <functional>
 #include <string>
 
@@ -37,6 +39,7 @@ class TrafficVehicleAI : public Behaviour {
   float sensorRange = 50;         // how far ahead it looks for cars and people, m
   float halfLength = 2.2f, halfWidth = 1.0f;
   float recoverAfter = 6;         // seconds stuck behind a stopped car before backing up
+  float passAfter = 2;            // seconds behind a standing vehicle before going round it (< 0: never)
   // Called when a car the player drives takes money (the game's rule; see the city).
   std::function<void(TrafficVehicleAI&, Collider&)> onMoney;
 
@@ -51,6 +54,7 @@ class TrafficVehicleAI : public Behaviour {
   float recoverSeconds = 0;  // > 0 while backing up
   int nodesPassed = 0;
   bool forward = true;       // travelling along next links
+  int passing = 0;           // going round a standing vehicle: 1 backing off, 2 beside it
   float laneOffset = 0;      // right of the travel direction, m
 
   static void Bind(MethodTable<TrafficVehicleAI>& m);
@@ -72,6 +76,9 @@ class TrafficVehicleAI : public Behaviour {
     float gap = -1;    // m to what is ahead in the lane (-1: nothing)
     float speed = 0;   // its speed along the lane
     bool person = false, car = false;
+    bool parked = false;       // a vehicle no traffic driver moves
+    Vector3 position;          // its centre
+    float radius = 0, halfLength = 0;
   };
   struct Lane {
     float steer = 0;        // -1 .. 1 toward the steering point
@@ -81,9 +88,14 @@ class TrafficVehicleAI : public Behaviour {
   };
   Lane FollowLane(const TrafficVehicleController& car, Vector3 pos, Vector3 fwd);
   Leader SweepAhead(const class TrafficService& traffic, Vector3 pos, Vector3 fwd) const;
+  bool IsPassed(Vector3 at) const;
   void YieldAtJunction(const class TrafficService& traffic, Vector3 pos, Vector3 fwd, const Lane& lane,
                        Leader& leader) const;
   float FollowingAccel(const TrafficVehicleController& car, float v, const Leader& leader) const;
+  // Going round a standing vehicle; true when it drove the step itself.
+  bool Pass(float dt, const class TrafficService& traffic, TrafficVehicleController& car, Vector3 pos,
+            const Lane& lane, Leader& leader);
+  bool WayRoundIsClear(const class TrafficService& traffic, Vector3 a, Vector3 dir, float offset) const;
   bool Recover(float dt, TrafficVehicleController& car, float steer, const Leader& leader);
   void SetPedals(TrafficVehicleController& car, float accel, float v, bool held);
   Vector3 LanePoint(const TrafficNode& node, const TrafficNode* toward) const;
@@ -92,4 +104,9 @@ class TrafficVehicleAI : public Behaviour {
   Ref<TrafficNode> after_;  // the node after nextNode, chosen ahead (for the turn)
   bool begun_ = false;
   int slot_ = -1;
+  // The vehicle gone round and the lane kept before.
+  Vector3 passed_;
+  float passedRadius_ = 0, passedHalfLength_ = 0;
+  float homeOffset_ = 0, homeLookAhead_ = 0, waitSeconds_ = 0, passOffset_ = 0;
+  const TrafficNode* passFrom_ = nullptr;
 };
