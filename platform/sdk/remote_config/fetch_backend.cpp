@@ -10,7 +10,6 @@
 #include <cstring>
 #include <string>
 
-#include "platform/sdk/remote_config/remote_config_document.h"
 
 RemoteFetchOutcome HttpRemoteConfigBackend::Fetch(StopToken stop) {
   RemoteFetchOutcome out;
@@ -51,14 +50,7 @@ RemoteFetchOutcome HttpRemoteConfigBackend::Fetch(StopToken stop) {
     out.error =
         "the response is larger than " + std::to_string(limits_.maxBodyBytes) + " bytes; refused";
   } else {
-    RemoteConfigDocument doc = ParseRemoteConfigDocument(body);
-    if (!doc.ok) {
-      out.error = doc.error;
-      return out;
-    }
-    out.ok = true;
-    out.values = std::move(doc.values);
-    out.skipped = std::move(doc.skipped);
+    out = OutcomeOfDocument(body);
   }
   return out;
 }

@@ -14,7 +14,6 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/sdk/remote_config/remote_config_document.h"
 
 namespace {
 
@@ -158,14 +157,7 @@ RemoteFetchOutcome HttpRemoteConfigBackend::Fetch(StopToken stop) {
   } else if (!result) {
     out.error = DescribeError(result.error(), limits_);
   } else {
-    RemoteConfigDocument doc = ParseRemoteConfigDocument(body);
-    if (!doc.ok) {
-      out.error = doc.error;
-      return out;
-    }
-    out.ok = true;
-    out.values = std::move(doc.values);
-    out.skipped = std::move(doc.skipped);
+    out = OutcomeOfDocument(body);
   }
   return out;
 }

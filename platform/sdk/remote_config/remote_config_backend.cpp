@@ -28,6 +28,19 @@ RemoteFetchOutcome OfflineRemoteConfigBackend::Fetch(StopToken) {
   return out;
 }
 
+RemoteFetchOutcome OutcomeOfDocument(const std::string& text, const std::string& where) {
+  RemoteFetchOutcome out;
+  RemoteConfigDocument doc = ParseRemoteConfigDocument(text);
+  if (!doc.ok) {
+    out.error = where.empty() ? doc.error : where + ": " + doc.error;
+    return out;
+  }
+  out.ok = true;
+  out.values = std::move(doc.values);
+  out.skipped = std::move(doc.skipped);
+  return out;
+}
+
 FileRemoteConfigBackend::FileRemoteConfigBackend(std::string path, RemoteConfigLimits limits)
     : path_(std::move(path)), limits_(limits) {}
 
@@ -39,15 +52,7 @@ RemoteFetchOutcome FileRemoteConfigBackend::Fetch(StopToken) {
     out.error = file.error;
     return out;
   }
-  RemoteConfigDocument doc = ParseRemoteConfigDocument(file.text);
-  if (!doc.ok) {
-    out.error = path_ + ": " + doc.error;
-    return out;
-  }
-  out.ok = true;
-  out.values = std::move(doc.values);
-  out.skipped = std::move(doc.skipped);
-  return out;
+  return OutcomeOfDocument(file.text, path_);
 }
 
 std::string BundledRemoteConfigPath() { return DataPath(kBundledRemoteConfig); }

@@ -25,6 +25,10 @@ struct RemoteConfigLimits {
   std::size_t maxBodyBytes = 1 << 20;
 };
 
+// A fetched document read into an outcome: its values, or why it was refused (after `where`
+// and ": " when a place is named).
+RemoteFetchOutcome OutcomeOfDocument(const std::string& text, const std::string& where = "");
+
 class RemoteConfigBackend {
  public:
   virtual ~RemoteConfigBackend() = default;
