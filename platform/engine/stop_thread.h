@@ -34,7 +34,7 @@ class StopThread {
  public:
   StopThread() = default;
   template <class F>
-  explicit StopThread(F&& f) : thread_(std::forward<F>(f), source_.token()) {}
+  explicit StopThread(F&& f) : source_(), thread_(std::forward<F>(f), source_.token()) {}
   StopThread(StopThread&&) noexcept = default;
   StopThread& operator=(StopThread&& o) noexcept {
     if (this != &o) {
