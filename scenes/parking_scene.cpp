@@ -135,11 +135,13 @@ void BuildParkingGameScene(Runtime& rt) {
   dialogs.skyboxList = {"SkyDay", "SkySunset", "SkyNight", "SkyRooftop"};
   dialogs.mainCamera = Ref(&eye);
 
+  // The clock keeps the top middle; the balances go below the top corners, where the banners sit.
   GameObject& top = Place(rt, "TopBar", &canvas, UiRect(0.02f, 0.9f, 0.96f, 0.08f));
-  Label(rt, "CoinsLabel", &top, UiRect(0.6f, 0, 0.1f, 1), "Coins");
-  dialogs.CoinText = Ref(&Label(rt, "CoinText", &top, UiRect(0.7f, 0, 0.1f, 1), "0", 20));
-  Label(rt, "GemsLabel", &top, UiRect(0.8f, 0, 0.1f, 1), "Gems");
-  dialogs.GemsText = Ref(&Label(rt, "GemsText", &top, UiRect(0.9f, 0, 0.1f, 1), "0", 20));
+  GameObject& balances = Place(rt, "Balances", &canvas, UiRect(0.62f, 0.855f, 0.36f, 0.06f));
+  Label(rt, "CoinsLabel", &balances, UiRect(0, 0, 0.25f, 1), "Coins");
+  dialogs.CoinText = Ref(&Label(rt, "CoinText", &balances, UiRect(0.25f, 0, 0.25f, 1), "0", 20));
+  Label(rt, "GemsLabel", &balances, UiRect(0.5f, 0, 0.25f, 1), "Gems");
+  dialogs.GemsText = Ref(&Label(rt, "GemsText", &balances, UiRect(0.75f, 0, 0.25f, 1), "0", 20));
   Text& clock = Label(rt, "timecounterText", &top, UiRect(0.4f, 0, 0.2f, 1), "00:00:00", 26);
 
   // The countdown.
