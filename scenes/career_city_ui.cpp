@@ -1,7 +1,7 @@
 // The career city's screen.
+#include "career/career_city_controls.h"
 #include "career/career_game_play_manager.h"
 #include "career/cash_reward_panels.h"
-#include "platform/animation/animator.h"
 #include "career/commercial_ad_delay.h"
 #include "career/custam_attacks.h"
 #include "career/mission_objects.h"
@@ -9,13 +9,16 @@
 #include "career/statement.h"
 #include "fight/axe_buttons.h"
 #include "fight/throw_controller.h"
+#include "platform/animation/animator.h"
 #include "platform/input/input.h"
+#include "platform/kits/controllers/flight_buttons.h"
 #include "scenes/career_content.h"
 #include "scenes/menu_widgets.h"
 #include "shell/profile_keys.h"
 
 namespace scenes {
 namespace {
+namespace city = career_city_controls;
 using namespace widgets;
 
 GameObject& TouchKey(Runtime& rt, const std::string& name, GameObject& parent, UiRect rect,
@@ -49,16 +52,16 @@ GameObject& HeroControls(Runtime& rt, GameObject& canvas, CareerGamePlayManager&
                          Player_Handler& handler, Custam_Attacks& attacks) {
   GameObject& controls = Place(rt, "CompleteUI", &canvas, UiRect(0, 0, 1, 1));
   manager.completeUI = Ref(&controls);
-  GameObject& stick = Place(rt, "PlayerJoystick", &controls, UiRect(0.03f, 0.05f, 0.2f, 0.32f));
+  GameObject& stick = Place(rt, city::PlayerJoystick, &controls, UiRect(0.03f, 0.05f, 0.2f, 0.32f));
   stick.AddComponent<Image>().sprite = "Joystick";
   stick.AddComponent<TouchJoystick>();
   manager.playerJoystick = Ref(&stick);
   const KeyRow keys[] = {
-      {"FlyButton", UiRect(0.86f, 0.3f, 0.11f, 0.14f), "Fly", "Fly"},
-      {"JumpButton", UiRect(0.86f, 0.05f, 0.11f, 0.14f), "Jump", "Jump/Up"},
-      {"DiveButton", UiRect(0.74f, 0.05f, 0.11f, 0.14f), "Dive", "Down"},
-      {"SprintButton", UiRect(0.74f, 0.3f, 0.11f, 0.14f), "Sprint", "Sprint"},
-      {"FireButton", UiRect(0.62f, 0.05f, 0.11f, 0.14f), "Hose", "Hose"},
+      {city::FlyButton, UiRect(0.86f, 0.3f, 0.11f, 0.14f), flight_buttons::Fly, "Fly"},
+      {city::JumpButton, UiRect(0.86f, 0.05f, 0.11f, 0.14f), flight_buttons::Jump, "Jump/Up"},
+      {city::DiveButton, UiRect(0.74f, 0.05f, 0.11f, 0.14f), flight_buttons::Dive, "Down"},
+      {city::SprintButton, UiRect(0.74f, 0.3f, 0.11f, 0.14f), city::Sprint, "Sprint"},
+      {city::FireButton, UiRect(0.62f, 0.05f, 0.11f, 0.14f), city::Hose, "Hose"},
   };
   GameObject* made[5];
   for (int i = 0; i < 5; ++i) made[i] = &TouchKey(rt, keys[i].name, controls, keys[i].rect, keys[i].button, keys[i].label);
@@ -127,7 +130,7 @@ void PauseAndRescue(Runtime& rt, GameObject& canvas, GameObject& controls, Caree
                     Player_Handler& handler) {
   Button& pause = MethodButton(rt, "PauseButton", &controls, UiRect(0.46f, 0.9f, 0.08f, 0.08f), "II", manager, "pauseButton");
   manager.pauseBtn = Ref(&pause.gameObject());
-  Button& rescue = MethodButton(rt, "RescueButton", &canvas, UiRect(0.42f, 0.2f, 0.16f, 0.1f), "Pick up", handler, "GetCharacter");
+  Button& rescue = MethodButton(rt, city::RescueButton, &canvas, UiRect(0.42f, 0.2f, 0.16f, 0.1f), "Pick up", handler, "GetCharacter");
   rescue.gameObject().SetActive(false);
   handler.rescueButton = Ref(&rescue.gameObject());
 }
@@ -196,14 +199,14 @@ void HitPoints(Runtime& rt, GameObject& canvas) {
 void Briefing(Runtime& rt, GameObject& canvas, const CareerContent& content) {
   GameObject& statementObject = Place(rt, "MissionStatement", &canvas, UiRect(0, 0, 1, 1));
   auto& statement = statementObject.AddComponent<Statement>();
-  GameObject& brief = Panel(rt, "StatementPanel", &canvas, UiRect(0.15f, 0.55f, 0.7f, 0.4f), false);
+  GameObject& brief = Panel(rt, city::StatementPanel, &canvas, UiRect(0.15f, 0.55f, 0.7f, 0.4f), false);
   statement.statementPanel = Ref(&brief);
   statement.levelnumber = Ref(&Label(rt, "MissionTitle", &brief, UiRect(0.05f, 0.78f, 0.9f, 0.18f), "MISSION", 26));
-  statement.missionbottom = Ref(&Label(rt, "MissionBottom", &brief, UiRect(0.05f, 0.3f, 0.9f, 0.45f), "", 18));
-  statement.missionhead = Ref(&Label(rt, "MissionHead", &brief, UiRect(0.05f, 0.3f, 0.9f, 0.45f), "", 18));
-  Button& startBottom = MethodButton(rt, "StartMissionButton", &brief, UiRect(0.35f, 0.04f, 0.3f, 0.2f), "Start",
+  statement.missionbottom = Ref(&Label(rt, city::MissionBottom, &brief, UiRect(0.05f, 0.3f, 0.9f, 0.45f), "", 18));
+  statement.missionhead = Ref(&Label(rt, city::MissionHead, &brief, UiRect(0.05f, 0.3f, 0.9f, 0.45f), "", 18));
+  Button& startBottom = MethodButton(rt, city::StartMissionButton, &brief, UiRect(0.35f, 0.04f, 0.3f, 0.2f), "Start",
                                      statement, "startMissionBottom");
-  Button& startHead = MethodButton(rt, "ContinueMissionButton", &brief, UiRect(0.35f, 0.04f, 0.3f, 0.2f), "Go",
+  Button& startHead = MethodButton(rt, city::ContinueMissionButton, &brief, UiRect(0.35f, 0.04f, 0.3f, 0.2f), "Go",
                                    statement, "startMissionHead");
   startBottom.gameObject().SetActive(false);
   startHead.gameObject().SetActive(false);
@@ -243,7 +246,7 @@ constexpr RewardRow kRewardRows[] = {
 
 // The won mission: the rewards, the claim offer (or no thanks), then the way on.
 void SuccessPanel(Runtime& rt, GameObject& canvas, CareerGamePlayManager& manager) {
-  GameObject& success = Modal(Panel(rt, "SuccessPanel", &canvas, UiRect(0.2f, 0.1f, 0.6f, 0.8f), false));
+  GameObject& success = Modal(Panel(rt, city::SuccessPanel, &canvas, UiRect(0.2f, 0.1f, 0.6f, 0.8f), false));
   Label(rt, "SuccessTitle", &success, UiRect(0.1f, 0.85f, 0.8f, 0.12f), "MISSION COMPLETE", 30);
   for (int i = 0; i < 7; ++i) {
     const float y = 0.74f - 0.075f * i;
@@ -270,7 +273,7 @@ void SuccessPanel(Runtime& rt, GameObject& canvas, CareerGamePlayManager& manage
 }
 
 void FailPanel(Runtime& rt, GameObject& canvas, CareerGamePlayManager& manager) {
-  GameObject& fail = Modal(Panel(rt, "FailPanel", &canvas, UiRect(0.3f, 0.25f, 0.4f, 0.5f), false));
+  GameObject& fail = Modal(Panel(rt, city::FailPanel, &canvas, UiRect(0.3f, 0.25f, 0.4f, 0.5f), false));
   Label(rt, "FailTitle", &fail, UiRect(0.1f, 0.65f, 0.8f, 0.25f), "MISSION FAILED", 30);
   MethodButtons(rt, fail, manager,
                 {{"FailRestartButton", UiRect(0.1f, 0.3f, 0.8f, 0.2f), "Retry", "restartButton"},
@@ -303,7 +306,7 @@ void LoadingPanel(Runtime& rt, GameObject& canvas, CareerGamePlayManager& manage
 void IdleAdBreak(Runtime& rt, GameObject& canvas, GameObject& controls) {
   GameObject& badge = Panel(rt, "AdBadge", &canvas, UiRect(0.45f, 0.78f, 0.1f, 0.08f), false, "AdBadge");
   Text& countdown = Label(rt, "AdCountdown", &badge, UiRect(0, 0, 1, 1), "5", 24);
-  GameObject& adBreak = Modal(Panel(rt, "AdBreakPanel", &canvas, UiRect(0.25f, 0.25f, 0.5f, 0.5f), false));
+  GameObject& adBreak = Modal(Panel(rt, city::AdBreakPanel, &canvas, UiRect(0.25f, 0.25f, 0.5f, 0.5f), false));
   Label(rt, "AdBreakTitle", &adBreak, UiRect(0.1f, 0.6f, 0.8f, 0.3f), "Take a break? Watch a video for 1000 coins", 20);
   GameObject& adBreakInner = Place(rt, "AdBreakBody", &adBreak, UiRect(0, 0, 1, 1));
   GameObject& delayObject = rt.CreateObject("CommercialAdDelay");
@@ -313,7 +316,7 @@ void IdleAdBreak(Runtime& rt, GameObject& canvas, GameObject& controls) {
   delay.adsPanel = Ref(&adBreakInner);
   delay.Control = Ref(&controls);
   MethodButton(rt, "WatchAdBreakButton", &adBreak, UiRect(0.1f, 0.1f, 0.45f, 0.25f), "Watch (+1000)", delay, "resumeGame");
-  Button& close = MethodButton(rt, "CloseAdBreakButton", &adBreak, UiRect(0.6f, 0.1f, 0.3f, 0.25f), "Close", delay, "cross");
+  Button& close = MethodButton(rt, city::CloseAdBreakButton, &adBreak, UiRect(0.6f, 0.1f, 0.3f, 0.25f), "Close", delay, "cross");
   ShowOnClick(close, adBreak, false);
 }
 

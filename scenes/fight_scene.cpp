@@ -8,6 +8,7 @@
 #include "fight/beu_panels_manager.h"
 #include "fight/beu_wave_system.h"
 #include "fight/enemy_shooting.h"
+#include "fight/fight_controls.h"
 #include "fight/fight_menu_buttons.h"
 #include "fight/projectile.h"
 #include "fight/ring_panels_manager.h"
@@ -19,11 +20,12 @@
 #include "platform/animation/animator.h"
 #include "platform/audio/audio.h"
 #include "platform/input/input.h"
+#include "platform/kits/combat/combat_controls.h"
 #include "platform/kits/combat/enemy_manager.h"
 #include "platform/kits/combat/fighter_pose.h"
 #include "platform/kits/combat/fighter_setup.h"
-#include "platform/kits/combat/slow_motion.h"
 #include "platform/kits/combat/screen_fader.h"
+#include "platform/kits/combat/slow_motion.h"
 #include "platform/kits/combat/ui_manager.h"
 #include "platform/kits/sound/background_music.h"
 #include "platform/kits/sound/fighter_sound.h"
@@ -41,6 +43,8 @@
 
 namespace scenes {
 namespace {
+namespace fight = fight_controls;
+namespace combat = combat_controls;
 using namespace widgets;
 
 constexpr int kSkins = keys::kSkinCount;
@@ -305,7 +309,7 @@ constexpr const char* kResultRows[][2] = {{"LevelProgressCoinsText", "Level prog
 // Menu 1, the result of a won level: the reward rows, the way on, and the videos' offers.
 void LevelCompleteMenu(MenuKit& m) {
   Runtime& rt = m.rt;
-  GameObject& complete = m.Menu("LevelComplete", true);
+  GameObject& complete = m.Menu(combat::LevelComplete, true);
   Label(rt, "LevelCompleteTitle", &complete, UiRect(0.1f, 0.82f, 0.8f, 0.15f), "LEVEL COMPLETE", 32);
   for (int i = 0; i < 5; ++i) {
     float y = 0.68f - 0.1f * i;
@@ -352,7 +356,7 @@ void BuildUi(GameObject& ui) {
   GameObject& fade = MenuFader(m);
   HudMenu(m, fade);
   LevelCompleteMenu(m);
-  TwoButtonMenu(m, "GameOver", "GAME OVER", {"GameOverRestartButton", {}, "Restart", "Restart"},
+  TwoButtonMenu(m, combat::GameOver, "GAME OVER", {"GameOverRestartButton", {}, "Restart", "Restart"},
                 {"GameOverHomeButton", {}, "Home", "Home"});
   HintMenu(m);
   TwoButtonMenu(m, "Pause", "PAUSED", {"ResumeButton", {}, "Resume", "Resume"},
@@ -380,7 +384,9 @@ void TouchControls(Runtime& rt, GameObject& canvas, BEU_PanelsManager& panels) {
   GameObject& stick = Place(rt, "Joystick", &touch, UiRect(0.03f, 0.05f, 0.2f, 0.32f));
   stick.AddComponent<Image>().sprite = "Joystick";
   stick.AddComponent<TouchJoystick>();
-  const char* buttons[][2] = {{"PunchButton", "Punch"}, {"KickButton", "Kick"}, {"JumpButton", "Jump"}};
+  const char* buttons[][2] = {{fight::PunchButton, combat::Punch},
+                              {fight::KickButton, combat::Kick},
+                              {fight::JumpButton, combat::Jump}};
   for (int i = 0; i < 3; ++i) {
     GameObject& b = Place(rt, buttons[i][0], &touch, UiRect(0.62f + 0.12f * i, 0.06f + 0.1f * (i % 2), 0.1f, 0.16f));
     b.AddComponent<Image>().sprite = "TouchButton";
@@ -414,7 +420,7 @@ void SkinPanel(Runtime& rt, GameObject& canvas, BEU_PanelsManager& panels, Ring_
     }
   }
   panels.PlayerTextureFillPanel = Ref(&panel);
-  Button& claim = MethodButton(rt, "ClaimSkinButton", &canvas, UiRect(0.4f, 0.08f, 0.2f, 0.1f), "Claim", panels, "ClaimSkin");
+  Button& claim = MethodButton(rt, fight::ClaimSkinButton, &canvas, UiRect(0.4f, 0.08f, 0.2f, 0.1f), "Claim", panels, "ClaimSkin");
   claim.gameObject().SetActive(false);
   panels.claimBtn = Ref(&claim.gameObject());
   GameObject& congrats = Modal(Panel(rt, "CongratsPanel", &canvas, UiRect(0.3f, 0.3f, 0.4f, 0.4f), false));
@@ -451,7 +457,7 @@ void MatchMaking(Runtime& rt, GameObject& canvas, UIFinder& finder, BEU_WaveSyst
     Label(rt, "OpponentPortraitName" + std::to_string(i), &p, UiRect(0, 0, 1, 0.2f), c.opponents[i].name, 24);
     waves.enemyPortraits.push_back(Ref(&p));
   }
-  Button& start = MethodButton(rt, "StartButton", &panel, UiRect(0.4f, 0.08f, 0.2f, 0.12f), "FIGHT", finder, "StartGame");
+  Button& start = MethodButton(rt, fight::StartButton, &panel, UiRect(0.4f, 0.08f, 0.2f, 0.12f), "FIGHT", finder, "StartGame");
   start.gameObject().SetActive(false);
   finder.startbtn = Ref(&start.gameObject());
   finder.matchMakingPanel = Ref(&panel);

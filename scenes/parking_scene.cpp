@@ -7,6 +7,7 @@
 #include "platform/audio/audio.h"
 #include "platform/input/input.h"
 #include "platform/kits/sound/vehicle_sound.h"
+#include "platform/kits/vehicles/driving_buttons.h"
 #include "platform/kits/vehicles/game_control.h"
 #include "platform/kits/vehicles/vehicle_camera.h"
 #include "platform/kits/vehicles/vehicle_control.h"
@@ -24,11 +25,14 @@
 #include "world/failsuccess.h"
 #include "world/level_handler.h"
 #include "world/parking_bay.h"
+#include "world/parking_controls.h"
 #include "world/rotate.h"
 #include "world/time_controller.h"
 
 namespace scenes {
 namespace {
+namespace parking = parking_controls;
+namespace pedals = driving_buttons;
 using namespace widgets;
 
 // Seconds per level, by level number mod 10 (level 10 and 20 read entry 0).
@@ -145,13 +149,15 @@ ParkingScreen ScreenCanvas(Runtime& rt, const GameConfig& config, GameObject& ey
   return {canvas, dialogs, manager};
 }
 
-// The coins and gems along the top, and the level's clock between them; returns the clock.
+// The level's clock in the top middle, and the coins and gems below the top corners, where the
+// banners sit; returns the clock.
 Text& TopBar(Runtime& rt, ParkingScreen& s) {
   GameObject& top = Place(rt, "TopBar", &s.canvas, UiRect(0.02f, 0.9f, 0.96f, 0.08f));
-  Label(rt, "CoinsLabel", &top, UiRect(0.6f, 0, 0.1f, 1), "Coins");
-  s.dialogs.CoinText = Ref(&Label(rt, "CoinText", &top, UiRect(0.7f, 0, 0.1f, 1), "0", 20));
-  Label(rt, "GemsLabel", &top, UiRect(0.8f, 0, 0.1f, 1), "Gems");
-  s.dialogs.GemsText = Ref(&Label(rt, "GemsText", &top, UiRect(0.9f, 0, 0.1f, 1), "0", 20));
+  GameObject& balances = Place(rt, "Balances", &s.canvas, UiRect(0.62f, 0.855f, 0.36f, 0.06f));
+  Label(rt, "CoinsLabel", &balances, UiRect(0, 0, 0.25f, 1), "Coins");
+  s.dialogs.CoinText = Ref(&Label(rt, "CoinText", &balances, UiRect(0.25f, 0, 0.25f, 1), "0", 20));
+  Label(rt, "GemsLabel", &balances, UiRect(0.5f, 0, 0.25f, 1), "Gems");
+  s.dialogs.GemsText = Ref(&Label(rt, "GemsText", &balances, UiRect(0.75f, 0, 0.25f, 1), "0", 20));
   return Label(rt, "timecounterText", &top, UiRect(0.4f, 0, 0.2f, 1), "00:00:00", 26);
 }
 
@@ -180,11 +186,11 @@ void DriveControls(Runtime& rt, ParkingScreen& s, GameControl& gameControl) {
   GameObject& drive = Place(rt, "GameControls", &s.canvas, UiRect(0, 0, 1, 0.35f));
   drive.AddComponent<VehiclePedals>();
   const PedalRow pedals[] = {
-      {"SteerLeftButton", "SteerLeft", UiRect(0.03f, 0.1f, 0.1f, 0.5f), "<"},
-      {"SteerRightButton", "SteerRight", UiRect(0.15f, 0.1f, 0.1f, 0.5f), ">"},
-      {"HandBrakeButton", "HandBrake", UiRect(0.62f, 0.1f, 0.1f, 0.35f), "P"},
-      {"ReverseButton", "Reverse", UiRect(0.74f, 0.1f, 0.1f, 0.5f), "Brake"},
-      {"AccelerateButton", "Accelerate", UiRect(0.86f, 0.1f, 0.1f, 0.6f), "Gas"},
+      {parking::SteerLeftButton, pedals::SteerLeft, UiRect(0.03f, 0.1f, 0.1f, 0.5f), "<"},
+      {parking::SteerRightButton, pedals::SteerRight, UiRect(0.15f, 0.1f, 0.1f, 0.5f), ">"},
+      {parking::HandBrakeButton, pedals::HandBrake, UiRect(0.62f, 0.1f, 0.1f, 0.35f), "P"},
+      {parking::ReverseButton, pedals::Reverse, UiRect(0.74f, 0.1f, 0.1f, 0.5f), "Brake"},
+      {parking::AccelerateButton, pedals::Accelerate, UiRect(0.86f, 0.1f, 0.1f, 0.6f), "Gas"},
   };
   for (const PedalRow& p : pedals) Pedal(rt, drive, p.name, p.button, p.rect, p.label);
   MethodButton(rt, "ViewButton", &drive, UiRect(0.62f, 0.55f, 0.1f, 0.3f), "View", gameControl, "CameraSwitch");
@@ -200,11 +206,11 @@ void PauseButton(Runtime& rt, ParkingScreen& s) {
 
 // The briefing, up when the level starts.
 void StatementPanel(Runtime& rt, ParkingScreen& s) {
-  GameObject& statement = Panel(rt, "StatementPanel", &s.canvas, UiRect(0.25f, 0.3f, 0.5f, 0.4f));
+  GameObject& statement = Panel(rt, parking::StatementPanel, &s.canvas, UiRect(0.25f, 0.3f, 0.5f, 0.4f));
   statement.GetComponent<UiRect>()->order = 20;
   Label(rt, "StatementText", &statement, UiRect(0.05f, 0.45f, 0.9f, 0.45f),
         "Park the car inside the marked spot before the time runs out. Don't touch anything!", 22);
-  MethodButton(rt, "PlayButton", &statement, UiRect(0.3f, 0.1f, 0.4f, 0.25f), "Start", s.dialogs,
+  MethodButton(rt, parking::PlayButton, &statement, UiRect(0.3f, 0.1f, 0.4f, 0.25f), "Start", s.dialogs,
                "StartGame");
   s.dialogs.StatementPanel = Ref(&statement);
 }
@@ -248,7 +254,7 @@ void VehicleOffer(Runtime& rt, GameObject& success, const ParkingContent& conten
 // Success, with the reward and its videos, the way on and the car on offer.
 void SuccessPanel(Runtime& rt, ParkingScreen& s, const ParkingContent& content) {
   Game_Dialog& dialogs = s.dialogs;
-  GameObject& success = Dialog(rt, "successPanel", s.canvas, UiRect(0.2f, 0.12f, 0.6f, 0.76f), 20);
+  GameObject& success = Dialog(rt, parking::successPanel, s.canvas, UiRect(0.2f, 0.12f, 0.6f, 0.76f), 20);
   Label(rt, "SuccessTitle", &success, UiRect(0.1f, 0.85f, 0.8f, 0.12f), "PARKED!", 30);
   for (int r = 0; r < 5; ++r) {
     float y = 0.72f - 0.09f * r;
@@ -274,7 +280,7 @@ void SuccessPanel(Runtime& rt, ParkingScreen& s, const ParkingContent& content) 
 }
 
 void FailedPanel(Runtime& rt, ParkingScreen& s) {
-  GameObject& failed = Dialog(rt, "failedPanel", s.canvas, UiRect(0.3f, 0.25f, 0.4f, 0.5f), 20);
+  GameObject& failed = Dialog(rt, parking::failedPanel, s.canvas, UiRect(0.3f, 0.25f, 0.4f, 0.5f), 20);
   Label(rt, "FailedTitle", &failed, UiRect(0.1f, 0.7f, 0.8f, 0.2f), "LEVEL FAILED", 28);
   MethodButtons(rt, failed, s.dialogs,
                 {{"FailedRestartButton", UiRect(0.2f, 0.38f, 0.6f, 0.18f), "Restart", "Btn_Restart"},

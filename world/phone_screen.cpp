@@ -7,6 +7,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/layout.h"
+#include "shell/dialog_controls.h"
 #include "world/mobile_manager.h"
 
 namespace phone_screen {
@@ -247,7 +248,7 @@ void RewardDialog(Builder& b, GameObject& canvas) {
   award.GetComponent<UiRect>()->order = 30;
   award.AddComponent<ModalPanel>();
   b.Label("AwardText", &award, UiRect(0.1f, 0.5f, 0.8f, 0.35f), "Reward granted!", 22);
-  b.Closer("AwardOkButton", "AwardOkLabel", award, UiRect(0.3f, 0.1f, 0.4f, 0.25f), "OK");
+  b.Closer(dialog_controls::AwardOkButton, "AwardOkLabel", award, UiRect(0.3f, 0.1f, 0.4f, 0.25f), "OK");
   award.SetActive(false);
   b.phone.dialogaward = Ref(&award);
 }
