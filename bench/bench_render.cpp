@@ -138,6 +138,11 @@ void DrawFrames(benchmark::State& state, RenderTarget& target, runner::GameHost&
     state.ResumeTiming();
     target.Draw(host);
   }
+  const window::RenderStats& world = target.world().stats();
+  state.counters["world_draw_calls"] = world.drawCalls;
+  state.counters["shapes_drawn"] = world.drawn;
+  state.counters["shapes_culled"] = world.culled;
+  state.counters["shadow_casters"] = world.shadowCasters;
   state.counters["ui_draw_calls"] = target.uiDrawCalls();
   state.SetLabel(target.renderer());
 }
