@@ -1,7 +1,7 @@
 // The career city's screen.
+#include "career/career_city_controls.h"
 #include "career/career_game_play_manager.h"
 #include "career/cash_reward_panels.h"
-#include "platform/animation/animator.h"
 #include "career/commercial_ad_delay.h"
 #include "career/custam_attacks.h"
 #include "career/mission_objects.h"
@@ -9,13 +9,16 @@
 #include "career/statement.h"
 #include "fight/axe_buttons.h"
 #include "fight/throw_controller.h"
+#include "platform/animation/animator.h"
 #include "platform/input/input.h"
+#include "platform/kits/controllers/flight_buttons.h"
 #include "scenes/career_content.h"
 #include "scenes/menu_widgets.h"
 #include "shell/profile_keys.h"
 
 namespace scenes {
 namespace {
+namespace city = career_city_controls;
 using namespace widgets;
 
 GameObject& TouchKey(Runtime& rt, const std::string& name, GameObject& parent, UiRect rect,
@@ -45,15 +48,20 @@ void BuildCareerUi(Runtime& rt, CareerGamePlayManager& manager, Player_Handler& 
   // ---- The on-screen controls ----
   GameObject& controls = Place(rt, "CompleteUI", &canvas, UiRect(0, 0, 1, 1));
   manager.completeUI = Ref(&controls);
-  GameObject& stick = Place(rt, "PlayerJoystick", &controls, UiRect(0.03f, 0.05f, 0.2f, 0.32f));
+  GameObject& stick = Place(rt, city::PlayerJoystick, &controls, UiRect(0.03f, 0.05f, 0.2f, 0.32f));
   stick.AddComponent<Image>().sprite = "Joystick";
   stick.AddComponent<TouchJoystick>();
   manager.playerJoystick = Ref(&stick);
-  GameObject& fly = TouchKey(rt, "FlyButton", controls, UiRect(0.86f, 0.3f, 0.11f, 0.14f), "Fly", "Fly");
-  GameObject& jump = TouchKey(rt, "JumpButton", controls, UiRect(0.86f, 0.05f, 0.11f, 0.14f), "Jump", "Jump/Up");
-  GameObject& dive = TouchKey(rt, "DiveButton", controls, UiRect(0.74f, 0.05f, 0.11f, 0.14f), "Dive", "Down");
-  GameObject& sprint = TouchKey(rt, "SprintButton", controls, UiRect(0.74f, 0.3f, 0.11f, 0.14f), "Sprint", "Sprint");
-  GameObject& hose = TouchKey(rt, "FireButton", controls, UiRect(0.62f, 0.05f, 0.11f, 0.14f), "Hose", "Hose");
+  GameObject& fly = TouchKey(rt, city::FlyButton, controls, UiRect(0.86f, 0.3f, 0.11f, 0.14f),
+                             flight_buttons::Fly, "Fly");
+  GameObject& jump = TouchKey(rt, city::JumpButton, controls, UiRect(0.86f, 0.05f, 0.11f, 0.14f),
+                              flight_buttons::Jump, "Jump/Up");
+  GameObject& dive = TouchKey(rt, city::DiveButton, controls, UiRect(0.74f, 0.05f, 0.11f, 0.14f),
+                              flight_buttons::Dive, "Down");
+  GameObject& sprint = TouchKey(rt, city::SprintButton, controls, UiRect(0.74f, 0.3f, 0.11f, 0.14f),
+                                city::Sprint, "Sprint");
+  GameObject& hose = TouchKey(rt, city::FireButton, controls, UiRect(0.62f, 0.05f, 0.11f, 0.14f),
+                              city::Hose, "Hose");
   hose.SetActive(false);
   manager.flybutton = Ref(&fly);
   manager.fireButton = Ref(&hose);
@@ -91,7 +99,8 @@ void BuildCareerUi(Runtime& rt, CareerGamePlayManager& manager, Player_Handler& 
 
   Button& pause = MethodButton(rt, "PauseButton", &controls, UiRect(0.46f, 0.9f, 0.08f, 0.08f), "II", manager, "pauseButton");
   manager.pauseBtn = Ref(&pause.gameObject());
-  Button& rescue = MethodButton(rt, "RescueButton", &canvas, UiRect(0.42f, 0.2f, 0.16f, 0.1f), "Pick up", handler, "GetCharacter");
+  Button& rescue = MethodButton(rt, city::RescueButton, &canvas, UiRect(0.42f, 0.2f, 0.16f, 0.1f),
+                                "Pick up", handler, "GetCharacter");
   rescue.gameObject().SetActive(false);
   handler.rescueButton = Ref(&rescue.gameObject());
 
@@ -150,15 +159,20 @@ void BuildCareerUi(Runtime& rt, CareerGamePlayManager& manager, Player_Handler& 
   // ---- The briefing ----
   GameObject& statementObject = Place(rt, "MissionStatement", &canvas, UiRect(0, 0, 1, 1));
   auto& statement = statementObject.AddComponent<Statement>();
-  GameObject& brief = Panel(rt, "StatementPanel", &canvas, UiRect(0.15f, 0.55f, 0.7f, 0.4f), false);
+  GameObject& brief =
+      Panel(rt, city::StatementPanel, &canvas, UiRect(0.15f, 0.55f, 0.7f, 0.4f), false);
   statement.statementPanel = Ref(&brief);
   statement.levelnumber = Ref(&Label(rt, "MissionTitle", &brief, UiRect(0.05f, 0.78f, 0.9f, 0.18f), "MISSION", 26));
-  statement.missionbottom = Ref(&Label(rt, "MissionBottom", &brief, UiRect(0.05f, 0.3f, 0.9f, 0.45f), "", 18));
-  statement.missionhead = Ref(&Label(rt, "MissionHead", &brief, UiRect(0.05f, 0.3f, 0.9f, 0.45f), "", 18));
-  Button& startBottom = MethodButton(rt, "StartMissionButton", &brief, UiRect(0.35f, 0.04f, 0.3f, 0.2f), "Start",
-                                     statement, "startMissionBottom");
-  Button& startHead = MethodButton(rt, "ContinueMissionButton", &brief, UiRect(0.35f, 0.04f, 0.3f, 0.2f), "Go",
-                                   statement, "startMissionHead");
+  statement.missionbottom =
+      Ref(&Label(rt, city::MissionBottom, &brief, UiRect(0.05f, 0.3f, 0.9f, 0.45f), "", 18));
+  statement.missionhead =
+      Ref(&Label(rt, city::MissionHead, &brief, UiRect(0.05f, 0.3f, 0.9f, 0.45f), "", 18));
+  Button& startBottom =
+      MethodButton(rt, city::StartMissionButton, &brief, UiRect(0.35f, 0.04f, 0.3f, 0.2f), "Start",
+                   statement, "startMissionBottom");
+  Button& startHead =
+      MethodButton(rt, city::ContinueMissionButton, &brief, UiRect(0.35f, 0.04f, 0.3f, 0.2f), "Go",
+                   statement, "startMissionHead");
   startBottom.gameObject().SetActive(false);
   startHead.gameObject().SetActive(false);
   statement.startBtnBottm = Ref(&startBottom.gameObject());
@@ -176,7 +190,8 @@ void BuildCareerUi(Runtime& rt, CareerGamePlayManager& manager, Player_Handler& 
   MethodButton(rt, "HomeButton", &pausePanel, UiRect(0.1f, 0.05f, 0.8f, 0.18f), "Home", manager, "homeButton");
   manager.pausePanel = Ref(&pausePanel);
 
-  GameObject& success = Modal(Panel(rt, "SuccessPanel", &canvas, UiRect(0.2f, 0.1f, 0.6f, 0.8f), false));
+  GameObject& success =
+      Modal(Panel(rt, city::SuccessPanel, &canvas, UiRect(0.2f, 0.1f, 0.6f, 0.8f), false));
   Label(rt, "SuccessTitle", &success, UiRect(0.1f, 0.85f, 0.8f, 0.12f), "MISSION COMPLETE", 30);
   const char* rows[][2] = {{"LevelProgressCoinsText", "Level progress"}, {"PowerCoinsText", "Power"},
                            {"RewardedCoinsText", "Reward"},            {"TotalRewardedCoinsText", "Total coins"},
@@ -206,7 +221,8 @@ void BuildCareerUi(Runtime& rt, CareerGamePlayManager& manager, Player_Handler& 
   manager.TwoxrewardBtn = Ref(&twice.gameObject());
   manager.successPanel = Ref(&success);
 
-  GameObject& fail = Modal(Panel(rt, "FailPanel", &canvas, UiRect(0.3f, 0.25f, 0.4f, 0.5f), false));
+  GameObject& fail =
+      Modal(Panel(rt, city::FailPanel, &canvas, UiRect(0.3f, 0.25f, 0.4f, 0.5f), false));
   Label(rt, "FailTitle", &fail, UiRect(0.1f, 0.65f, 0.8f, 0.25f), "MISSION FAILED", 30);
   MethodButton(rt, "FailRestartButton", &fail, UiRect(0.1f, 0.3f, 0.8f, 0.2f), "Retry", manager, "restartButton");
   MethodButton(rt, "FailHomeButton", &fail, UiRect(0.1f, 0.05f, 0.8f, 0.2f), "Home", manager, "homeButton");
@@ -232,7 +248,8 @@ void BuildCareerUi(Runtime& rt, CareerGamePlayManager& manager, Player_Handler& 
   // ---- The idle-ad countdown ----
   GameObject& badge = Panel(rt, "AdBadge", &canvas, UiRect(0.45f, 0.78f, 0.1f, 0.08f), false, "AdBadge");
   Text& countdown = Label(rt, "AdCountdown", &badge, UiRect(0, 0, 1, 1), "5", 24);
-  GameObject& adBreak = Modal(Panel(rt, "AdBreakPanel", &canvas, UiRect(0.25f, 0.25f, 0.5f, 0.5f), false));
+  GameObject& adBreak =
+      Modal(Panel(rt, city::AdBreakPanel, &canvas, UiRect(0.25f, 0.25f, 0.5f, 0.5f), false));
   Label(rt, "AdBreakTitle", &adBreak, UiRect(0.1f, 0.6f, 0.8f, 0.3f), "Take a break? Watch a video for 1000 coins", 20);
   GameObject& adBreakInner = Place(rt, "AdBreakBody", &adBreak, UiRect(0, 0, 1, 1));
   GameObject& delayObject = rt.CreateObject("CommercialAdDelay");
@@ -242,7 +259,8 @@ void BuildCareerUi(Runtime& rt, CareerGamePlayManager& manager, Player_Handler& 
   delay.adsPanel = Ref(&adBreakInner);
   delay.Control = Ref(&controls);
   MethodButton(rt, "WatchAdBreakButton", &adBreak, UiRect(0.1f, 0.1f, 0.45f, 0.25f), "Watch (+1000)", delay, "resumeGame");
-  Button& close = MethodButton(rt, "CloseAdBreakButton", &adBreak, UiRect(0.6f, 0.1f, 0.3f, 0.25f), "Close", delay, "cross");
+  Button& close = MethodButton(rt, city::CloseAdBreakButton, &adBreak,
+                               UiRect(0.6f, 0.1f, 0.3f, 0.25f), "Close", delay, "cross");
   ShowOnClick(close, adBreak, false);
   (void)careerLevel;
 

@@ -8,6 +8,7 @@
 #include "fight/beu_panels_manager.h"
 #include "fight/beu_wave_system.h"
 #include "fight/enemy_shooting.h"
+#include "fight/fight_controls.h"
 #include "fight/fight_menu_buttons.h"
 #include "fight/projectile.h"
 #include "fight/ring_panels_manager.h"
@@ -19,11 +20,12 @@
 #include "platform/animation/animator.h"
 #include "platform/audio/audio.h"
 #include "platform/input/input.h"
+#include "platform/kits/combat/combat_controls.h"
 #include "platform/kits/combat/enemy_manager.h"
 #include "platform/kits/combat/fighter_pose.h"
 #include "platform/kits/combat/fighter_setup.h"
-#include "platform/kits/combat/slow_motion.h"
 #include "platform/kits/combat/screen_fader.h"
+#include "platform/kits/combat/slow_motion.h"
 #include "platform/kits/combat/ui_manager.h"
 #include "platform/kits/sound/background_music.h"
 #include "platform/kits/sound/fighter_sound.h"
@@ -41,6 +43,8 @@
 
 namespace scenes {
 namespace {
+namespace fight = fight_controls;
+namespace combat = combat_controls;
 using namespace widgets;
 
 constexpr int kSkins = keys::kSkinCount;
@@ -274,7 +278,7 @@ void BuildUi(GameObject& ui) {
   }
 
   // 1: the result of a won level.
-  GameObject& complete = menu("LevelComplete", true);
+  GameObject& complete = menu(combat::LevelComplete, true);
   Label(rt, "LevelCompleteTitle", &complete, UiRect(0.1f, 0.82f, 0.8f, 0.15f), "LEVEL COMPLETE", 32);
   const char* rows[][2] = {{"LevelProgressCoinsText", "Level progress"},
                            {"PowerCoinsText", "Power"},
@@ -298,7 +302,7 @@ void BuildUi(GameObject& ui) {
   for (int i = 0; i < kSkins; ++i) reward.PlayerTextures.push_back(SkinTexture(i));
 
   // 2: the hero fell.
-  GameObject& over = menu("GameOver", true);
+  GameObject& over = menu(combat::GameOver, true);
   Label(rt, "GameOverTitle", &over, UiRect(0.1f, 0.7f, 0.8f, 0.2f), "GAME OVER", 36);
   MethodButton(rt, "GameOverRestartButton", &over, UiRect(0.55f, 0.2f, 0.35f, 0.15f), "Restart", relay, "Restart");
   MethodButton(rt, "GameOverHomeButton", &over, UiRect(0.1f, 0.2f, 0.35f, 0.15f), "Home", relay, "Home");
@@ -337,7 +341,9 @@ void TouchControls(Runtime& rt, GameObject& canvas, BEU_PanelsManager& panels) {
   GameObject& stick = Place(rt, "Joystick", &touch, UiRect(0.03f, 0.05f, 0.2f, 0.32f));
   stick.AddComponent<Image>().sprite = "Joystick";
   stick.AddComponent<TouchJoystick>();
-  const char* buttons[][2] = {{"PunchButton", "Punch"}, {"KickButton", "Kick"}, {"JumpButton", "Jump"}};
+  const char* buttons[][2] = {{fight::PunchButton, combat::Punch},
+                              {fight::KickButton, combat::Kick},
+                              {fight::JumpButton, combat::Jump}};
   for (int i = 0; i < 3; ++i) {
     GameObject& b = Place(rt, buttons[i][0], &touch, UiRect(0.62f + 0.12f * i, 0.06f + 0.1f * (i % 2), 0.1f, 0.16f));
     b.AddComponent<Image>().sprite = "TouchButton";
@@ -371,7 +377,8 @@ void SkinPanel(Runtime& rt, GameObject& canvas, BEU_PanelsManager& panels, Ring_
     }
   }
   panels.PlayerTextureFillPanel = Ref(&panel);
-  Button& claim = MethodButton(rt, "ClaimSkinButton", &canvas, UiRect(0.4f, 0.08f, 0.2f, 0.1f), "Claim", panels, "ClaimSkin");
+  Button& claim = MethodButton(rt, fight::ClaimSkinButton, &canvas, UiRect(0.4f, 0.08f, 0.2f, 0.1f),
+                               "Claim", panels, "ClaimSkin");
   claim.gameObject().SetActive(false);
   panels.claimBtn = Ref(&claim.gameObject());
   GameObject& congrats = Modal(Panel(rt, "CongratsPanel", &canvas, UiRect(0.3f, 0.3f, 0.4f, 0.4f), false));
@@ -408,7 +415,8 @@ void MatchMaking(Runtime& rt, GameObject& canvas, UIFinder& finder, BEU_WaveSyst
     Label(rt, "OpponentPortraitName" + std::to_string(i), &p, UiRect(0, 0, 1, 0.2f), c.opponents[i].name, 24);
     waves.enemyPortraits.push_back(Ref(&p));
   }
-  Button& start = MethodButton(rt, "StartButton", &panel, UiRect(0.4f, 0.08f, 0.2f, 0.12f), "FIGHT", finder, "StartGame");
+  Button& start = MethodButton(rt, fight::StartButton, &panel, UiRect(0.4f, 0.08f, 0.2f, 0.12f),
+                               "FIGHT", finder, "StartGame");
   start.gameObject().SetActive(false);
   finder.startbtn = Ref(&start.gameObject());
   finder.matchMakingPanel = Ref(&panel);

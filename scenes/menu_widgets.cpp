@@ -2,6 +2,7 @@
 
 #include "platform/animation/animator.h"
 #include "platform/kits/sound/background_music.h"
+#include "shell/dialog_controls.h"
 
 namespace scenes::widgets {
 
@@ -106,8 +107,8 @@ GameObject& AwardDialog(Runtime& rt, GameObject& canvas, const std::string& mess
   GameObject& award = Modal(Panel(rt, "dialogaward", &canvas, UiRect(0.3f, 0.3f, 0.4f, 0.4f), false));
   award.GetComponent<UiRect>()->order = 30;
   Label(rt, "AwardText", &award, UiRect(0.1f, 0.5f, 0.8f, 0.35f), message, 24);
-  Button& ok = MethodButton(rt, "AwardOkButton", &award, UiRect(0.3f, 0.1f, 0.4f, 0.25f), "OK",
-                            target, clickMethod);
+  Button& ok = MethodButton(rt, dialog_controls::AwardOkButton, &award,
+                            UiRect(0.3f, 0.1f, 0.4f, 0.25f), "OK", target, clickMethod);
   ShowOnClick(ok, award, false);
   return award;
 }

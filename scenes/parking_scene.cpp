@@ -7,6 +7,7 @@
 #include "platform/audio/audio.h"
 #include "platform/input/input.h"
 #include "platform/kits/sound/vehicle_sound.h"
+#include "platform/kits/vehicles/driving_buttons.h"
 #include "platform/kits/vehicles/game_control.h"
 #include "platform/kits/vehicles/vehicle_camera.h"
 #include "platform/kits/vehicles/vehicle_control.h"
@@ -24,11 +25,14 @@
 #include "world/failsuccess.h"
 #include "world/level_handler.h"
 #include "world/parking_bay.h"
+#include "world/parking_controls.h"
 #include "world/rotate.h"
 #include "world/time_controller.h"
 
 namespace scenes {
 namespace {
+namespace parking = parking_controls;
+namespace pedals = driving_buttons;
 using namespace widgets;
 
 // Seconds per level, by level number mod 10 (level 10 and 20 read entry 0).
@@ -131,11 +135,13 @@ void BuildParkingGameScene(Runtime& rt) {
   dialogs.skyboxList = {"SkyDay", "SkySunset", "SkyNight", "SkyRooftop"};
   dialogs.mainCamera = Ref(&eye);
 
+  // The clock keeps the top middle; the balances go below the top corners, where the banners sit.
   GameObject& top = Place(rt, "TopBar", &canvas, UiRect(0.02f, 0.9f, 0.96f, 0.08f));
-  Label(rt, "CoinsLabel", &top, UiRect(0.6f, 0, 0.1f, 1), "Coins");
-  dialogs.CoinText = Ref(&Label(rt, "CoinText", &top, UiRect(0.7f, 0, 0.1f, 1), "0", 20));
-  Label(rt, "GemsLabel", &top, UiRect(0.8f, 0, 0.1f, 1), "Gems");
-  dialogs.GemsText = Ref(&Label(rt, "GemsText", &top, UiRect(0.9f, 0, 0.1f, 1), "0", 20));
+  GameObject& balances = Place(rt, "Balances", &canvas, UiRect(0.62f, 0.855f, 0.36f, 0.06f));
+  Label(rt, "CoinsLabel", &balances, UiRect(0, 0, 0.25f, 1), "Coins");
+  dialogs.CoinText = Ref(&Label(rt, "CoinText", &balances, UiRect(0.25f, 0, 0.25f, 1), "0", 20));
+  Label(rt, "GemsLabel", &balances, UiRect(0.5f, 0, 0.25f, 1), "Gems");
+  dialogs.GemsText = Ref(&Label(rt, "GemsText", &balances, UiRect(0.75f, 0, 0.25f, 1), "0", 20));
   Text& clock = Label(rt, "timecounterText", &top, UiRect(0.4f, 0, 0.2f, 1), "00:00:00", 26);
 
   // The countdown.
@@ -151,11 +157,16 @@ void BuildParkingGameScene(Runtime& rt) {
   // Pedals, steering and the hand brake (keys: W S A D and Space).
   GameObject& drive = Place(rt, "GameControls", &canvas, UiRect(0, 0, 1, 0.35f));
   drive.AddComponent<VehiclePedals>();
-  Pedal(rt, drive, "SteerLeftButton", "SteerLeft", UiRect(0.03f, 0.1f, 0.1f, 0.5f), "<");
-  Pedal(rt, drive, "SteerRightButton", "SteerRight", UiRect(0.15f, 0.1f, 0.1f, 0.5f), ">");
-  Pedal(rt, drive, "HandBrakeButton", "HandBrake", UiRect(0.62f, 0.1f, 0.1f, 0.35f), "P");
-  Pedal(rt, drive, "ReverseButton", "Reverse", UiRect(0.74f, 0.1f, 0.1f, 0.5f), "Brake");
-  Pedal(rt, drive, "AccelerateButton", "Accelerate", UiRect(0.86f, 0.1f, 0.1f, 0.6f), "Gas");
+  Pedal(rt, drive, parking::SteerLeftButton, pedals::SteerLeft, UiRect(0.03f, 0.1f, 0.1f, 0.5f),
+        "<");
+  Pedal(rt, drive, parking::SteerRightButton, pedals::SteerRight, UiRect(0.15f, 0.1f, 0.1f, 0.5f),
+        ">");
+  Pedal(rt, drive, parking::HandBrakeButton, pedals::HandBrake, UiRect(0.62f, 0.1f, 0.1f, 0.35f),
+        "P");
+  Pedal(rt, drive, parking::ReverseButton, pedals::Reverse, UiRect(0.74f, 0.1f, 0.1f, 0.5f),
+        "Brake");
+  Pedal(rt, drive, parking::AccelerateButton, pedals::Accelerate, UiRect(0.86f, 0.1f, 0.1f, 0.6f),
+        "Gas");
   MethodButton(rt, "ViewButton", &drive, UiRect(0.62f, 0.55f, 0.1f, 0.3f), "View", gameControl, "CameraSwitch");
   dialogs.GameControls = Ref(&drive);
 
@@ -165,12 +176,13 @@ void BuildParkingGameScene(Runtime& rt) {
   dialogs.PauseBtn = Ref(&pause.gameObject());
 
   // The briefing.
-  GameObject& statement = Panel(rt, "StatementPanel", &canvas, UiRect(0.25f, 0.3f, 0.5f, 0.4f));
+  GameObject& statement =
+      Panel(rt, parking::StatementPanel, &canvas, UiRect(0.25f, 0.3f, 0.5f, 0.4f));
   statement.GetComponent<UiRect>()->order = 20;
   Label(rt, "StatementText", &statement, UiRect(0.05f, 0.45f, 0.9f, 0.45f),
         "Park the car inside the marked spot before the time runs out. Don't touch anything!", 22);
-  MethodButton(rt, "PlayButton", &statement, UiRect(0.3f, 0.1f, 0.4f, 0.25f), "Start", dialogs,
-               "StartGame");
+  MethodButton(rt, parking::PlayButton, &statement, UiRect(0.3f, 0.1f, 0.4f, 0.25f), "Start",
+               dialogs, "StartGame");
   dialogs.StatementPanel = Ref(&statement);
 
   // Pause.
@@ -183,7 +195,8 @@ void BuildParkingGameScene(Runtime& rt) {
   dialogs.pausedPanel = Ref(&paused);
 
   // Success, with the reward.
-  GameObject& success = Modal(Panel(rt, "successPanel", &canvas, UiRect(0.2f, 0.12f, 0.6f, 0.76f), false));
+  GameObject& success =
+      Modal(Panel(rt, parking::successPanel, &canvas, UiRect(0.2f, 0.12f, 0.6f, 0.76f), false));
   success.GetComponent<UiRect>()->order = 20;
   Label(rt, "SuccessTitle", &success, UiRect(0.1f, 0.85f, 0.8f, 0.12f), "PARKED!", 30);
   const char* rows[] = {"levelProgressCoins", "powerCoins", "rewardedCoins", "totalRewardedCoins", "totalCoins"};
@@ -218,7 +231,8 @@ void BuildParkingGameScene(Runtime& rt) {
   dialogs.successPanel = Ref(&success);
 
   // Failure.
-  GameObject& failed = Modal(Panel(rt, "failedPanel", &canvas, UiRect(0.3f, 0.25f, 0.4f, 0.5f), false));
+  GameObject& failed =
+      Modal(Panel(rt, parking::failedPanel, &canvas, UiRect(0.3f, 0.25f, 0.4f, 0.5f), false));
   failed.GetComponent<UiRect>()->order = 20;
   Label(rt, "FailedTitle", &failed, UiRect(0.1f, 0.7f, 0.8f, 0.2f), "LEVEL FAILED", 28);
   MethodButton(rt, "FailedRestartButton", &failed, UiRect(0.2f, 0.38f, 0.6f, 0.18f), "Restart", dialogs, "Btn_Restart");

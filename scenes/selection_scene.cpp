@@ -8,12 +8,13 @@
 #include "hero/selection_controller.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio.h"
-#include "platform/render/render.h"
 #include "platform/render/model_library.h"
+#include "platform/render/render.h"
 #include "scenes/game_config.h"
-#include "scenes/parking_content.h"
 #include "scenes/menu_widgets.h"
+#include "scenes/parking_content.h"
 #include "scenes/scene_builders.h"
+#include "shell/dialog_controls.h"
 #include "shell/load_scene.h"
 #include "shell/profile_keys.h"
 #include "shell/scene_ids.h"
@@ -250,8 +251,8 @@ void BuildHeroScreen(Runtime& rt, GameObject& half, GameObject& loading, Load_Sc
   GameObject& award = Panel(rt, "dialogaward", &canvas, UiRect(0.3f, 0.3f, 0.4f, 0.4f), false);
   award.GetComponent<UiRect>()->order = 30;
   Label(rt, "AwardText", &award, UiRect(0.1f, 0.5f, 0.8f, 0.35f), "Reward received!", 24);
-  Button& ok = MethodButton(rt, "AwardOkButton", &award, UiRect(0.3f, 0.1f, 0.4f, 0.25f), "OK",
-                            screen, "ClickSound");
+  Button& ok = MethodButton(rt, dialog_controls::AwardOkButton, &award,
+                            UiRect(0.3f, 0.1f, 0.4f, 0.25f), "OK", screen, "ClickSound");
   ShowOnClick(ok, award, false);
   screen.dialogaward = Ref(&award);
 

@@ -7,6 +7,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/layout.h"
+#include "shell/dialog_controls.h"
 #include "world/mobile_manager.h"
 
 namespace phone_screen {
@@ -240,7 +241,8 @@ void Build(Runtime& rt, GameObject& canvas, MobileManager& phone, Counts counts,
   award.GetComponent<UiRect>()->order = 30;
   award.AddComponent<ModalPanel>();
   b.Label("AwardText", &award, UiRect(0.1f, 0.5f, 0.8f, 0.35f), "Reward granted!", 22);
-  GameObject& ok = b.Place("AwardOkButton", &award, UiRect(0.3f, 0.1f, 0.4f, 0.25f), "Button");
+  GameObject& ok =
+      b.Place(dialog_controls::AwardOkButton, &award, UiRect(0.3f, 0.1f, 0.4f, 0.25f), "Button");
   Button& okButton = ok.AddComponent<Button>();
   b.Label("AwardOkLabel", &ok, UiRect(0, 0, 1, 1), "OK", 14);
   Ref<GameObject> awardRef(&award);

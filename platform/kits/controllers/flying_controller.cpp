@@ -6,6 +6,7 @@
 #include "platform/animation/animator.h"
 #include "platform/input/input.h"
 #include "platform/kits/controllers/control_input.h"
+#include "platform/kits/controllers/flight_buttons.h"
 #include "platform/physics/physics.h"
 #include "platform/render/render.h"
 
@@ -98,7 +99,7 @@ float FlyingController::heightAboveGround() const {
 }
 
 void FlyingController::Update() {
-  if (control_input::Pressed("Fly")) ToggleFlight();
+  if (control_input::Pressed(flight_buttons::Fly)) ToggleFlight();
   if (!inFlight_) return;
   // The stick as the hero feels it: sideways turns, forward flies on, back holds him still.
   turn_ = std::clamp(control_input::Axis("Horizontal"), -1.0f, 1.0f);
@@ -109,8 +110,8 @@ void FlyingController::Update() {
   const float top = isSprintFlying ? std::min(flySpeed * sprintFactor, maxSprintSpeed) : flySpeed;
   wishSpeed_ = std::max(0.0f, ahead) * top;
   vertical_ = 0;
-  if (control_input::Held("Jump")) vertical_ += climbSpeed;
-  if (control_input::Held("Dive")) vertical_ -= diveSpeed;
+  if (control_input::Held(flight_buttons::Jump)) vertical_ += climbSpeed;
+  if (control_input::Held(flight_buttons::Dive)) vertical_ -= diveSpeed;
 }
 
 namespace {
