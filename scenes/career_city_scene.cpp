@@ -3,6 +3,7 @@
 // one object group per career level (its zones, fire, person or pet, markers) and per later
 // mission stage, the opening cut scenes, the briefing panel, the touch controls, the HUD and
 // the career's panels.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -38,16 +39,48 @@
 #include "scenes/career_content.h"
 #include "scenes/menu_widgets.h"
 #include "scenes/scene_builders.h"
+#include "shell/career_levels.h"
 #include "shell/profile_keys.h"
 
 namespace scenes {
 namespace {
 using namespace widgets;
 
-constexpr int kLevels = 6;
-constexpr int kStages = 4;
-
 std::string SkinTexture(int i) { return "HeroSkin" + std::to_string(i); }
+
+// The number a zone named "<letter><number> ..." belongs to ("L3 Pet": level 3, "M0 Hospital":
+// stage 0), or -1.
+int ZoneNumber(const std::string& name, char letter) {
+  if (name.size() < 3 || name[0] != letter) return -1;
+  size_t end = 1;
+  int k = 0;
+  while (end < name.size() && end < 4 && name[end] >= '0' && name[end] <= '9') k = k * 10 + (name[end++] - '0');
+  return end > 1 && end < name.size() && name[end] == ' ' ? k : -1;
+}
+
+// The level whose vehicle is built for `ride`: the one played when it rides that, else the
+// first that does (the mission scene's givers start theirs in the same city), or -1.
+int RideLevel(const CareerContent& content, career_levels::Ride ride, int played) {
+  auto rides = [&](int i) {
+    const career_levels::Level& l = content.levels[static_cast<size_t>(i)].rules;
+    return l.kind == career_levels::Kind::Vehicle && l.ride == ride;
+  };
+  const int count = static_cast<int>(content.levels.size());
+  if (played >= 0 && played < count && rides(played)) return played;
+  for (int i = 0; i < count; ++i)
+    if (rides(i)) return i;
+  return -1;
+}
+
+// The same for the fire whose particles the success puts out.
+int FireOffLevel(const CareerContent& content, int played) {
+  auto off = [&](int i) { return content.levels[static_cast<size_t>(i)].rules.fireOffOnWin; };
+  const int count = static_cast<int>(content.levels.size());
+  if (played >= 0 && played < count && off(played)) return played;
+  for (int i = 0; i < count; ++i)
+    if (off(i)) return i;
+  return -1;
+}
 
 MaterialPtr Coloured(const std::string& name, Color c, bool glow = false) {
   auto m = std::make_shared<Material>(name);
@@ -233,6 +266,12 @@ HeroParts Hero(Runtime& rt, const LevelData& level) {
 void BuildCareerCityScene(Runtime& rt) {
   const LevelData level = LoadLevel(LevelFile("city"), {CareerSection(), TrafficSection()});
   const CareerContent content = ReadCareerContent(level);
+  std::vector<career_levels::Level> rules;
+  for (const CareerLevelContent& c : content.levels) rules.push_back(c.rules);
+  career_levels::Install(rules);
+  const int levelCount = static_cast<int>(content.levels.size());
+  int stageCount = 0;
+  for (const career_levels::Level& l : rules) stageCount = std::max(stageCount, l.mission + 1);
   GameObject& root = BuildLevel(rt, level);
   RenderSettings::SetAmbientLight({0.4f, 0.42f, 0.48f, 1});
   const int careerLevel = Prefs::GetInt(keys::CareerLevel);
@@ -274,11 +313,11 @@ void BuildCareerCityScene(Runtime& rt) {
   // One group per level and per later stage, holding the zones named for it.
   GameObject& levelsRoot = rt.CreateObject("CareerLevels");
   std::vector<GameObject*> groups, stages;
-  for (int i = 0; i < kLevels; ++i) {
+  for (int i = 0; i < levelCount; ++i) {
     groups.push_back(&rt.CreateObject("Level" + std::to_string(i), &levelsRoot.transform()));
     manager.levels.push_back(Ref(groups.back()));
   }
-  for (int i = 0; i < kStages; ++i) {
+  for (int i = 0; i < stageCount; ++i) {
     stages.push_back(&rt.CreateObject("Mission" + std::to_string(i), &levelsRoot.transform()));
     manager.Missions.push_back(Ref(stages.back()));
   }
@@ -287,14 +326,14 @@ void BuildCareerCityScene(Runtime& rt) {
     for (int i = 0; i < zones->childCount(); ++i) all.push_back(zones->GetChild(i));
     for (Transform* z : all) {
       const std::string& n = z->gameObject().name;
-      if (n.size() < 3 || n[2] != ' ' || n[1] < '0' || n[1] > '9') continue;
-      const int k = n[1] - '0';
-      GameObject* owner = n[0] == 'L' && k < kLevels ? groups[k] : n[0] == 'M' && k < kStages ? stages[k] : nullptr;
+      const int l = ZoneNumber(n, 'L'), m = ZoneNumber(n, 'M');
+      GameObject* owner = l >= 0 && l < levelCount ? groups[l] : m >= 0 && m < stageCount ? stages[m] : nullptr;
       if (!owner) continue;
       z->SetParent(&owner->transform(), true);
       const std::string& tag = z->gameObject().tag;
+      const bool pet = l >= 0 && content.levels[static_cast<size_t>(l)].rules.carry == career_levels::Carry::Pet;
       if (tag == "Success" || tag == "Completed") Marker(z->gameObject(), "GOAL", Color(0.2f, 1, 0.3f, 1));
-      else if (tag == "Rescue") Marker(z->gameObject(), k == 3 ? "PET" : "RESCUE", Color(0.3f, 0.8f, 1, 1));
+      else if (tag == "Rescue") Marker(z->gameObject(), pet ? "PET" : "RESCUE", Color(0.3f, 0.8f, 1, 1));
     }
   }
 
@@ -325,8 +364,12 @@ void BuildCareerCityScene(Runtime& rt) {
   }
 
   // Each level's own things, and its opening cut scene.
-  for (int i = 0; i < kLevels; ++i) {
+  const int carLevel = RideLevel(content, career_levels::Ride::Car, careerLevel);
+  const int bikeLevel = RideLevel(content, career_levels::Ride::Bike, careerLevel);
+  const int fireOffLevel = FireOffLevel(content, careerLevel);
+  for (int i = 0; i < levelCount; ++i) {
     const CareerLevelContent& c = content.levels[i];
+    using career_levels::Kind;
     GameObject& cut = rt.CreateObject("CutScene" + std::to_string(i));
     GameObject& target = rt.CreateObject("CutSceneTarget" + std::to_string(i), &cut.transform());
     if (const LevelSpawn* s = level.FindSpawn(c.cutScene)) target.transform().SetPositionAndRotation(s->position, Quaternion::Euler(s->rotation));
@@ -336,13 +379,15 @@ void BuildCareerCityScene(Runtime& rt) {
     scene.mainCamera = Ref(&eye);
     cut.SetActive(false);
     manager.CutScenes.push_back(Ref(&cut));
-    if (const LevelSpawn* s = level.FindSpawn(c.fire)) {
+    const LevelSpawn* fireAt = c.rules.kind == Kind::Fire ? level.FindSpawn(c.fire) : nullptr;
+    if (const LevelSpawn* s = fireAt) {
       FireEffect& fire = Fire(rt, *groups[i], s->position, c.fireSizes);
-      if (i == 4) manager.FireParticleObject = Ref(&fire.gameObject());
+      if (i == fireOffLevel) manager.FireParticleObject = Ref(&fire.gameObject());
       if (i == careerLevel) hero.hero->GetComponentInChildren<HoseEffect>()->fire = Ref(&fire);
     }
-    if (const LevelSpawn* s = level.FindSpawn(c.rescue)) {
-      const bool pet = i == 3;
+    const LevelSpawn* rescueAt = c.rules.kind == Kind::Rescue ? level.FindSpawn(c.rescue) : nullptr;
+    if (const LevelSpawn* s = rescueAt) {
+      const bool pet = c.rules.carry == career_levels::Carry::Pet;
       GameObject& waiting = Person(rt, pet ? "LostDog" : "InjuredMan", &groups[i]->transform(), pet);
       waiting.transform().SetPositionAndRotation(s->position, Quaternion::Euler(s->rotation));
       GameObject& walking = Person(rt, pet ? "CarriedDog" : "CarriedMan", &hero.hero->transform(), pet);
@@ -359,13 +404,16 @@ void BuildCareerCityScene(Runtime& rt) {
       auto& list = pet ? hero.handler->RescuePET : hero.handler->Rescue;
       list = {Ref(&waiting), Ref(&walking), Ref(&flying)};
     }
-    if (const LevelSpawn* s = level.FindSpawn(c.vehicle)) {
-      GameObject& v = rt.CreateObject(i == 2 ? "MissionCar" : "MissionBike");
+    // One car and one bike wait for their levels: the played level's, else the first's.
+    const LevelSpawn* vehicleAt = i == carLevel || i == bikeLevel ? level.FindSpawn(c.vehicle) : nullptr;
+    if (const LevelSpawn* s = vehicleAt) {
+      const bool car = c.rules.ride == career_levels::Ride::Car;
+      GameObject& v = rt.CreateObject(car ? "MissionCar" : "MissionBike");
       v.transform().SetPositionAndRotation(s->position, Quaternion::Euler(s->rotation));
-      ModelLibrary::Get().BuildInto(i == 2 ? "car" : "bike", v);
-      Marker(v, i == 2 ? "CAR" : "BIKE", Color(0.9f, 0.9f, 0.2f, 1));
+      ModelLibrary::Get().BuildInto(car ? "car" : "bike", v);
+      Marker(v, car ? "CAR" : "BIKE", Color(0.9f, 0.9f, 0.2f, 1));
       v.SetActive(false);
-      (i == 2 ? manager.missionVehicle : manager.missionVehicle1) = Ref(&v);
+      (car ? manager.missionVehicle : manager.missionVehicle1) = Ref(&v);
     }
   }
   for (GameObject* g : groups) g->SetActive(false);
