@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "career/career_city_controls.h"
 #include "career/commercial_ad_delay.h"
 #include "career/game_controller.h"
 #include "career/hero_gauges.h"
@@ -178,9 +179,10 @@ void CareerGamePlayManager::Update() {
   if (!VehicleStage(links::gettingInCar, checkCar, career_levels::Ride::Car)) return;
   if (!VehicleStage(links::gettingOnBike, checkBike, career_levels::Ride::Bike)) return;
   // The hose button, held.
-  if (fireButton && fireButton->activeInHierarchy() && TouchInput::ButtonExists("Hose")) {
-    if (TouchInput::GetButtonDown("Hose")) Hosingtrue();
-    if (TouchInput::GetButtonUp("Hose")) Hosingfalse();
+  if (fireButton && fireButton->activeInHierarchy() &&
+      TouchInput::ButtonExists(career_city_controls::Hose)) {
+    if (TouchInput::GetButtonDown(career_city_controls::Hose)) Hosingtrue();
+    if (TouchInput::GetButtonUp(career_city_controls::Hose)) Hosingfalse();
   }
   hero_gauges::RunFireGauge(player.get(), FireObject.get(), _FireHealth.get(), hoseReach,
                             Inputgiven.get());

@@ -1,5 +1,6 @@
 #include "career/game_controller.h"
 
+#include "career/career_city_controls.h"
 #include "career/commercial_ad_delay.h"
 #include "career/hero_gauges.h"
 #include "career/player_handler.h"
@@ -198,9 +199,10 @@ void Game_Controller::Update() {
   vehicle_stage::TakeBoarded(currentVehicle);
   if (!VehicleStage(vehicle_stage::Flag(links::gettingInCar), checkCar, career_levels::Ride::Car)) return;
   if (!VehicleStage(vehicle_stage::Flag(links::gettingOnBike), checkBike, career_levels::Ride::Bike)) return;
-  if (fireButton && fireButton->activeInHierarchy() && TouchInput::ButtonExists("Hose")) {
-    if (TouchInput::GetButtonDown("Hose")) Hosingtrue();
-    if (TouchInput::GetButtonUp("Hose")) Hosingfalse();
+  if (fireButton && fireButton->activeInHierarchy() &&
+      TouchInput::ButtonExists(career_city_controls::Hose)) {
+    if (TouchInput::GetButtonDown(career_city_controls::Hose)) Hosingtrue();
+    if (TouchInput::GetButtonUp(career_city_controls::Hose)) Hosingfalse();
   }
   hero_gauges::RunFireGauge(player.get(), FireObject.get(), _FireHealth.get(), hoseReach,
                             Inputgiven.get());

@@ -58,27 +58,13 @@ int ZoneNumber(const std::string& name, char letter) {
   return end > 1 && end < name.size() && name[end] == ' ' ? k : -1;
 }
 
-// The level whose vehicle is built for `ride`: the one played when it rides that, else the
-// first that does (the mission scene's givers start theirs in the same city), or -1.
-int RideLevel(const CareerContent& content, career_levels::Ride ride, int played) {
-  auto rides = [&](int i) {
-    const career_levels::Level& l = content.levels[static_cast<size_t>(i)].rules;
-    return l.kind == career_levels::Kind::Vehicle && l.ride == ride;
-  };
+// The played level when `is` holds for it, else the first level it holds for, or -1.
+template <class Is>
+int PickLevel(const CareerContent& content, int played, Is is) {
   const int count = static_cast<int>(content.levels.size());
-  if (played >= 0 && played < count && rides(played)) return played;
+  if (played >= 0 && played < count && is(content.levels[static_cast<size_t>(played)].rules)) return played;
   for (int i = 0; i < count; ++i)
-    if (rides(i)) return i;
-  return -1;
-}
-
-// The same for the fire whose particles the success puts out.
-int FireOffLevel(const CareerContent& content, int played) {
-  auto off = [&](int i) { return content.levels[static_cast<size_t>(i)].rules.fireOffOnWin; };
-  const int count = static_cast<int>(content.levels.size());
-  if (played >= 0 && played < count && off(played)) return played;
-  for (int i = 0; i < count; ++i)
-    if (off(i)) return i;
+    if (is(content.levels[static_cast<size_t>(i)].rules)) return i;
   return -1;
 }
 
@@ -261,29 +247,18 @@ HeroParts Hero(Runtime& rt, const LevelData& level) {
   return h;
 }
 
-}  // namespace
-
-void BuildCareerCityScene(Runtime& rt) {
-  const LevelData level = LoadLevel(LevelFile("city"), {CareerSection(), TrafficSection()});
-  const CareerContent content = ReadCareerContent(level);
-  std::vector<career_levels::Level> rules;
-  for (const CareerLevelContent& c : content.levels) rules.push_back(c.rules);
-  career_levels::Install(rules);
-  const int levelCount = static_cast<int>(content.levels.size());
-  int stageCount = 0;
-  for (const career_levels::Level& l : rules) stageCount = std::max(stageCount, l.mission + 1);
-  GameObject& root = BuildLevel(rt, level);
-  RenderSettings::SetAmbientLight({0.4f, 0.42f, 0.48f, 1});
-  const int careerLevel = Prefs::GetInt(keys::CareerLevel);
-
+CareerGamePlayManager& GamePlayManager(Runtime& rt) {
   GameObject& managerObject = rt.CreateObject("CareerGamePlayManager");
   managerObject.AddComponent<AudioSource>();
   auto& manager = managerObject.AddComponent<CareerGamePlayManager>();
   manager.modecheckConfirm = 3;
   GameObject& typing = rt.CreateObject("TypingSound");
   typing.AddComponent<AudioSource>().loop = true;
+  return manager;
+}
 
-  HeroParts hero = Hero(rt, level);
+// What the manager reads of the hero: the body, the flight, the looks, the name tag.
+void WireHero(Runtime& rt, CareerGamePlayManager& manager, const HeroParts& hero) {
   HudMarkers::measuredFrom = Ref(hero.hero);
   manager.player = Ref(hero.hero);
   manager.flyScript = Ref(hero.fly);
@@ -293,8 +268,10 @@ void BuildCareerCityScene(Runtime& rt) {
   GameObject& nameTag = rt.CreateObject("PlayerName", &hero.hero->transform());
   nameTag.transform().SetLocalPosition({0, 2.3f, 0});
   manager.playerName = Ref(&nameTag.AddComponent<TextMesh>());
+}
 
-  // The cameras: the orbit camera plays, the follow camera serves the cut scenes.
+// The cameras: the orbit camera plays, the follow camera serves the cut scenes.
+GameObject& Cameras(Runtime& rt, CareerGamePlayManager& manager, const HeroParts& hero) {
   GameObject& eye = rt.CreateObject("Main Camera");
   eye.tag = "MainCamera";
   eye.AddComponent<Camera>().fieldOfView = 60;
@@ -309,17 +286,25 @@ void BuildCareerCityScene(Runtime& rt) {
   auto& follow = eye.AddComponent<FollowTargetCamera>();
   follow.set_enabled(false);
   manager.mainCamera = Ref(&eye);
+  return eye;
+}
 
-  // One group per level and per later stage, holding the zones named for it.
+// One group per level and per later stage, holding the zones named for it ("L2 ...", "M0 ...").
+struct LevelGroups {
+  std::vector<GameObject*> levels, stages;
+};
+LevelGroups Groups(Runtime& rt, CareerGamePlayManager& manager, GameObject& root, const CareerContent& content) {
+  LevelGroups g;
   GameObject& levelsRoot = rt.CreateObject("CareerLevels");
-  std::vector<GameObject*> groups, stages;
-  for (int i = 0; i < levelCount; ++i) {
-    groups.push_back(&rt.CreateObject("Level" + std::to_string(i), &levelsRoot.transform()));
-    manager.levels.push_back(Ref(groups.back()));
+  for (int i = 0; i < static_cast<int>(content.levels.size()); ++i) {
+    g.levels.push_back(&rt.CreateObject("Level" + std::to_string(i), &levelsRoot.transform()));
+    manager.levels.push_back(Ref(g.levels.back()));
   }
-  for (int i = 0; i < stageCount; ++i) {
-    stages.push_back(&rt.CreateObject("Mission" + std::to_string(i), &levelsRoot.transform()));
-    manager.Missions.push_back(Ref(stages.back()));
+  int stages = 0;
+  for (const CareerLevelContent& c : content.levels) stages = std::max(stages, c.rules.mission + 1);
+  for (int i = 0; i < stages; ++i) {
+    g.stages.push_back(&rt.CreateObject("Mission" + std::to_string(i), &levelsRoot.transform()));
+    manager.Missions.push_back(Ref(g.stages.back()));
   }
   if (Transform* zones = root.transform().Find("Zones")) {
     std::vector<Transform*> all;
@@ -327,7 +312,9 @@ void BuildCareerCityScene(Runtime& rt) {
     for (Transform* z : all) {
       const std::string& n = z->gameObject().name;
       const int l = ZoneNumber(n, 'L'), m = ZoneNumber(n, 'M');
-      GameObject* owner = l >= 0 && l < levelCount ? groups[l] : m >= 0 && m < stageCount ? stages[m] : nullptr;
+      GameObject* owner = l >= 0 && l < static_cast<int>(g.levels.size())   ? g.levels[static_cast<size_t>(l)]
+                          : m >= 0 && m < static_cast<int>(g.stages.size()) ? g.stages[static_cast<size_t>(m)]
+                                                                             : nullptr;
       if (!owner) continue;
       z->SetParent(&owner->transform(), true);
       const std::string& tag = z->gameObject().tag;
@@ -336,8 +323,12 @@ void BuildCareerCityScene(Runtime& rt) {
       else if (tag == "Rescue") Marker(z->gameObject(), pet ? "PET" : "RESCUE", Color(0.3f, 0.8f, 1, 1));
     }
   }
+  return g;
+}
 
-  // The cash rush's pick-ups, out only during a rush.
+// The things a player picks up in the streets: the cash rush's pick-ups (out only during a
+// rush), reward pick-ups as glowing purple gems, and a gold coin in every cash zone.
+void Pickups(Runtime& rt, GameObject& root) {
   GameObject& money = rt.CreateObject("Money");
   if (Transform* zones = root.transform().Find("Zones")) {
     std::vector<Transform*> rush;
@@ -345,7 +336,6 @@ void BuildCareerCityScene(Runtime& rt) {
       if (zones->GetChild(i)->gameObject().name.rfind("Rush", 0) == 0) rush.push_back(zones->GetChild(i));
     for (Transform* z : rush) z->SetParent(&money.transform(), true);
   }
-  // A reward pick-up shows as a glowing purple gem.
   std::vector<GameObject*> offers;
   for (GameObject* o : rt.AllObjects())
     if (o->tag == "pickdrop" && o->GetComponent<Collider>()) offers.push_back(o);
@@ -353,7 +343,6 @@ void BuildCareerCityScene(Runtime& rt) {
     GameObject& gem = rt.CreateObject("RewardGem", &o->transform());
     Shape(gem, PrimitiveType::Sphere, {0.7f, 0.7f, 0.7f}, Color(0.7f, 0.2f, 1, 1), true);
   }
-  // Cash is seen: a gold coin in every cash zone.
   std::vector<GameObject*> cash;
   for (GameObject* o : rt.AllObjects())
     if (o->tag == "Money" && o->GetComponent<Collider>()) cash.push_back(o);
@@ -362,68 +351,113 @@ void BuildCareerCityScene(Runtime& rt) {
     coin.transform().SetLocalRotation(Quaternion::Euler(90, 0, 0));
     Shape(coin, PrimitiveType::Cylinder, {0.8f, 0.1f, 0.8f}, Color(1, 0.8f, 0.1f, 1), true);
   }
+}
 
-  // Each level's own things, and its opening cut scene.
-  const int carLevel = RideLevel(content, career_levels::Ride::Car, careerLevel);
-  const int bikeLevel = RideLevel(content, career_levels::Ride::Bike, careerLevel);
-  const int fireOffLevel = FireOffLevel(content, careerLevel);
-  for (int i = 0; i < levelCount; ++i) {
-    const CareerLevelContent& c = content.levels[i];
-    using career_levels::Kind;
-    GameObject& cut = rt.CreateObject("CutScene" + std::to_string(i));
-    GameObject& target = rt.CreateObject("CutSceneTarget" + std::to_string(i), &cut.transform());
-    if (const LevelSpawn* s = level.FindSpawn(c.cutScene)) target.transform().SetPositionAndRotation(s->position, Quaternion::Euler(s->rotation));
-    auto& scene = cut.AddComponent<CareerGM_Cut_Scene>();
-    scene.player = Ref(hero.hero);
-    scene.target = Ref(&target);
-    scene.mainCamera = Ref(&eye);
-    cut.SetActive(false);
-    manager.CutScenes.push_back(Ref(&cut));
-    const LevelSpawn* fireAt = c.rules.kind == Kind::Fire ? level.FindSpawn(c.fire) : nullptr;
-    if (const LevelSpawn* s = fireAt) {
-      FireEffect& fire = Fire(rt, *groups[i], s->position, c.fireSizes);
-      if (i == fireOffLevel) manager.FireParticleObject = Ref(&fire.gameObject());
-      if (i == careerLevel) hero.hero->GetComponentInChildren<HoseEffect>()->fire = Ref(&fire);
-    }
-    const LevelSpawn* rescueAt = c.rules.kind == Kind::Rescue ? level.FindSpawn(c.rescue) : nullptr;
-    if (const LevelSpawn* s = rescueAt) {
-      const bool pet = c.rules.carry == career_levels::Carry::Pet;
-      GameObject& waiting = Person(rt, pet ? "LostDog" : "InjuredMan", &groups[i]->transform(), pet);
-      waiting.transform().SetPositionAndRotation(s->position, Quaternion::Euler(s->rotation));
-      GameObject& walking = Person(rt, pet ? "CarriedDog" : "CarriedMan", &hero.hero->transform(), pet);
-      walking.transform().SetLocalPositionAndRotation({0, 0.9f, 0.45f}, Quaternion::Euler(0, 90, 90));
-      GameObject& flying = Person(rt, pet ? "FlyingDog" : "FlyingMan", &hero.hero->transform(), pet);
-      flying.transform().SetLocalPositionAndRotation({0, 0.4f, 0.1f}, Quaternion::Euler(90, 0, 0));
-      walking.SetActive(false);
-      flying.SetActive(false);
-      // The zone belongs to the one waiting there: meeting them turns them to face the hero.
-      if (Transform* zone = groups[i]->transform().Find(c.rescue)) {
-        zone->SetParent(&waiting.transform(), true);
-        zone->SetLocalRotation(Quaternion{});
-      }
-      auto& list = pet ? hero.handler->RescuePET : hero.handler->Rescue;
-      list = {Ref(&waiting), Ref(&walking), Ref(&flying)};
-    }
-    // One car and one bike wait for their levels: the played level's, else the first's.
-    const LevelSpawn* vehicleAt = i == carLevel || i == bikeLevel ? level.FindSpawn(c.vehicle) : nullptr;
-    if (const LevelSpawn* s = vehicleAt) {
-      const bool car = c.rules.ride == career_levels::Ride::Car;
-      GameObject& v = rt.CreateObject(car ? "MissionCar" : "MissionBike");
-      v.transform().SetPositionAndRotation(s->position, Quaternion::Euler(s->rotation));
-      ModelLibrary::Get().BuildInto(car ? "car" : "bike", v);
-      Marker(v, car ? "CAR" : "BIKE", Color(0.9f, 0.9f, 0.2f, 1));
-      v.SetActive(false);
-      (car ? manager.missionVehicle : manager.missionVehicle1) = Ref(&v);
-    }
+// The level's opening cut scene: the camera flies to its target spawn and back.
+void CutScene(Runtime& rt, const LevelData& level, const CareerLevelContent& c, int i,
+              CareerGamePlayManager& manager, const HeroParts& hero, GameObject& eye) {
+  GameObject& cut = rt.CreateObject("CutScene" + std::to_string(i));
+  GameObject& target = rt.CreateObject("CutSceneTarget" + std::to_string(i), &cut.transform());
+  if (const LevelSpawn* s = level.FindSpawn(c.cutScene)) target.transform().SetPositionAndRotation(s->position, Quaternion::Euler(s->rotation));
+  auto& scene = cut.AddComponent<CareerGM_Cut_Scene>();
+  scene.player = Ref(hero.hero);
+  scene.target = Ref(&target);
+  scene.mainCamera = Ref(&eye);
+  cut.SetActive(false);
+  manager.CutScenes.push_back(Ref(&cut));
+}
+
+// The one waiting to be rescued, and the same one carried on foot and in flight.
+void Rescue(Runtime& rt, GameObject& group, const std::string& zoneName, const LevelSpawn& s, bool pet,
+            const HeroParts& hero) {
+  GameObject& waiting = Person(rt, pet ? "LostDog" : "InjuredMan", &group.transform(), pet);
+  waiting.transform().SetPositionAndRotation(s.position, Quaternion::Euler(s.rotation));
+  GameObject& walking = Person(rt, pet ? "CarriedDog" : "CarriedMan", &hero.hero->transform(), pet);
+  walking.transform().SetLocalPositionAndRotation({0, 0.9f, 0.45f}, Quaternion::Euler(0, 90, 90));
+  GameObject& flying = Person(rt, pet ? "FlyingDog" : "FlyingMan", &hero.hero->transform(), pet);
+  flying.transform().SetLocalPositionAndRotation({0, 0.4f, 0.1f}, Quaternion::Euler(90, 0, 0));
+  walking.SetActive(false);
+  flying.SetActive(false);
+  // The zone belongs to the one waiting there: meeting them turns them to face the hero.
+  if (Transform* zone = group.transform().Find(zoneName)) {
+    zone->SetParent(&waiting.transform(), true);
+    zone->SetLocalRotation(Quaternion{});
   }
-  for (GameObject* g : groups) g->SetActive(false);
-  for (GameObject* g : stages) g->SetActive(false);
-  manager.checkCar = manager.checkBike = true;
+  auto& list = pet ? hero.handler->RescuePET : hero.handler->Rescue;
+  list = {Ref(&waiting), Ref(&walking), Ref(&flying)};
+}
 
-  // Crates by the start to try the axe on: a hit breaks one.
+// The car or bike a vehicle level rides, waiting at its spawn.
+void MissionVehicle(Runtime& rt, const LevelSpawn& s, bool car, CareerGamePlayManager& manager) {
+  GameObject& v = rt.CreateObject(car ? "MissionCar" : "MissionBike");
+  v.transform().SetPositionAndRotation(s.position, Quaternion::Euler(s.rotation));
+  ModelLibrary::Get().BuildInto(car ? "car" : "bike", v);
+  Marker(v, car ? "CAR" : "BIKE", Color(0.9f, 0.9f, 0.2f, 1));
+  v.SetActive(false);
+  (car ? manager.missionVehicle : manager.missionVehicle1) = Ref(&v);
+}
+
+// Each level's own things (its fire, the one to rescue, its vehicle) and its opening cut scene;
+// the groups wait hidden until their level starts. One mission car and one mission bike are
+// built, and one fire is the manager's FireParticleObject: the played level's when it has one,
+// else the first level's that does (the mission scene's givers start theirs in the same city).
+void LevelContents(Runtime& rt, const LevelData& level, const CareerContent& content, const LevelGroups& groups,
+                   CareerGamePlayManager& manager, const HeroParts& hero, GameObject& eye, int careerLevel) {
+  using career_levels::Kind;
+  using career_levels::Ride;
+  const auto rides = [](Ride ride) {
+    return [ride](const career_levels::Level& l) { return l.kind == Kind::Vehicle && l.ride == ride; };
+  };
+  const int car = PickLevel(content, careerLevel, rides(Ride::Car));
+  const int bike = PickLevel(content, careerLevel, rides(Ride::Bike));
+  const int fireOff = PickLevel(content, careerLevel, [](const career_levels::Level& l) { return l.fireOffOnWin; });
+  for (int i = 0; i < static_cast<int>(content.levels.size()); ++i) {
+    const CareerLevelContent& c = content.levels[static_cast<size_t>(i)];
+    GameObject& group = *groups.levels[static_cast<size_t>(i)];
+    CutScene(rt, level, c, i, manager, hero, eye);
+    const LevelSpawn* fire = c.rules.kind == Kind::Fire ? level.FindSpawn(c.fire) : nullptr;
+    const LevelSpawn* rescue = c.rules.kind == Kind::Rescue ? level.FindSpawn(c.rescue) : nullptr;
+    const LevelSpawn* vehicle = i == car || i == bike ? level.FindSpawn(c.vehicle) : nullptr;
+    if (fire) {
+      FireEffect& effect = Fire(rt, group, fire->position, c.fireSizes);
+      if (i == fireOff) manager.FireParticleObject = Ref(&effect.gameObject());
+      if (i == careerLevel) hero.hero->GetComponentInChildren<HoseEffect>()->fire = Ref(&effect);
+    }
+    if (rescue) Rescue(rt, group, c.rescue, *rescue, c.rules.carry == career_levels::Carry::Pet, hero);
+    if (vehicle) MissionVehicle(rt, *vehicle, c.rules.ride == Ride::Car, manager);
+  }
+  for (GameObject* g : groups.levels) g->SetActive(false);
+  for (GameObject* g : groups.stages) g->SetActive(false);
+  manager.checkCar = manager.checkBike = true;
+}
+
+// Crates by the start to try the axe on: a hit breaks one.
+void AxeTargets(GameObject& root) {
   if (Transform* geometry = root.transform().Find("Geometry"))
     for (Transform* child : geometry->children())
       if (child->gameObject().name.rfind("AxeTarget", 0) == 0) child->gameObject().AddComponent<DamageManager>().deadDelay = 0.3f;
+}
+
+}  // namespace
+
+void BuildCareerCityScene(Runtime& rt) {
+  const LevelData level = LoadLevel(LevelFile("city"), {CareerSection(), TrafficSection()});
+  const CareerContent content = ReadCareerContent(level);
+  std::vector<career_levels::Level> rules;
+  for (const CareerLevelContent& c : content.levels) rules.push_back(c.rules);
+  career_levels::Install(rules);
+  GameObject& root = BuildLevel(rt, level);
+  RenderSettings::SetAmbientLight({0.4f, 0.42f, 0.48f, 1});
+  const int careerLevel = Prefs::GetInt(keys::CareerLevel);
+
+  CareerGamePlayManager& manager = GamePlayManager(rt);
+  HeroParts hero = Hero(rt, level);
+  WireHero(rt, manager, hero);
+  GameObject& eye = Cameras(rt, manager, hero);
+  const LevelGroups groups = Groups(rt, manager, root, content);
+  Pickups(rt, root);
+  LevelContents(rt, level, content, groups, manager, hero, eye, careerLevel);
+  AxeTargets(root);
 
   BuildCareerUi(rt, manager, *hero.handler, *hero.attacks, *hero.axe, content, careerLevel);
   BuildCityVehicles(rt, level, manager, *hero.hero);

@@ -16,10 +16,14 @@ TEST_F(CareerTest, ABadCareerSectionIsReportedByItsPathAndTheBuiltInsPlay) {
   };
   // A fire level that holds what its kind needs.
   const std::string fire = R"({"kind": "fire", "cutScene": "L0 Fire", "fire": "L0 Fire")";
-  const Case cases[] = {{R"({"levels": []})", "career.levels"},
-                        {R"({"levels": [{}, {}]})", "career.levels[0].kind"},
-                        {"{\"levels\": [" + fire + "}, " + fire + R"(, "fireSizes": [1, 2]}]})", "career.levels[1].fireSizes"},
-                        {"{\"levels\": [" + fire + R"(, "briefing": 7}]})", "career.levels[0].briefing"}};
+  const Case cases[] = {
+      {R"({"levels": []})", "career.levels"},
+      {R"({"levels": [{}, {}]})", "career.levels[0].kind"},
+      {"{\"levels\": [" + fire + "}, " + fire + R"(, "fireSizes": [1, 2]}]})", "career.levels[1].fireSizes"},
+      {"{\"levels\": [" + fire + R"(, "briefing": 7}]})", "career.levels[0].briefing"},
+      {"{\"levels\": [" + fire + R"(, "fireSizes": [45, 36, 5000]}]})",
+       "career.levels[0].fireSizes[2]: expected a number from 0 to 1000 (FireEffect.layerSizes "
+       "of \"L0 Fire\"), got the number 5000"}};
   for (const Case& c : cases) {
     const std::string text = std::string(R"({"ground": {"size": [10, 10]}, "career": )") + c.career + "}";
     const LevelData level = ParseLevelText(text, "city.json", {scenes::CareerSection()});
