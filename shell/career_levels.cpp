@@ -9,15 +9,8 @@ RunStatic<std::vector<Level>> installed{"career_levels.installed"};
 }  // namespace
 
 const char* KindName(Kind k) {
-  switch (k) {
-    case Kind::Fire:
-      return "fire";
-    case Kind::Rescue:
-      return "rescue";
-    case Kind::Vehicle:
-      return "vehicle";
-  }
-  return "";
+  static constexpr const char* kNames[] = {"fire", "rescue", "vehicle"};
+  return kNames[static_cast<int>(k)];
 }
 
 const std::vector<Level>& BuiltIn() {
