@@ -3,6 +3,7 @@
 // one object group per career level (its zones, fire, person or pet, markers) and per later
 // mission stage, the opening cut scenes, the briefing panel, the touch controls, the HUD and
 // the career's panels.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -38,16 +39,34 @@
 #include "scenes/career_content.h"
 #include "scenes/menu_widgets.h"
 #include "scenes/scene_builders.h"
+#include "shell/career_levels.h"
 #include "shell/profile_keys.h"
 
 namespace scenes {
 namespace {
 using namespace widgets;
 
-constexpr int kLevels = 6;
-constexpr int kStages = 4;
-
 std::string SkinTexture(int i) { return "HeroSkin" + std::to_string(i); }
+
+// The number a zone named "<letter><number> ..." belongs to ("L3 Pet": level 3, "M0 Hospital":
+// stage 0), or -1.
+int ZoneNumber(const std::string& name, char letter) {
+  if (name.size() < 3 || name[0] != letter) return -1;
+  size_t end = 1;
+  int k = 0;
+  while (end < name.size() && end < 4 && name[end] >= '0' && name[end] <= '9') k = k * 10 + (name[end++] - '0');
+  return end > 1 && end < name.size() && name[end] == ' ' ? k : -1;
+}
+
+// The played level when `is` holds for it, else the first level it holds for, or -1.
+template <class Is>
+int PickLevel(const CareerContent& content, int played, Is is) {
+  const int count = static_cast<int>(content.levels.size());
+  if (played >= 0 && played < count && is(content.levels[static_cast<size_t>(played)].rules)) return played;
+  for (int i = 0; i < count; ++i)
+    if (is(content.levels[static_cast<size_t>(i)].rules)) return i;
+  return -1;
+}
 
 MaterialPtr Coloured(const std::string& name, Color c, bool glow = false) {
   auto m = std::make_shared<Material>(name);
@@ -274,14 +293,16 @@ GameObject& Cameras(Runtime& rt, CareerGamePlayManager& manager, const HeroParts
 struct LevelGroups {
   std::vector<GameObject*> levels, stages;
 };
-LevelGroups Groups(Runtime& rt, CareerGamePlayManager& manager, GameObject& root) {
+LevelGroups Groups(Runtime& rt, CareerGamePlayManager& manager, GameObject& root, const CareerContent& content) {
   LevelGroups g;
   GameObject& levelsRoot = rt.CreateObject("CareerLevels");
-  for (int i = 0; i < kLevels; ++i) {
+  for (int i = 0; i < static_cast<int>(content.levels.size()); ++i) {
     g.levels.push_back(&rt.CreateObject("Level" + std::to_string(i), &levelsRoot.transform()));
     manager.levels.push_back(Ref(g.levels.back()));
   }
-  for (int i = 0; i < kStages; ++i) {
+  int stages = 0;
+  for (const CareerLevelContent& c : content.levels) stages = std::max(stages, c.rules.mission + 1);
+  for (int i = 0; i < stages; ++i) {
     g.stages.push_back(&rt.CreateObject("Mission" + std::to_string(i), &levelsRoot.transform()));
     manager.Missions.push_back(Ref(g.stages.back()));
   }
@@ -290,14 +311,16 @@ LevelGroups Groups(Runtime& rt, CareerGamePlayManager& manager, GameObject& root
     for (int i = 0; i < zones->childCount(); ++i) all.push_back(zones->GetChild(i));
     for (Transform* z : all) {
       const std::string& n = z->gameObject().name;
-      if (n.size() < 3 || n[2] != ' ' || n[1] < '0' || n[1] > '9') continue;
-      const int k = n[1] - '0';
-      GameObject* owner = n[0] == 'L' && k < kLevels ? g.levels[k] : n[0] == 'M' && k < kStages ? g.stages[k] : nullptr;
+      const int l = ZoneNumber(n, 'L'), m = ZoneNumber(n, 'M');
+      GameObject* owner = l >= 0 && l < static_cast<int>(g.levels.size())   ? g.levels[static_cast<size_t>(l)]
+                          : m >= 0 && m < static_cast<int>(g.stages.size()) ? g.stages[static_cast<size_t>(m)]
+                                                                             : nullptr;
       if (!owner) continue;
       z->SetParent(&owner->transform(), true);
       const std::string& tag = z->gameObject().tag;
+      const bool pet = l >= 0 && content.levels[static_cast<size_t>(l)].rules.carry == career_levels::Carry::Pet;
       if (tag == "Success" || tag == "Completed") Marker(z->gameObject(), "GOAL", Color(0.2f, 1, 0.3f, 1));
-      else if (tag == "Rescue") Marker(z->gameObject(), k == 3 ? "PET" : "RESCUE", Color(0.3f, 0.8f, 1, 1));
+      else if (tag == "Rescue") Marker(z->gameObject(), pet ? "PET" : "RESCUE", Color(0.3f, 0.8f, 1, 1));
     }
   }
   return g;
@@ -375,19 +398,33 @@ void MissionVehicle(Runtime& rt, const LevelSpawn& s, bool car, CareerGamePlayMa
 }
 
 // Each level's own things (its fire, the one to rescue, its vehicle) and its opening cut scene;
-// the groups wait hidden until their level starts.
+// the groups wait hidden until their level starts. One mission car and one mission bike are
+// built, and one fire is the manager's FireParticleObject: the played level's when it has one,
+// else the first level's that does (the mission scene's givers start theirs in the same city).
 void LevelContents(Runtime& rt, const LevelData& level, const CareerContent& content, const LevelGroups& groups,
                    CareerGamePlayManager& manager, const HeroParts& hero, GameObject& eye, int careerLevel) {
-  for (int i = 0; i < kLevels; ++i) {
-    const CareerLevelContent& c = content.levels[i];
+  using career_levels::Kind;
+  using career_levels::Ride;
+  const auto rides = [](Ride ride) {
+    return [ride](const career_levels::Level& l) { return l.kind == Kind::Vehicle && l.ride == ride; };
+  };
+  const int car = PickLevel(content, careerLevel, rides(Ride::Car));
+  const int bike = PickLevel(content, careerLevel, rides(Ride::Bike));
+  const int fireOff = PickLevel(content, careerLevel, [](const career_levels::Level& l) { return l.fireOffOnWin; });
+  for (int i = 0; i < static_cast<int>(content.levels.size()); ++i) {
+    const CareerLevelContent& c = content.levels[static_cast<size_t>(i)];
+    GameObject& group = *groups.levels[static_cast<size_t>(i)];
     CutScene(rt, level, c, i, manager, hero, eye);
-    if (const LevelSpawn* s = level.FindSpawn(c.fire)) {
-      FireEffect& fire = Fire(rt, *groups.levels[i], s->position, c.fireSizes);
-      if (i == 4) manager.FireParticleObject = Ref(&fire.gameObject());
-      if (i == careerLevel) hero.hero->GetComponentInChildren<HoseEffect>()->fire = Ref(&fire);
+    const LevelSpawn* fire = c.rules.kind == Kind::Fire ? level.FindSpawn(c.fire) : nullptr;
+    const LevelSpawn* rescue = c.rules.kind == Kind::Rescue ? level.FindSpawn(c.rescue) : nullptr;
+    const LevelSpawn* vehicle = i == car || i == bike ? level.FindSpawn(c.vehicle) : nullptr;
+    if (fire) {
+      FireEffect& effect = Fire(rt, group, fire->position, c.fireSizes);
+      if (i == fireOff) manager.FireParticleObject = Ref(&effect.gameObject());
+      if (i == careerLevel) hero.hero->GetComponentInChildren<HoseEffect>()->fire = Ref(&effect);
     }
-    if (const LevelSpawn* s = level.FindSpawn(c.rescue)) Rescue(rt, *groups.levels[i], c.rescue, *s, i == 3, hero);
-    if (const LevelSpawn* s = level.FindSpawn(c.vehicle)) MissionVehicle(rt, *s, i == 2, manager);
+    if (rescue) Rescue(rt, group, c.rescue, *rescue, c.rules.carry == career_levels::Carry::Pet, hero);
+    if (vehicle) MissionVehicle(rt, *vehicle, c.rules.ride == Ride::Car, manager);
   }
   for (GameObject* g : groups.levels) g->SetActive(false);
   for (GameObject* g : groups.stages) g->SetActive(false);
@@ -406,6 +443,9 @@ void AxeTargets(GameObject& root) {
 void BuildCareerCityScene(Runtime& rt) {
   const LevelData level = LoadLevel(LevelFile("city"), {CareerSection(), TrafficSection()});
   const CareerContent content = ReadCareerContent(level);
+  std::vector<career_levels::Level> rules;
+  for (const CareerLevelContent& c : content.levels) rules.push_back(c.rules);
+  career_levels::Install(rules);
   GameObject& root = BuildLevel(rt, level);
   RenderSettings::SetAmbientLight({0.4f, 0.42f, 0.48f, 1});
   const int careerLevel = Prefs::GetInt(keys::CareerLevel);
@@ -414,7 +454,7 @@ void BuildCareerCityScene(Runtime& rt) {
   HeroParts hero = Hero(rt, level);
   WireHero(rt, manager, hero);
   GameObject& eye = Cameras(rt, manager, hero);
-  const LevelGroups groups = Groups(rt, manager, root);
+  const LevelGroups groups = Groups(rt, manager, root, content);
   Pickups(rt, root);
   LevelContents(rt, level, content, groups, manager, hero, eye, careerLevel);
   AxeTargets(root);
