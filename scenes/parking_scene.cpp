@@ -122,7 +122,7 @@ void BuildParkingGameScene(Runtime& rt) {
   auto& gameControl = controls.AddComponent<GameControl>();
 
   // ---- The screen ----
-  GameObject& canvas = rt.CreateObject("ParkingCanvas");
+  GameObject& canvas = rt.CreateObject(parking::ParkingCanvas);
   canvas.AddComponent<Canvas>();
   auto& dialogs = canvas.AddComponent<Game_Dialog>();
   canvas.AddComponent<AudioSource>().playOnAwake = false;
