@@ -134,7 +134,7 @@ struct ParkingScreen {
   Game_Manager& manager;
 };
 ParkingScreen ScreenCanvas(Runtime& rt, const GameConfig& config, GameObject& eye) {
-  GameObject& canvas = rt.CreateObject("ParkingCanvas");
+  GameObject& canvas = rt.CreateObject(parking::ParkingCanvas);
   canvas.AddComponent<Canvas>();
   auto& dialogs = canvas.AddComponent<Game_Dialog>();
   canvas.AddComponent<AudioSource>().playOnAwake = false;
