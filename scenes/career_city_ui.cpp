@@ -150,7 +150,8 @@ void BuildCareerUi(Runtime& rt, CareerGamePlayManager& manager, Player_Handler& 
   // ---- The briefing ----
   GameObject& statementObject = Place(rt, "MissionStatement", &canvas, UiRect(0, 0, 1, 1));
   auto& statement = statementObject.AddComponent<Statement>();
-  GameObject& brief = Panel(rt, "StatementPanel", &canvas, UiRect(0.15f, 0.55f, 0.7f, 0.4f), false);
+  // The briefing takes the screen while it types: the controls wait under it for its button.
+  GameObject& brief = Modal(Panel(rt, "StatementPanel", &canvas, UiRect(0.15f, 0.55f, 0.7f, 0.4f), false));
   statement.statementPanel = Ref(&brief);
   statement.levelnumber = Ref(&Label(rt, "MissionTitle", &brief, UiRect(0.05f, 0.78f, 0.9f, 0.18f), "MISSION", 26));
   statement.missionbottom = Ref(&Label(rt, "MissionBottom", &brief, UiRect(0.05f, 0.3f, 0.9f, 0.45f), "", 18));
