@@ -228,6 +228,45 @@ HeroParts Hero(Runtime& rt, const LevelData& level) {
   return h;
 }
 
+// The rescue level's stage: once the hurt man is in the hero's arms the camera looks at
+// the hospital he is to be taken to. The mission scene gives the same view its own ending.
+void HospitalView(Runtime& rt, GameObject& stage, GameObject& hero, GameObject& eye) {
+  Transform* goal = stage.transform().Find("M0 Hospital");
+  if (!goal) return;
+  GameObject& cut = rt.CreateObject("HospitalCutScene", &stage.transform());
+  GameObject& target = rt.CreateObject("HospitalCutSceneTarget", &cut.transform());
+  // Above the hospital's front, facing it: the camera stands back over the street and the
+  // building with its cross fills the lower half, clear of the stage line.
+  target.transform().SetPositionAndRotation(goal->position() + Vector3{-2, 14, 0}, Quaternion::Euler(0, -90, 0));
+  auto& scene = cut.AddComponent<HospitalScene>();
+  scene.player = Ref(&hero);
+  scene.target = Ref(&target);
+  scene.mainCamera = Ref(&eye);
+}
+
+// The bike level's ride: the scene that wakes the bike when the level starts, its target the
+// bike (whose marker goes once he rides it) and its first child the finish line, raised over
+// the drop-off when he sets off.
+void BikeStage(Runtime& rt, GameObject& level, GameObject& bike, const GameObject& stage, GameObject& hero,
+               GameObject& eye) {
+  GameObject& ride = rt.CreateObject("BikeStageScene", &level.transform());
+  GameObject& finish = rt.CreateObject("FinishLine", &ride.transform());
+  if (const Transform* goal = stage.transform().Find("M3 Finish")) finish.transform().SetPosition(goal->position());
+  for (float side : {-4.0f, 4.0f}) {
+    GameObject& post = rt.CreateObject("FinishPost", &finish.transform());
+    post.transform().SetLocalPosition({side, 2, 0});
+    Shape(post, PrimitiveType::Box, {0.3f, 4, 0.3f}, Color(0.95f, 0.95f, 0.95f, 1));
+  }
+  GameObject& banner = rt.CreateObject("FinishBanner", &finish.transform());
+  banner.transform().SetLocalPosition({0, 4.2f, 0});
+  Shape(banner, PrimitiveType::Box, {8.3f, 0.8f, 0.15f}, Color(1, 0.25f, 0.2f, 1), true);
+  finish.SetActive(false);
+  auto& scene = ride.AddComponent<CareerGamePlayCutScene1>();
+  scene.player = Ref(&hero);
+  scene.target = Ref(&bike);
+  scene.mainCamera = Ref(&eye);
+}
+
 }  // namespace
 
 void BuildCareerCityScene(Runtime& rt) {
@@ -368,6 +407,8 @@ void BuildCareerCityScene(Runtime& rt) {
       (i == 2 ? manager.missionVehicle : manager.missionVehicle1) = Ref(&v);
     }
   }
+  HospitalView(rt, *stages[0], *hero.hero, eye);
+  if (manager.missionVehicle1) BikeStage(rt, *groups[5], *manager.missionVehicle1, *stages[3], *hero.hero, eye);
   for (GameObject* g : groups) g->SetActive(false);
   for (GameObject* g : stages) g->SetActive(false);
   manager.checkCar = manager.checkBike = true;

@@ -7,6 +7,8 @@
 #include "platform/kits/effects/fire_effect.h"
 #include "shell/reward_routines.h"
 #include "platform/kits/controllers/flying_controller.h"
+#include "platform/kits/controllers/player_cameras.h"
+#include "platform/render/render.h"
 #include "tests/career/career_fixture.h"
 
 namespace {
@@ -43,6 +45,14 @@ TEST_F(CareerTest, RescuingThePersonCarriesHimInFlightToTheHospital) {
   EXPECT_TRUE(Active("Mission0"));
   EXPECT_TRUE(Player_Handler::pickedObject.get());
   EXPECT_TRUE(Active("MissionHead"));
+  // The camera looks at the hospital for three seconds, the hero out of sight, then comes back.
+  StepFrames(2);
+  EXPECT_FALSE(Hero().activeSelf());
+  EXPECT_TRUE(Camera::main()->GetComponent<FollowTargetCamera>()->isActiveAndEnabled());
+  EXPECT_EQ(Camera::main()->GetComponent<FollowTargetCamera>()->target.get(), &Obj("HospitalCutSceneTarget"));
+  StepSeconds(3.1);
+  EXPECT_TRUE(Hero().activeSelf());
+  EXPECT_FALSE(Camera::main()->GetComponent<FollowTargetCamera>()->isActiveAndEnabled());
   // In his arms: the walking copy on foot, the flying copy in flight.
   EXPECT_TRUE(Obj("CarriedMan").activeSelf());
   Hero().GetComponent<FlyingController>()->TakeOff();
