@@ -9,6 +9,7 @@
 #include "career/career_game_play_manager.h"
 #include "career/commercial_ad_delay.h"
 #include "career/custam_attacks.h"
+#include "career/mission_objects.h"
 #include "career/cut_scenes.h"
 #include "career/player_handler.h"
 #include "career/statement.h"
@@ -46,6 +47,8 @@ using namespace widgets;
 
 constexpr int kLevels = 6;
 constexpr int kStages = 4;
+constexpr float kRushSeconds = 30;   // the cash rush's length
+constexpr float kPickUpHeight = 1;  // a pick-up floats this high over the street
 
 std::string SkinTexture(int i) { return "HeroSkin" + std::to_string(i); }
 
@@ -228,6 +231,15 @@ HeroParts Hero(Runtime& rt, const LevelData& level) {
   return h;
 }
 
+// A cash rush pick-up lies out for the rush and goes with it; one dropped into the street
+// comes up to where the hero can take it.
+void DroppedForTheRush(GameObject& pickUp) {
+  auto& timer = pickUp.AddComponent<DropItemTimer>();
+  // Gone as the clock shows 0:00, before the rush puts every pick-up back for the next one.
+  timer.destroyTime = kRushSeconds - 0.5f;
+  timer.liftHeight = kPickUpHeight;
+}
+
 // The rescue level's stage: once the hurt man is in the hero's arms the camera looks at
 // the hospital he is to be taken to. The mission scene gives the same view its own ending.
 void HospitalView(Runtime& rt, GameObject& stage, GameObject& hero, GameObject& eye) {
@@ -343,7 +355,10 @@ void BuildCareerCityScene(Runtime& rt) {
     std::vector<Transform*> rush;
     for (int i = 0; i < zones->childCount(); ++i)
       if (zones->GetChild(i)->gameObject().name.rfind("Rush", 0) == 0) rush.push_back(zones->GetChild(i));
-    for (Transform* z : rush) z->SetParent(&money.transform(), true);
+    for (Transform* z : rush) {
+      z->SetParent(&money.transform(), true);
+      DroppedForTheRush(z->gameObject());
+    }
   }
   // A reward pick-up shows as a glowing purple gem.
   std::vector<GameObject*> offers;
