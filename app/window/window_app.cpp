@@ -770,6 +770,8 @@ void Session::Draw() {
   ads_.Paint(dl, host_->adSimulation(), width_, height_, theme_);
   help_.Draw(r, input_, !virtualClock_);
   dev_.Draw(r, lastFrameSeconds_, host_->restarts(), &sprites_, audio_.unknownClips());
+  // The inspector's edit box takes typed characters as the game's own text fields do.
+  if (ImGui::GetIO().WantTextInput && !SDL_IsTextInputActive()) SDL_StartTextInput();
   ImGui::Render();
   glViewport(0, 0, dw, dh);
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

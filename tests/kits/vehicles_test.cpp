@@ -225,6 +225,44 @@ TEST_F(VehicleTest, ViewStepsToAViewStraightDownOnTheCarAndBack) {
   EXPECT_EQ(cam.switchIndex, 0);
 }
 
+TEST_F(VehicleTest, TheViewFromAboveKeepsTheCarAndItsSpotInThePicture) {
+  Ground();
+  VehicleControl& car = Car();
+  car.transform().SetRotation(Quaternion::Euler(0, 90, 0));
+  GameObject& spot = MakeObject("Bay");
+  auto& cam = MakeObject("Main Camera").AddComponent<VehicleCamera>();
+  const float fov = cam.gameObject().AddComponent<Camera>().fieldOfView;
+  cam.topDownHeight = 15;
+  cam.frameSpot = Ref(&spot);
+  cam.Follow(car);
+  cam.SwitchView();
+  const float aspect = Screen::height() > 0 ? float(Screen::width()) / Screen::height() : 16.0f / 9.0f;
+  auto inPicture = [&](Vector3 p) {
+    const Transform& eye = cam.transform();
+    const Vector3 d = p - eye.position();
+    const float depth = Vector3::Dot(d, eye.forward());
+    const float t = std::tan(fov * 0.5f * Mathf::Deg2Rad) * depth;
+    return depth > 0 && std::abs(Vector3::Dot(d, eye.up())) < t && std::abs(Vector3::Dot(d, eye.right())) < t * aspect;
+  };
+  // Near, far ahead, far to the side, behind: the spot and the car both show, and a spot close
+  // by leaves the usual height.
+  for (Vector3 at : {Vector3{3, 0, 2}, Vector3{40, 0, 0}, Vector3{0, 0, 30}, Vector3{-25, 0, -10}}) {
+    spot.transform().SetPosition(car.transform().position() + at);
+    StepSeconds(3, 0.02);
+    EXPECT_TRUE(inPicture(car.transform().position())) << at.x << "," << at.z;
+    EXPECT_TRUE(inPicture(spot.transform().position())) << at.x << "," << at.z;
+    EXPECT_GE(cam.transform().position().y - car.transform().position().y, 15 - 0.2f);
+  }
+  spot.transform().SetPosition(car.transform().position() + Vector3{1, 0, 1});
+  StepSeconds(3, 0.02);
+  EXPECT_LT(cam.transform().position().y - car.transform().position().y, 15 + 0.5f);
+  // It holds still like a map while the car turns under it.
+  const Vector3 up = cam.transform().up();
+  car.transform().SetRotation(Quaternion::Euler(0, 180, 0));
+  StepSeconds(2, 0.02);
+  EXPECT_GT(Vector3::Dot(cam.transform().up(), up), 0.99f);
+}
+
 TEST_F(VehicleTest, ABikeRidesUprightAndStops) {
   Ground();
   GameObject& o = MakeObject("Bike");

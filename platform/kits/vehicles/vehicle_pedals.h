@@ -5,15 +5,16 @@
 #include <string>
 
 #include "platform/engine/engine.h"
+#include "platform/kits/vehicles/driving_buttons.h"
 
 class VehiclePedals : public Behaviour {
  public:
   // ---- Scene data: the touch-kit button names ----
-  std::string accelButton = "Accelerate";
-  std::string reverseButton = "Reverse";
-  std::string leftButton = "SteerLeft";
-  std::string rightButton = "SteerRight";
-  std::string handBrakeButton = "HandBrake";
+  std::string accelButton = driving_buttons::Accelerate;
+  std::string reverseButton = driving_buttons::Reverse;
+  std::string leftButton = driving_buttons::SteerLeft;
+  std::string rightButton = driving_buttons::SteerRight;
+  std::string handBrakeButton = driving_buttons::HandBrake;
 
   static void Bind(MethodTable<VehiclePedals>& m);
   void Update() override;
