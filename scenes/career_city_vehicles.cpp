@@ -215,7 +215,8 @@ GameObject& ZoneCutScene(Runtime& rt, const std::string& name, const Ref<GameObj
   follow.smoothTime = 1.2f;
   if (zone) eye.transform().SetPosition(zone->transform().position() + Vector3{0, 12, -18});
   eye.SetActive(false);
-  GameObject& view = Place(rt, name + "View", &canvas, UiRect(0, 0, 1, 1, 40));
+  // The scene takes the screen: no controls or markers over it.
+  GameObject& view = Modal(Place(rt, name + "View", &canvas, UiRect(0, 0, 1, 1, 40)));
   Panel(rt, name + "BarTop", &view, UiRect(0, 0.88f, 1, 0.12f), true, "Letterbox");
   Panel(rt, name + "BarBottom", &view, UiRect(0, 0, 1, 0.12f), true, "Letterbox");
   view.SetActive(false);
