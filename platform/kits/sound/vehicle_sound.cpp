@@ -83,9 +83,9 @@ void VehicleSound::ReadTraffic(TrafficVehicleController& car, float& load) {
   engineOn = !ai || ai->vehicleStatus != VehicleStatus::EmptyOff;
   const float share = Clamp01(std::abs(car.speed) / std::max(1.0f, car.maxSpeed));
   revs = Clamp01(0.15f + std::fmod(share * 3.0f, 1.0f) * 0.6f + share * 0.25f);
-  load = Clamp01(car.throttleInput);
+  load = Clamp01(car.controls.throttle);
   // Only an emergency stop squeals: a traffic car brakes gently at every junction.
-  slide = car.brakeInput > 0.7f ? Clamp01((std::abs(car.speed) - 8.0f) / 8.0f) * 0.6f : 0.0f;
+  slide = car.controls.brake > 0.7f ? Clamp01((std::abs(car.speed) - 8.0f) / 8.0f) * 0.6f : 0.0f;
   if (!ai) return;
   // Held up behind something stopped: one horn per hold, after a moment.
   if (ai->blocked && ai->blockedSeconds >= hornAfter) {

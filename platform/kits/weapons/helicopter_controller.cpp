@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "platform/input/input.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/render.h"
@@ -39,31 +38,21 @@ bool HelicopterController::controlsLive() const {
   return pilotCamera->isActiveAndEnabled();
 }
 
-void HelicopterController::SetControls(float climbInput, float tiltInput, float turnInput) {
-  climb = Mathf::Clamp(climbInput, -1.0f, 1.0f);
-  tilt = Mathf::Clamp(tiltInput, -1.0f, 1.0f);
-  turn = Mathf::Clamp(turnInput, -1.0f, 1.0f);
-}
-
-void HelicopterController::ReadInput() {
-  float c = 0;
-  if (!climbButton.empty() && TouchInput::GetButton(climbButton)) c += 1;
-  if (!descendButton.empty() && TouchInput::GetButton(descendButton)) c -= 1;
-  SetControls(c, verticalAxis.empty() ? 0 : TouchInput::GetAxis(verticalAxis),
-              horizontalAxis.empty() ? 0 : TouchInput::GetAxis(horizontalAxis));
-}
-
 void HelicopterController::ResetOnGround() {
   IsOnGround = true;
   EngineForce = 0;
   climb = tilt = turn = 0;
+  controls = DriveControls{};
   yaw = transform().eulerAngles().y;
   holdHeight = transform().position().y;
 }
 
 void HelicopterController::FixedUpdate() {
   if (!body || body->isKinematic || !body->isActiveAndEnabled()) return;
-  if (controlsLive()) ReadInput();
+  const DriveControls in = controlsLive() ? PlayerDriveInput::FromStick(stick) : controls.Clamped();
+  climb = in.climb;
+  tilt = in.throttle;
+  turn = in.steer;
   const float dt = Time::fixedDeltaTime();
   const float weight = Weight();
   const float maxForce = MaxEngineForce > 0 ? MaxEngineForce : 3 * weight;

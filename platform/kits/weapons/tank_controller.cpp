@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "platform/input/input.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/render.h"
@@ -27,19 +26,11 @@ bool TankController::controlsLive() const {
   return !driverCamera || driverCamera->isActiveAndEnabled();
 }
 
-void TankController::SetControls(float throttleInput, float steerInput) {
-  throttle = Mathf::Clamp(throttleInput, -1.0f, 1.0f);
-  steer = Mathf::Clamp(steerInput, -1.0f, 1.0f);
-}
-
 void TankController::FixedUpdate() {
   if (!body || body->isKinematic || !body->isActiveAndEnabled()) return;
-  if (controlsLive()) {
-    SetControls(throttleAxis.empty() ? 0 : TouchInput::GetAxis(throttleAxis),
-                steerAxis.empty() ? 0 : TouchInput::GetAxis(steerAxis));
-  } else {
-    SetControls(0, 0);
-  }
+  const DriveControls in = controlsLive() ? PlayerDriveInput::FromStick(stick) : controls.Clamped();
+  throttle = in.throttle;
+  steer = in.steer;
   const float dt = Time::fixedDeltaTime();
   Transform& t = transform();
   const Vector3 fwd = t.forward(), right = t.right(), up = t.up();
