@@ -10,6 +10,7 @@
 #include "career/career_game_play_manager.h"
 #include "career/commercial_ad_delay.h"
 #include "career/custam_attacks.h"
+#include "career/mission_objects.h"
 #include "career/cut_scenes.h"
 #include "career/player_handler.h"
 #include "career/statement.h"
@@ -45,6 +46,9 @@
 namespace scenes {
 namespace {
 using namespace widgets;
+
+constexpr float kRushSeconds = 30;   // the cash rush's length
+constexpr float kPickUpHeight = 1;  // a pick-up floats this high over the street
 
 std::string SkinTexture(int i) { return "HeroSkin" + std::to_string(i); }
 
@@ -247,6 +251,54 @@ HeroParts Hero(Runtime& rt, const LevelData& level) {
   return h;
 }
 
+// A cash rush pick-up lies out for the rush and goes with it; one dropped into the street
+// comes up to where the hero can take it.
+void DroppedForTheRush(GameObject& pickUp) {
+  auto& timer = pickUp.AddComponent<DropItemTimer>();
+  // Gone as the clock shows 0:00, before the rush puts every pick-up back for the next one.
+  timer.destroyTime = kRushSeconds - 0.5f;
+  timer.liftHeight = kPickUpHeight;
+}
+
+// The rescue level's stage: once the hurt man is in the hero's arms the camera looks at
+// the hospital he is to be taken to. The mission scene gives the same view its own ending.
+void HospitalView(Runtime& rt, GameObject& stage, GameObject& hero, GameObject& eye) {
+  Transform* goal = stage.transform().Find("M0 Hospital");
+  if (!goal) return;
+  GameObject& cut = rt.CreateObject("HospitalCutScene", &stage.transform());
+  GameObject& target = rt.CreateObject("HospitalCutSceneTarget", &cut.transform());
+  // Above the hospital's front, facing it: the camera stands back over the street and the
+  // building with its cross fills the lower half, clear of the stage line.
+  target.transform().SetPositionAndRotation(goal->position() + Vector3{-2, 14, 0}, Quaternion::Euler(0, -90, 0));
+  auto& scene = cut.AddComponent<HospitalScene>();
+  scene.player = Ref(&hero);
+  scene.target = Ref(&target);
+  scene.mainCamera = Ref(&eye);
+}
+
+// The bike level's ride: the scene that wakes the bike when the level starts, its target the
+// bike (whose marker goes once he rides it) and its first child the finish line, raised over
+// the drop-off when he sets off.
+void BikeStage(Runtime& rt, GameObject& level, GameObject& bike, const GameObject& stage, GameObject& hero,
+               GameObject& eye) {
+  GameObject& ride = rt.CreateObject("BikeStageScene", &level.transform());
+  GameObject& finish = rt.CreateObject("FinishLine", &ride.transform());
+  if (const Transform* goal = stage.transform().Find("M3 Finish")) finish.transform().SetPosition(goal->position());
+  for (float side : {-4.0f, 4.0f}) {
+    GameObject& post = rt.CreateObject("FinishPost", &finish.transform());
+    post.transform().SetLocalPosition({side, 2, 0});
+    Shape(post, PrimitiveType::Box, {0.3f, 4, 0.3f}, Color(0.95f, 0.95f, 0.95f, 1));
+  }
+  GameObject& banner = rt.CreateObject("FinishBanner", &finish.transform());
+  banner.transform().SetLocalPosition({0, 4.2f, 0});
+  Shape(banner, PrimitiveType::Box, {8.3f, 0.8f, 0.15f}, Color(1, 0.25f, 0.2f, 1), true);
+  finish.SetActive(false);
+  auto& scene = ride.AddComponent<CareerGamePlayCutScene1>();
+  scene.player = Ref(&hero);
+  scene.target = Ref(&bike);
+  scene.mainCamera = Ref(&eye);
+}
+
 CareerGamePlayManager& GamePlayManager(Runtime& rt) {
   GameObject& managerObject = rt.CreateObject("CareerGamePlayManager");
   managerObject.AddComponent<AudioSource>();
@@ -334,7 +386,10 @@ void Pickups(Runtime& rt, GameObject& root) {
     std::vector<Transform*> rush;
     for (int i = 0; i < zones->childCount(); ++i)
       if (zones->GetChild(i)->gameObject().name.rfind("Rush", 0) == 0) rush.push_back(zones->GetChild(i));
-    for (Transform* z : rush) z->SetParent(&money.transform(), true);
+    for (Transform* z : rush) {
+      z->SetParent(&money.transform(), true);
+      DroppedForTheRush(z->gameObject());
+    }
   }
   std::vector<GameObject*> offers;
   for (GameObject* o : rt.AllObjects())
@@ -426,6 +481,8 @@ void LevelContents(Runtime& rt, const LevelData& level, const CareerContent& con
     if (rescue) Rescue(rt, group, c.rescue, *rescue, c.rules.carry == career_levels::Carry::Pet, hero);
     if (vehicle) MissionVehicle(rt, *vehicle, c.rules.ride == Ride::Car, manager);
   }
+  HospitalView(rt, *groups.stages[0], *hero.hero, eye);
+  if (manager.missionVehicle1) BikeStage(rt, *groups.levels[5], *manager.missionVehicle1, *groups.stages[3], *hero.hero, eye);
   for (GameObject* g : groups.levels) g->SetActive(false);
   for (GameObject* g : groups.stages) g->SetActive(false);
   manager.checkCar = manager.checkBike = true;
