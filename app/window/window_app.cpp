@@ -698,6 +698,8 @@ void Session::Draw() {
                   host_->adSimulation(), width_, height_, look_.theme);
   help_.Draw(r, input_, !virtualClock_);
   dev_.Draw(r, lastFrameSeconds_, host_->restarts(), &look_.sprites, audio_.unknownClips());
+  // The inspector's edit box takes typed characters as the game's own text fields do.
+  if (ImGui::GetIO().WantTextInput && !SDL_IsTextInputActive()) SDL_StartTextInput();
   ImGui::Render();
   glViewport(0, 0, dw, dh);
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

@@ -1,7 +1,8 @@
 #pragma once
 // The on-screen driving controls: touch-kit buttons for the two pedals, left and right and
-// the hand brake. Each press and release is handed to GameControl's setters, so the car sees
-// the same inputs whether they come from the screen, a script or the keyboard.
+// the hand brake. Each press and release sets the player's pedal state (PlayerDriveInput), as
+// GameControl's setters do for scripts, so the car sees the same inputs whether they come
+// from the screen, a script or the keyboard.
 #include <string>
 
 #include "platform/engine/engine.h"
