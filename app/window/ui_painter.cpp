@@ -176,7 +176,7 @@ void RoundedLoop(const PixelBox& b, float r, int n, float out, ImVector<ImVec2>&
 void FillAround(ImDrawList* dl, const PixelBox& b, float r, const PixelBox& hidden, float hiddenR,
                 ImU32 col) {
   const int n = std::clamp(static_cast<int>(std::ceil(std::max(r, hiddenR) / 3)), 3, 16);
-  static ImVector<ImVec2> inner, edge, fringe;
+  static ImVector<ImVec2> inner, edge, fringe;  // kept between calls: the UI draws on one thread
   inner.resize(0), edge.resize(0), fringe.resize(0);
   RoundedLoop(hidden, hiddenR, n, 0, inner);
   RoundedLoop(b, r, n, -0.5f, edge);
