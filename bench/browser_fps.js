@@ -52,7 +52,11 @@ async function main() {
     const tap = async (name) => {
       const p = await waitFor('UI ' + name, () => probe('ui', name), 30);
       const [x, y] = p.split(' ').map(Number);
-      await page.touchscreen.tap(x, y);
+      if (process.env.FPS_DEBUG) console.log('tap ' + name + ' at ' + x + ' ' + y);
+      // Held for a few frames, so a slow frame rate cannot swallow the touch.
+      await page.touchscreen.touchStart(x, y);
+      await sleep(200);
+      await page.touchscreen.touchEnd();
       await sleep(400);
     };
     // Taps `name` until `next` shows (a tap can fall between two slow frames).
@@ -61,7 +65,9 @@ async function main() {
         await tap(name);
         if (await waitFor(next, () => probe('ui', next), 3).catch(() => '')) return;
       }
-      throw new Error(name + ' did not lead to ' + next);
+      const shot = path.join(os.tmpdir(), 'superhero-fps-stuck.png');
+      await page.screenshot({ path: shot });
+      throw new Error(name + ' did not lead to ' + next + ' (the screen: ' + shot + ')');
     };
     const scene = async (name) => {
       await waitFor('scene ' + name, async () => (await probe('scene')) === name, 90);

@@ -157,6 +157,53 @@ void FillShape(ImDrawList* dl, const PixelBox& b, float r, Color top, Color bott
                                                 ToImColor({bottom.r, bottom.g, bottom.b, 1}));
 }
 
+// The outline of a rounded box, `n` + 1 points a corner clockwise from the top left corner,
+// pushed `out` pixels outwards.
+void RoundedLoop(const PixelBox& b, float r, int n, float out, ImVector<ImVec2>& points) {
+  r = std::clamp(r, 0.0f, std::min(b.w, b.h) / 2);
+  const ImVec2 centres[4] = {V(b.x + r, b.y + r), V(b.x + b.w - r, b.y + r),
+                             V(b.x + b.w - r, b.y + b.h - r), V(b.x + r, b.y + b.h - r)};
+  for (int c = 0; c < 4; ++c)
+    for (int i = 0; i <= n; ++i) {
+      float a = Mathf::PI * (1.0f + 0.5f * static_cast<float>(c) + 0.5f * static_cast<float>(i) / n);
+      points.push_back(V(centres[c].x + std::cos(a) * (r + out), centres[c].y + std::sin(a) * (r + out)));
+    }
+}
+
+// A rounded box filled only outside `hidden` (a rounded box inside it that an opaque shape
+// covers), with the anti-aliased outer edge AddRectFilled gives: what shows of a shadow
+// under an opaque control, for a fraction of the pixels.
+void FillAround(ImDrawList* dl, const PixelBox& b, float r, const PixelBox& hidden, float hiddenR,
+                ImU32 col) {
+  const int n = std::clamp(static_cast<int>(std::ceil(std::max(r, hiddenR) / 3)), 3, 16);
+  static ImVector<ImVec2> inner, edge, fringe;  // kept between calls: the UI draws on one thread
+  inner.resize(0), edge.resize(0), fringe.resize(0);
+  RoundedLoop(hidden, hiddenR, n, 0, inner);
+  RoundedLoop(b, r, n, -0.5f, edge);
+  RoundedLoop(b, r, n, 0.5f, fringe);
+  const int count = inner.Size;
+  const ImVec2 uv = dl->_Data->TexUvWhitePixel;
+  const ImU32 clear = col & ~IM_COL32_A_MASK;
+  dl->PrimReserve(count * 12, count * 3);
+  const unsigned base = dl->_VtxCurrentIdx;
+  for (int i = 0; i < count; ++i) {
+    dl->PrimWriteVtx(inner[i], uv, col);
+    dl->PrimWriteVtx(edge[i], uv, col);
+    dl->PrimWriteVtx(fringe[i], uv, clear);
+  }
+  for (int i = 0; i < count; ++i) {
+    const unsigned a = base + 3 * i, b2 = base + 3 * ((i + 1) % count);
+    for (unsigned k = 0; k < 2; ++k) {  // inner to edge, then edge to fringe
+      dl->PrimWriteIdx(static_cast<ImDrawIdx>(a + k));
+      dl->PrimWriteIdx(static_cast<ImDrawIdx>(b2 + k));
+      dl->PrimWriteIdx(static_cast<ImDrawIdx>(b2 + k + 1));
+      dl->PrimWriteIdx(static_cast<ImDrawIdx>(a + k));
+      dl->PrimWriteIdx(static_cast<ImDrawIdx>(b2 + k + 1));
+      dl->PrimWriteIdx(static_cast<ImDrawIdx>(a + k + 1));
+    }
+  }
+}
+
 uint32_t Mix(uint32_t h) {
   h ^= h >> 16;
   h *= 0x7feb352d;
@@ -336,11 +383,19 @@ IconRoom DrawSprite(ImDrawList* dl, const UiTheme& theme, const SpriteStyle& sty
   if (style.shape != SpriteShape::None && f > 0) {
     if (style.shadow && !pressed && f >= 1.0f) {
       // A soft shadow: a few widening layers under the shape.
+      // Under an opaque shape only the rim of each layer shows, so only the rim is drawn.
+      const bool opaque = top.a >= 0.999f;
       for (int k = 3; k >= 1; --k) {
         float grow = lift * 0.5f * static_cast<float>(k);
         PixelBox s{shape.x - grow * 0.5f, shape.y + lift * 0.8f, shape.w + grow, shape.h + grow * 0.5f};
-        dl->AddRectFilled(V(s.x, s.y), V(s.x + s.w, s.y + s.h),
-                          ToImColor({0, 0, 0, 0.12f * top.a}), radius + grow);
+        ImU32 col = ToImColor({0, 0, 0, 0.12f * top.a});
+        // Two pixels inside both the shape and the layer, clear of the shape's soft edge.
+        PixelBox hidden = shape.Intersect(s);
+        hidden = {hidden.x + 2, hidden.y + 2, hidden.w - 4, hidden.h - 4};
+        if (opaque && hidden.w > 0 && hidden.h > 0)
+          FillAround(dl, s, radius + grow, hidden, radius + grow, col);
+        else
+          dl->AddRectFilled(V(s.x, s.y), V(s.x + s.w, s.y + s.h), col, radius + grow);
       }
     }
     if (f >= 1.0f || linearFill) {

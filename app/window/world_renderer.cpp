@@ -188,8 +188,8 @@ void MakeBox(Verts& v, Idx& i) {
 }
 
 // A sphere of radius 0.5, or a capsule when its halves are pulled apart by `stretch`.
-void MakeRound(Verts& v, Idx& i, float stretch) {
-  const int seg = 32, rings = 16;
+void MakeRound(Verts& v, Idx& i, float stretch, int seg) {
+  const int rings = seg / 2;
   unsigned base = static_cast<unsigned>(v.size() / 6);
   for (int r = 0; r <= rings; ++r) {
     float phi = Mathf::PI * static_cast<float>(r) / rings;  // 0 at the top
@@ -217,8 +217,7 @@ void MakeRound(Verts& v, Idx& i, float stretch) {
     }
 }
 
-void MakeCylinder(Verts& v, Idx& i) {
-  const int seg = 32;
+void MakeCylinder(Verts& v, Idx& i, int seg) {
   unsigned base = static_cast<unsigned>(v.size() / 6);
   for (int s = 0; s <= seg; ++s) {
     float th = 2 * Mathf::PI * static_cast<float>(s) / seg;
@@ -323,11 +322,12 @@ std::unique_ptr<WorldRenderer> WorldRenderer::Create(std::string& error) {
 }
 
 WorldRenderer::~WorldRenderer() {
-  for (Mesh& m : meshes_) {
-    if (m.vao) glDeleteVertexArrays(1, &m.vao);
-    if (m.vbo) glDeleteBuffers(1, &m.vbo);
-    if (m.ebo) glDeleteBuffers(1, &m.ebo);
-  }
+  for (auto& detail : meshes_)
+    for (Mesh& m : detail) {
+      if (m.vao) glDeleteVertexArrays(1, &m.vao);
+      if (m.vbo) glDeleteBuffers(1, &m.vbo);
+      if (m.ebo) glDeleteBuffers(1, &m.ebo);
+    }
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
   if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
@@ -373,31 +373,34 @@ bool WorldRenderer::Build(std::string& error) {
 
   // The instances' buffer, which every shape's vertex array reads per instance.
   glGenBuffers(1, &instanceVbo_);
-  for (int s = 0; s < 6; ++s) {
-    Verts v;
-    Idx i;
-    switch (static_cast<Shape>(s)) {
-      case Shape::Box:
-        MakeBox(v, i);
-        break;
-      case Shape::Sphere:
-        MakeRound(v, i, 0);
-        break;
-      case Shape::Capsule:
-        MakeRound(v, i, 0.5f);
-        break;
-      case Shape::Cylinder:
-        MakeCylinder(v, i);
-        break;
-      case Shape::Plane:
-        MakeFlat(v, i, true);
-        break;
-      case Shape::Quad:
-        MakeFlat(v, i, false);
-        break;
+  for (int detail = 0; detail < 2; ++detail)
+    for (int s = 0; s < kShapes; ++s) {
+      // Round shapes have a coarse twin for where they are small.
+      const int seg = detail == 0 ? 32 : 16;
+      Verts v;
+      Idx i;
+      switch (static_cast<Shape>(s)) {
+        case Shape::Box:
+          MakeBox(v, i);
+          break;
+        case Shape::Sphere:
+          MakeRound(v, i, 0, seg);
+          break;
+        case Shape::Capsule:
+          MakeRound(v, i, 0.5f, seg);
+          break;
+        case Shape::Cylinder:
+          MakeCylinder(v, i, seg);
+          break;
+        case Shape::Plane:
+          MakeFlat(v, i, true);
+          break;
+        case Shape::Quad:
+          MakeFlat(v, i, false);
+          break;
+      }
+      meshes_[detail][s] = Upload(v, i);
     }
-    meshes_[s] = Upload(v, i);
-  }
   glGenVertexArrays(1, &emptyVao_);
   glGenVertexArrays(1, &streamVao_);
   glBindVertexArray(streamVao_);
@@ -502,7 +505,7 @@ WorldRenderer::Mesh WorldRenderer::Upload(const Verts& vertices, const Idx& indi
 
 void WorldRenderer::DrawBatches(const std::vector<Batch>& batches) {
   for (const Batch& b : batches) {
-    const Mesh& m = meshes_[static_cast<int>(b.shape)];
+    const Mesh& m = meshes_[b.coarse ? 1 : 0][static_cast<int>(b.shape)];
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     PointInstances(static_cast<size_t>(b.first));
@@ -719,11 +722,16 @@ struct Frustum {
 }  // namespace
 
 void WorldRenderer::AddBatches(const std::vector<const DrawItem*>& items, const Mat4& toClip,
-                               std::vector<Batch>& out) {
+                               const Detail& detail, std::vector<Batch>& out) {
   for (const DrawItem* d : items) {
-    if (out.empty() || out.back().shape != d->shape ||
+    // A round shape under about 24 pixels across its radius looks the same with half the
+    // segments: their edges stay within half a pixel of the curve.
+    float reach = std::max({d->worldSize.x, d->worldSize.y, d->worldSize.z}) * 0.5f;
+    float distance = detail.eye ? std::max(0.1f, (d->center - *detail.eye).magnitude()) : 1.0f;
+    bool coarse = d->shape != Shape::Box && reach * detail.pixelsPerUnit / distance < 24;
+    if (out.empty() || out.back().shape != d->shape || out.back().coarse != coarse ||
         out.back().first + out.back().count != static_cast<int>(instances_.size()))
-      out.push_back(Batch{d->shape, static_cast<int>(instances_.size()), 0});
+      out.push_back(Batch{d->shape, coarse, static_cast<int>(instances_.size()), 0});
     ++out.back().count;
     Instance& in = instances_.emplace_back();
     // Multiplied here as the shapes always were, so coplanar faces settle their depth the same way.
@@ -765,15 +773,16 @@ void WorldRenderer::Plan(const WorldView& view, float fov, int fbh, bool shadows
   for (auto* list : {&marked, &hero, &ground}) std::sort(list->begin(), list->end(), nearFirst);
   std::stable_sort(seeThrough.begin(), seeThrough.end(),
                    [&](const DrawItem* a, const DrawItem* b) { return depth(a) > depth(b); });
-  AddBatches(marked, viewProjection_, passes.marked);
-  AddBatches(hero, viewProjection_, passes.hero);
-  AddBatches(ground, viewProjection_, passes.ground);
-  AddBatches(seeThrough, viewProjection_, passes.seeThrough);
-
-  // Outlines: each outlined shape grown by a few pixels about its own centre, along its own axes.
   const float pixelsToWorld =
       view.orthographic ? 2 * view.orthographicSize / static_cast<float>(fbh)
                         : 2 * std::tan(fov * Mathf::Deg2Rad / 2) / static_cast<float>(fbh);
+  const Detail onScreen{view.orthographic ? nullptr : &view.eye, 1.0f / pixelsToWorld};
+  AddBatches(marked, viewProjection_, onScreen, passes.marked);
+  AddBatches(hero, viewProjection_, onScreen, passes.hero);
+  AddBatches(ground, viewProjection_, onScreen, passes.ground);
+  AddBatches(seeThrough, viewProjection_, onScreen, passes.seeThrough);
+
+  // Outlines: each outlined shape grown by a few pixels about its own centre, along its own axes.
   std::vector<DrawItem> hulls;
   hulls.reserve(marked.size() + hero.size());
   for (auto* list : {&marked, &hero})
@@ -788,8 +797,8 @@ void WorldRenderer::Plan(const WorldView& view, float fov, int fbh, bool shadows
     }
   std::vector<const DrawItem*> dark, gold;
   for (const DrawItem& h : hulls) (h.hero ? gold : dark).push_back(&h);
-  AddBatches(dark, viewProjection_, passes.darkOutlines);
-  AddBatches(gold, viewProjection_, passes.heroOutlines);
+  AddBatches(dark, viewProjection_, onScreen, passes.darkOutlines);
+  AddBatches(gold, viewProjection_, onScreen, passes.heroOutlines);
 
   if (!shadows) return;
   // Shadow casters inside the sun's view. The floor, and thin slabs lying on it (roads,
@@ -825,7 +834,8 @@ void WorldRenderer::Plan(const WorldView& view, float fov, int fbh, bool shadows
   std::sort(casters.begin(), casters.end(),
             [](const DrawItem* a, const DrawItem* b) { return a->shape < b->shape; });
   stats_.shadowCasters = static_cast<int>(casters.size());
-  AddBatches(casters, light_, passes.casters);
+  // The shadow map's texels a world unit (it spans two of the light's half widths).
+  AddBatches(casters, light_, Detail{nullptr, toClipX * kShadowSize / 2}, passes.casters);
 }
 
 void WorldRenderer::Render(Runtime& rt, int fbw, int fbh, const SpriteTable* sprites,

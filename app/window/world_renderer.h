@@ -138,7 +138,14 @@ class WorldRenderer {
   // A run of instances of one shape, drawn with one call.
   struct Batch {
     Shape shape = Shape::Box;
+    bool coarse = false;  // the round shapes' coarse mesh
     int first = 0, count = 0;
+  };
+  // How big shapes come out in a pass: pixels a world unit, at a unit's distance from the eye
+  // (none: the same everywhere, an orthographic view).
+  struct Detail {
+    const Vector3* eye = nullptr;
+    float pixelsPerUnit = 1;
   };
   // The frame's draws, in the order the passes draw them.
   struct Passes {
@@ -157,7 +164,7 @@ class WorldRenderer {
             Passes& passes);
   // Appends the items' instances, in this order, as batches of runs of one shape.
   void AddBatches(const std::vector<const DrawItem*>& items, const Mat4& toClip,
-                  std::vector<Batch>& out);
+                  const Detail& detail, std::vector<Batch>& out);
   void DrawBatches(const std::vector<Batch>& batches);
   void DrawSky(const WorldView& view, const SkyColours& sky, const Mat4& viewProjection);
   // Particles, trails and lines, then the developer overlay's lines and nav mesh.
@@ -171,7 +178,8 @@ class WorldRenderer {
   void ShadowPass(const std::vector<Batch>& casters);
 
   Program lit_, litUnshadowed_, depth_, flat_, sky_, effect_;
-  Mesh meshes_[6];
+  static constexpr int kShapes = 6;
+  Mesh meshes_[2][kShapes];  // fine, coarse
   unsigned emptyVao_ = 0;
   unsigned streamVao_ = 0, streamVbo_ = 0;
   unsigned instanceVbo_ = 0;
