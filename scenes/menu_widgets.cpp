@@ -47,6 +47,11 @@ Button& MethodButton(Runtime& rt, const std::string& name, GameObject* parent, U
   return button;
 }
 
+void MethodButtons(Runtime& rt, GameObject& parent, Component& target, const std::vector<ButtonRow>& rows) {
+  for (const ButtonRow& row : rows)
+    MethodButton(rt, row.name, &parent, row.rect, row.label, target, row.method, row.arg);
+}
+
 void AlsoCall(Button& button, Component& target, const std::string& method, MethodArg arg) {
   button.onClick.AddPersistentListener(Ref<Component>(&target), method, std::move(arg));
 }
@@ -102,9 +107,17 @@ GameObject& Modal(GameObject& panel) {
   return panel;
 }
 
+GameObject& Dialog(Runtime& rt, const std::string& name, GameObject& parent, UiRect rect, int order,
+                   const std::string& sprite) {
+  GameObject& panel = Modal(Panel(rt, name, &parent, rect, false, sprite));
+  panel.GetComponent<UiRect>()->order = order;
+  return panel;
+}
+
 GameObject& AwardDialog(Runtime& rt, GameObject& canvas, const std::string& message,
-                        Component& target, const std::string& clickMethod) {
-  GameObject& award = Modal(Panel(rt, "dialogaward", &canvas, UiRect(0.3f, 0.3f, 0.4f, 0.4f), false));
+                        Component& target, const std::string& clickMethod, bool modal) {
+  GameObject& award = Panel(rt, "dialogaward", &canvas, UiRect(0.3f, 0.3f, 0.4f, 0.4f), false);
+  if (modal) Modal(award);
   award.GetComponent<UiRect>()->order = 30;
   Label(rt, "AwardText", &award, UiRect(0.1f, 0.5f, 0.8f, 0.35f), message, 24);
   Button& ok = MethodButton(rt, dialog_controls::AwardOkButton, &award,

@@ -26,7 +26,7 @@ void EnemyWaveSystem::Bind(MethodTable<EnemyWaveSystem>& m) {
   m.Field("enemyList", &EnemyWaveSystem::enemyList);
   m.Field("enemyPortraits", &EnemyWaveSystem::enemyPortraits);
   m.Field("slowMotionOnFinish", &EnemyWaveSystem::slowMotionOnFinish);
-  m.Field("slowMotionDuration", &EnemyWaveSystem::slowMotionDuration);
+  m.Field("slowMotionDuration", &EnemyWaveSystem::slowMotionDuration, {Unit::Seconds, 0, 10});
   m.Field("loadLevelOnFinish", &EnemyWaveSystem::loadLevelOnFinish);
   m.Field("placeOnRelease", &EnemyWaveSystem::placeOnRelease);
   m.Field("currentWave", &EnemyWaveSystem::currentWave);

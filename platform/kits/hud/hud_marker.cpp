@@ -12,12 +12,12 @@
 void HudMarker::Bind(MethodTable<HudMarker>& m) {
   m.Add("SetShown", &HudMarker::SetShown);
   m.Field("label", &HudMarker::label);
-  m.Field("offset", &HudMarker::offset);
+  m.Field("offset", &HudMarker::offset, {Unit::Metres, -100, 100});
   m.Field("showMarker", &HudMarker::showMarker);
   m.Field("onScreen", &HudMarker::onScreen);
   m.Field("shown", &HudMarker::shown);
   m.Field("distance", &HudMarker::distance);
-  m.Field("topClear", &HudMarker::topClear);
+  m.Field("topClear", &HudMarker::topClear, {Unit::Ratio, 0, 1});
 }
 
 void HudMarker::LateUpdate() {

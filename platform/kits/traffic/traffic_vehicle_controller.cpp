@@ -8,13 +8,13 @@
 
 void TrafficVehicleController::Bind(MethodTable<TrafficVehicleController>& m) {
   m.Add("Stop", &TrafficVehicleController::Stop);
-  m.Field("maxSpeed", &TrafficVehicleController::maxSpeed);
-  m.Field("maxReverseSpeed", &TrafficVehicleController::maxReverseSpeed);
-  m.Field("maxAcceleration", &TrafficVehicleController::maxAcceleration);
-  m.Field("maxBrake", &TrafficVehicleController::maxBrake);
-  m.Field("maxSteerAngle", &TrafficVehicleController::maxSteerAngle);
-  m.Field("wheelBase", &TrafficVehicleController::wheelBase);
-  m.Field("groundOffset", &TrafficVehicleController::groundOffset);
+  m.Field("maxSpeed", &TrafficVehicleController::maxSpeed, {Unit::MetresPerSecond, 0, 100});
+  m.Field("maxReverseSpeed", &TrafficVehicleController::maxReverseSpeed, {Unit::MetresPerSecond, 0, 50});
+  m.Field("maxAcceleration", &TrafficVehicleController::maxAcceleration, {Unit::MetresPerSecondSquared, 0, 50});
+  m.Field("maxBrake", &TrafficVehicleController::maxBrake, {Unit::MetresPerSecondSquared, 0, 100});
+  m.Field("maxSteerAngle", &TrafficVehicleController::maxSteerAngle, {Unit::Degrees, 0, 80});
+  m.Field("wheelBase", &TrafficVehicleController::wheelBase, {Unit::Metres, 0.5, 20});
+  m.Field("groundOffset", &TrafficVehicleController::groundOffset, {Unit::Metres, -10, 10});
   m.Field("followGround", &TrafficVehicleController::followGround);
   m.Field("speed", &TrafficVehicleController::speed);
 }

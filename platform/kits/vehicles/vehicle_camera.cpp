@@ -12,17 +12,17 @@ void VehicleCamera::Bind(MethodTable<VehicleCamera>& m) {
   m.Add("SwitchView", &VehicleCamera::SwitchView);
   m.Add("Snap", &VehicleCamera::Snap);
   m.Field("target", &VehicleCamera::target);
-  m.Field("distance", &VehicleCamera::distance);
-  m.Field("height", &VehicleCamera::height);
-  m.Field("lookHeight", &VehicleCamera::lookHeight);
-  m.Field("lookAhead", &VehicleCamera::lookAhead);
-  m.Field("positionDamping", &VehicleCamera::positionDamping);
-  m.Field("rotationDamping", &VehicleCamera::rotationDamping);
-  m.Field("wallGap", &VehicleCamera::wallGap);
+  m.Field("distance", &VehicleCamera::distance, {Unit::Metres, 0, 100});
+  m.Field("height", &VehicleCamera::height, {Unit::Metres, 0, 100});
+  m.Field("lookHeight", &VehicleCamera::lookHeight, {Unit::Metres, -10, 20});
+  m.Field("lookAhead", &VehicleCamera::lookAhead, {Unit::Metres, 0, 100});
+  m.Field("positionDamping", &VehicleCamera::positionDamping, {Unit::PerSecond, 0, 50});
+  m.Field("rotationDamping", &VehicleCamera::rotationDamping, {Unit::PerSecond, 0, 50});
+  m.Field("wallGap", &VehicleCamera::wallGap, {Unit::Metres, 0, 5});
   m.Field("cameraSwitchView", &VehicleCamera::cameraSwitchView);
-  m.Field("topDownHeight", &VehicleCamera::topDownHeight);
+  m.Field("topDownHeight", &VehicleCamera::topDownHeight, {Unit::Metres, 0, 500});
   m.Field("frameSpot", &VehicleCamera::frameSpot);
-  m.Field("frameMargin", &VehicleCamera::frameMargin);
+  m.Field("frameMargin", &VehicleCamera::frameMargin, {Unit::Metres, 0, 100});
   m.Field("switchIndex", &VehicleCamera::switchIndex);
 }
 

@@ -9,11 +9,11 @@
 void TankController::Bind(MethodTable<TankController>& m) {
   m.Field("body", &TankController::body);
   m.Field("driverCamera", &TankController::driverCamera);
-  m.Field("MaxSpeed", &TankController::MaxSpeed);
-  m.Field("ReverseSpeed", &TankController::ReverseSpeed);
-  m.Field("Acceleration", &TankController::Acceleration);
-  m.Field("TurnSpeed", &TankController::TurnSpeed);
-  m.Field("Grip", &TankController::Grip);
+  m.Field("MaxSpeed", &TankController::MaxSpeed, {Unit::MetresPerSecond, 0, 100});
+  m.Field("ReverseSpeed", &TankController::ReverseSpeed, {Unit::MetresPerSecond, 0, 100});
+  m.Field("Acceleration", &TankController::Acceleration, {Unit::MetresPerSecondSquared, 0, 100});
+  m.Field("TurnSpeed", &TankController::TurnSpeed, {Unit::DegreesPerSecond, 0, 720});
+  m.Field("Grip", &TankController::Grip, {Unit::PerSecond, 0, 100});
   m.Field("speed", &TankController::speed);
   m.Field("tracksOnGround", &TankController::tracksOnGround);
 }
