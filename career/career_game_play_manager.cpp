@@ -17,6 +17,7 @@
 #include "platform/kits/controllers/third_person_controller.h"
 #include "platform/kits/effects/fire_effect.h"
 #include "platform/kits/hud/hud_marker.h"
+#include "shell/career_levels.h"
 #include "shell/coin_bonus.h"
 #include "shell/global_script.h"
 #include "shell/loading_screen.h"
@@ -132,18 +133,19 @@ void CareerGamePlayManager::FireExtinguished() {
 }
 
 void CareerGamePlayManager::leveling() {
-  if (levelindex < 0 || levelindex >= static_cast<int>(levels.size()) || levelindex > 5) return;
+  const career_levels::Level* level = career_levels::Of(levelindex);
+  if (!level || levelindex >= static_cast<int>(levels.size())) return;
   Show(levels[levelindex], true);
-  switch (levelindex) {
-    case 0:
-    case 4:
+  switch (level->kind) {
+    case career_levels::Kind::Fire:
       Show(fireButton, true);
       Show(healthBarObject, true);
       Show(waterParticles, true);
       break;
-    case 2: Show(missionVehicle, true); break;
-    case 5: Show(missionVehicle1, true); break;
-    default: break;
+    case career_levels::Kind::Vehicle:
+      Show(level->ride == career_levels::Ride::Bike ? missionVehicle1 : missionVehicle, true);
+      break;
+    case career_levels::Kind::Rescue: break;
   }
   WireFires();
 }
@@ -161,10 +163,10 @@ void CareerGamePlayManager::ClearUI(bool check) {
     if (auto* walker = player->GetComponent<ThirdPersonController>()) walker->set_enabled(true);
 }
 
-bool CareerGamePlayManager::VehicleStage(const links::Static<bool>& flag, bool& armed, int level, int mission) {
-  if (!vehicle_stage::Flag(flag) || !armed || levelindex != level) return true;
+bool CareerGamePlayManager::VehicleStage(const links::Static<bool>& flag, bool& armed, career_levels::Ride ride) {
+  if (!vehicle_stage::Flag(flag) || !armed || !career_levels::Rides(levelindex, ride)) return true;
   if (!vehicle_stage::IsMissionVehicle(currentVehicle)) return false;
-  vehicle_stage::Begin(Missions, mission, getOutButton);
+  vehicle_stage::Begin(Missions, career_levels::Of(levelindex)->mission, getOutButton);
   armed = false;
   ClearUI(true);
   Debug::Log("enter in mission");
@@ -174,8 +176,8 @@ bool CareerGamePlayManager::VehicleStage(const links::Static<bool>& flag, bool& 
 void CareerGamePlayManager::Update() {
   // The vehicle-entry component keeps the vehicle boarded last.
   vehicle_stage::TakeBoarded(currentVehicle);
-  if (!VehicleStage(links::gettingInCar, checkCar, 2, 1)) return;
-  if (!VehicleStage(links::gettingOnBike, checkBike, 5, 3)) return;
+  if (!VehicleStage(links::gettingInCar, checkCar, career_levels::Ride::Car)) return;
+  if (!VehicleStage(links::gettingOnBike, checkBike, career_levels::Ride::Bike)) return;
   // The hose button, held.
   if (fireButton && fireButton->activeInHierarchy() &&
       TouchInput::ButtonExists(career_city_controls::Hose)) {
@@ -193,8 +195,10 @@ void CareerGamePlayManager::LateUpdate() {
 void CareerGamePlayManager::successFuntion() {
   successCheck = true;
   commercialAdDelay::disableTimer = true;
+  // The last level unlocks nothing past itself.
   const int career = Prefs::GetInt(keys::CareerLevel);
-  if (career == Prefs::GetInt(keys::UnlockLevel) && career <= 4) Prefs::SetInt(keys::UnlockLevel, career + 1);
+  if (career == Prefs::GetInt(keys::UnlockLevel) && career < career_levels::Count() - 1)
+    Prefs::SetInt(keys::UnlockLevel, career + 1);
   // Coins picked up in the city are stored at once: the panel shows the stored balance.
   MainMenu_Script::coinsMainMenu = Prefs::GetInt(keys::Coins);
   SetText(totalCoins, std::to_string(MainMenu_Script::coinsMainMenu.get()));
@@ -217,7 +221,8 @@ void CareerGamePlayManager::successFuntion() {
   hero_look::PlayClip(*this, lvlComplete);
   Show(successPanel, true);
   Show(pauseBtn, false);
-  if (levelindex == 4) Show(FireParticleObject, false);
+  if (const career_levels::Level* level = career_levels::Of(levelindex); level && level->fireOffOnWin)
+    Show(FireParticleObject, false);
   panel_routines::InterstitialBehindPanel();
 }
 
@@ -274,7 +279,8 @@ Routine CareerGamePlayManager::loadingScreen(int sceneIndex) {
 }
 
 void CareerGamePlayManager::NextTarget(int) {
-  if (Prefs::GetInt(keys::CareerLevel) >= 6) {
+  // Every level played: the career is done.
+  if (Prefs::GetInt(keys::CareerLevel) >= career_levels::Count()) {
     Prefs::SetInt(keys::ModeUnlocked, 2);
     load_screen(scene_id::LevelSelection);
   } else {
@@ -287,7 +293,7 @@ void CareerGamePlayManager::sceneNextButton() {
   modecheck += 1;
   Time::SetTimeScale(1);
   const int career = Prefs::GetInt(keys::CareerLevel);
-  if (career <= 5) Prefs::SetInt(keys::CareerLevel, career + 1);
+  if (career < career_levels::Count()) Prefs::SetInt(keys::CareerLevel, career + 1);
   const bool offerModes = modecheck == modecheckConfirm;
   if (offerModes) Show(modesPanel, true);
   Show(successPanel, false);

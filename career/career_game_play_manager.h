@@ -11,6 +11,7 @@
 #include "platform/kits/controllers/flying_controller.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
+#include "shell/career_levels.h"
 #include "shell/mode_links.h"
 #include "shell/reward_routines.h"
 
@@ -95,5 +96,6 @@ class CareerGamePlayManager : public Behaviour {
   panel_routines::DoubleRewardParts doubleRewardParts();
   void WireFires();
   void NextTarget(int sceneIndex);
-  bool VehicleStage(const links::Static<bool>& flag, bool& armed, int level, int mission);
+  // The mission vehicle's stage of a level that rides `ride`, once the hero is aboard.
+  bool VehicleStage(const links::Static<bool>& flag, bool& armed, career_levels::Ride ride);
 };

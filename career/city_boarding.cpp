@@ -9,6 +9,7 @@
 #include "monetization/ad_service.h"
 #include "monetization/ads_helper.h"
 #include "platform/kits/hud/hud_marker.h"
+#include "shell/career_levels.h"
 #include "shell/global_script.h"
 #include "shell/profile_keys.h"
 #include "world/completed.h"
@@ -75,7 +76,7 @@ void CityBoarding::Seated(GameObject* v) {
     auto* career = FindEnabledObjectOfType<CareerGamePlayManager>();
     auto* cut = FindEnabledObjectOfType<CareerGamePlayCutScene1>();
     const Ref<GameObject> getOut = career ? career->getOutButton : Ref<GameObject>();
-    if (levelindex_ == 5) {
+    if (career_levels::Rides(levelindex_, career_levels::Ride::Bike)) {
       if (v) Debug::Log("Gari mili k nai");
       if (mission) {
         commercialAdDelay::disableTimer = true;
@@ -84,7 +85,7 @@ void CityBoarding::Seated(GameObject* v) {
         panelOff(&GameUI::playerControl);
         return;
       }
-    } else if (levelindex_ == 2) {
+    } else if (career_levels::Rides(levelindex_, career_levels::Ride::Car)) {
       if (v) {
         Debug::Log("Level 3 ki Gari mili k nai");
         if (mission) {
@@ -99,7 +100,7 @@ void CityBoarding::Seated(GameObject* v) {
         Debug::Log("Yahan ana mana hy");
       }
     }
-  } else if (const int level = Global_Script::CurrLevelPlay.get(); mission && (level == 2 || level == 5)) {
+  } else if (mission && career_levels::Is(Global_Script::CurrLevelPlay, career_levels::Kind::Vehicle)) {
     // The met giver's level (CurrLevelIndex is the stored Tank1, not a level); only the
     // mission's own vehicle starts its stage, any other car drives as usual.
     auto* controller = FindEnabledObjectOfType<Game_Controller>();

@@ -5,21 +5,25 @@
 #include "platform/kits/controllers/player_cameras.h"
 #include "platform/kits/vehicles/bike_control.h"
 #include "platform/kits/vehicles/vehicle_control.h"
+#include "shell/career_levels.h"
 #include "shell/global_script.h"
 #include "shell/profile_keys.h"
 #include "shell/reward_routines.h"
 
 namespace {
-// The levels' scene lengths, seconds, by level.
-constexpr float kCareerDelays[] = {5, 10, 5, 10, 10, 5, 10};
+// The career done (CareerLevel one past its last level) still hands the camera back, this late.
+constexpr float kCareerDoneDelay = 10;
 // The mission scene's scenes are all this long.
 constexpr float kMissionDelay = 3;
 
-// The car's controller on level 2, the bike's on level 5.
+// A vehicle level's vehicle: the car's controller, or the bike's.
 void WakeVehicle(int level, const Ref<GameObject>& car, const Ref<GameObject>& bike) {
-  const Ref<GameObject>& vehicle = level == 2 ? car : level == 5 ? bike : Ref<GameObject>();
+  const career_levels::Level* rules = career_levels::Of(level);
+  if (!rules || rules->kind != career_levels::Kind::Vehicle) return;
+  const bool onBike = rules->ride == career_levels::Ride::Bike;
+  const Ref<GameObject>& vehicle = onBike ? bike : car;
   if (!vehicle) return;
-  VehicleControl* control = level == 5 ? vehicle->GetComponent<BikeControl>() : vehicle->GetComponent<VehicleControl>();
+  VehicleControl* control = onBike ? vehicle->GetComponent<BikeControl>() : vehicle->GetComponent<VehicleControl>();
   if (control) control->set_enabled(true);
 }
 
@@ -81,9 +85,10 @@ void CareerGM_Cut_Scene::Start() {
   instance = Ref(this);
   levelindex = Prefs::GetInt(keys::CareerLevel);
   CameraOnTarget();
-  if (levelindex < 0 || levelindex > 6) return;  // nothing scheduled: the camera stays
-  if ((levelindex == 2 || levelindex == 5) && ActiveObject) ActiveObject->SetActive(true);
-  Invoke("disableScene", kCareerDelays[levelindex]);
+  const career_levels::Level* level = career_levels::Of(levelindex);
+  if (!level && levelindex != career_levels::Count()) return;  // nothing scheduled: the camera stays
+  if (career_levels::Is(levelindex, career_levels::Kind::Vehicle) && ActiveObject) ActiveObject->SetActive(true);
+  Invoke("disableScene", level ? level->cutSceneSeconds : kCareerDoneDelay);
 }
 
 void CareerGamePlayCutScene1::Bind(MethodTable<CareerGamePlayCutScene1>& m) {

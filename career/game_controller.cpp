@@ -13,6 +13,7 @@
 #include "platform/kits/controllers/third_person_controller.h"
 #include "platform/kits/effects/fire_effect.h"
 #include "platform/kits/hud/hud_marker.h"
+#include "shell/career_levels.h"
 #include "shell/coin_bonus.h"
 #include "shell/global_script.h"
 #include "shell/loading_screen.h"
@@ -142,11 +143,11 @@ void Game_Controller::WireFires() {
 void Game_Controller::leveling() {
   for (const Ref<GameObject>& g : missionCollectors) ShowMarker(g, false);
   const int level = Global_Script::CurrLevelPlay;
-  if (level < 0 || level >= static_cast<int>(levels.size()) || level > 5) return;
+  const career_levels::Level* rules = career_levels::Of(level);
+  if (!rules || level >= static_cast<int>(levels.size())) return;
   Show(levels[level], true);
-  switch (level) {
-    case 0:
-    case 4: {
+  switch (rules->kind) {
+    case career_levels::Kind::Fire: {
       Show(fireButton, true);
       Show(healthBarObject, true);
       Show(waterParticles, true);
@@ -156,9 +157,10 @@ void Game_Controller::leveling() {
       if (hose && fire) hose->fire = Ref(fire);
       break;
     }
-    case 2: Show(missionVehicle, true); break;
-    case 5: Show(missionVehicle1, true); break;
-    default: break;
+    case career_levels::Kind::Vehicle:
+      Show(rules->ride == career_levels::Ride::Bike ? missionVehicle1 : missionVehicle, true);
+      break;
+    case career_levels::Kind::Rescue: break;
   }
   WireFires();
 }
@@ -180,11 +182,12 @@ void Game_Controller::ClearUI(bool check) {
     if (auto* walker = player->GetComponent<ThirdPersonController>()) walker->set_enabled(true);
 }
 
-bool Game_Controller::VehicleStage(bool boarded, RunStatic<bool>& armed, int level, int mission) {
-  if (!boarded || !armed || Global_Script::CurrLevelPlay != level) return true;
+bool Game_Controller::VehicleStage(bool boarded, RunStatic<bool>& armed, career_levels::Ride ride) {
+  const int level = Global_Script::CurrLevelPlay;
+  if (!boarded || !armed || !career_levels::Rides(level, ride)) return true;
   if (!vehicle_stage::IsMissionVehicle(currentVehicle)) return false;
   commercialAdDelay::disableTimer = true;
-  vehicle_stage::Begin(Missions, mission, getOutButton);
+  vehicle_stage::Begin(Missions, career_levels::Of(level)->mission, getOutButton);
   armed = false;
   ClearUI(true);
   Debug::Log("enter in mission");
@@ -194,8 +197,8 @@ bool Game_Controller::VehicleStage(bool boarded, RunStatic<bool>& armed, int lev
 void Game_Controller::Update() {
   // The vehicle-entry component keeps the vehicle boarded last.
   vehicle_stage::TakeBoarded(currentVehicle);
-  if (!VehicleStage(vehicle_stage::Flag(links::gettingInCar), checkCar, 2, 1)) return;
-  if (!VehicleStage(vehicle_stage::Flag(links::gettingOnBike), checkBike, 5, 3)) return;
+  if (!VehicleStage(vehicle_stage::Flag(links::gettingInCar), checkCar, career_levels::Ride::Car)) return;
+  if (!VehicleStage(vehicle_stage::Flag(links::gettingOnBike), checkBike, career_levels::Ride::Bike)) return;
   if (fireButton && fireButton->activeInHierarchy() &&
       TouchInput::ButtonExists(career_city_controls::Hose)) {
     if (TouchInput::GetButtonDown(career_city_controls::Hose)) Hosingtrue();
@@ -230,7 +233,8 @@ void Game_Controller::successFuntion() {
   hero_look::PlayClip(*this, lvlComplete);
   Show(successPanel, true);
   Show(pauseBtn, false);
-  if (Global_Script::CurrLevelPlay == 4) Show(FireParticleObject, false);
+  const career_levels::Level* rules = career_levels::Of(Global_Script::CurrLevelPlay);
+  if (rules && rules->fireOffOnWin) Show(FireParticleObject, false);
 }
 
 void Game_Controller::successAfter(float time) { Invoke("successFuntion", time); }

@@ -12,6 +12,7 @@
 #include "platform/kits/controllers/flying_controller.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
+#include "shell/career_levels.h"
 
 class Game_Controller : public Behaviour {
  public:
@@ -85,5 +86,5 @@ class Game_Controller : public Behaviour {
   Routine loadingScreen(int sceneIndex);
   void ShowGivers();
   void WireFires();
-  bool VehicleStage(bool boarded, RunStatic<bool>& armed, int level, int mission);
+  bool VehicleStage(bool boarded, RunStatic<bool>& armed, career_levels::Ride ride);
 };

@@ -146,12 +146,13 @@ Routine targetSwitching::Tour() {
 void DropItemTimer::Bind(MethodTable<DropItemTimer>& m) {
   m.Add("InstantiatePowerup", &DropItemTimer::InstantiatePowerup);
   m.Field("destroyTime", &DropItemTimer::destroyTime);
+  m.Field("liftHeight", &DropItemTimer::liftHeight);
 }
 
 void DropItemTimer::OnEnable() {
   Debug::Log("<color=green>Pickup Spawned/Enabled</color>");
   Vector3 p = transform().position();
-  if (p.y < 20.5f) transform().SetPosition({p.x, 20.5f, p.z});
+  if (p.y < liftHeight) transform().SetPosition({p.x, liftHeight, p.z});
   Invoke("InstantiatePowerup", destroyTime);
 }
 

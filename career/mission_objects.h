@@ -68,6 +68,9 @@ class targetSwitching : public Behaviour {
 class DropItemTimer : public Behaviour {
  public:
   float destroyTime = 10;
+  // A pick-up dropped lower than this comes up to it (scene data: the height where the
+  // hero can reach it above the street).
+  float liftHeight = 20.5f;
   static void Bind(MethodTable<DropItemTimer>& m);
   void OnEnable() override;
   void OnTriggerEnter(Collider& other) override;

@@ -13,6 +13,7 @@
 #include "platform/input/input.h"
 #include "platform/kits/controllers/third_person_controller.h"
 #include "platform/kits/hud/hud_marker.h"
+#include "shell/career_levels.h"
 #include "shell/global_script.h"
 #include "shell/profile_keys.h"
 #include "shell/reward_routines.h"
@@ -78,6 +79,11 @@ bool ParseInt(const std::string& s, int& out) {
   return ec == std::errc() && p == s.data() + s.size();
 }
 ThirdPersonController* Walker(GameObject& hero) { return hero.GetComponent<ThirdPersonController>(); }
+// Who a rescue level carries, or null on any other level.
+const career_levels::Carry* Carried(int level) {
+  const career_levels::Level* l = career_levels::Of(level);
+  return l && l->kind == career_levels::Kind::Rescue ? &l->carry : nullptr;
+}
 
 }  // namespace
 
@@ -254,9 +260,7 @@ void Player_Handler::OnTriggerStay(Collider& other) {
     Succeed();
     HudMarkers::HideAll();
     ikActive = false;
-    const int level = LevelNumber();
-    if (level == 1) ShowAll(Rescue, false);
-    if (level == 3) ShowAll(RescuePET, false);
+    if (const career_levels::Carry* carried = Carried(LevelNumber())) ShowAll(Copies(*carried), false);
     return;
   }
   if (tag == "Damage") {
@@ -300,11 +304,15 @@ void Player_Handler::resetPosition() {
 
 void Player_Handler::GetCharacter() {
   const int level = Career() ? Prefs::GetInt(keys::CareerLevel) : Global_Script::CurrLevelPlay.get();
-  if (level == 1) StartCoroutine(PickUp(false));
-  else if (level == 3) StartCoroutine(PickUp(true));
+  if (Carried(level)) StartCoroutine(PickUp(level));
 }
 
-Routine Player_Handler::PickUp(bool pet) {
+const std::vector<Ref<GameObject>>& Player_Handler::Copies(career_levels::Carry carried) const {
+  return carried == career_levels::Carry::Pet ? RescuePET : Rescue;
+}
+
+Routine Player_Handler::PickUp(int level) {
+  const career_levels::Level rules = *career_levels::Of(level);
   if (m_Animator && !m_Animator->GetBool("PickUp")) {
     m_Animator->SetBool("PickUp", true);
     if (rescueButton)
@@ -315,7 +323,7 @@ Routine Player_Handler::PickUp(bool pet) {
   if (m_Animator) m_Animator->SetBool("PickUp", false);
   if (rescueButton)
     if (auto* b = rescueButton->GetComponent<Button>()) b->interactable = true;
-  const std::vector<Ref<GameObject>>& who = pet ? RescuePET : Rescue;
+  const std::vector<Ref<GameObject>>& who = Copies(rules.carry);
   if (!who.empty()) Show(who[0], false);
   ClearUI(true);
   if (Career() && Manager()) Show(Manager()->gameCanvas, true);
@@ -323,9 +331,9 @@ Routine Player_Handler::PickUp(bool pet) {
   if (ThirdPersonController* w = Walker(gameObject())) w->set_enabled(true);
   co_await WaitForSecondsRealtime{1};
   std::vector<Ref<GameObject>> missions = FromController([](auto& c) { return c.Missions; });
-  const int stage = pet ? 2 : 0;
-  if (stage < static_cast<int>(missions.size())) Show(missions[stage], true);
-  Global_Script::CurrStatement = pet ? 2 : 1;
+  if (rules.mission >= 0 && rules.mission < static_cast<int>(missions.size()))
+    Show(missions[rules.mission], true);
+  Global_Script::CurrStatement = career_levels::StatementAfterPickUp(rules.carry);
   if (Statement::instance) Statement::instance->newMissionStatement();
   pickedObject = true;
 }
@@ -346,12 +354,13 @@ void Player_Handler::OnAnimatorIK(int) {
     return;
   }
   if (entry) entry->set_enabled(false);
-  const int level = LevelNumber();
   const bool inFlight = flyBehave && flyBehave->carryInFlight && FlyingController::flying;
-  const std::vector<Ref<GameObject>>* held = level == 1 ? &Rescue : level == 3 ? &RescuePET : nullptr;
-  if (held && held->size() >= 3) {
-    Show((*held)[1], !inFlight);
-    Show((*held)[2], inFlight);
+  if (const career_levels::Carry* carried = Carried(LevelNumber())) {
+    const std::vector<Ref<GameObject>>& held = Copies(*carried);
+    if (held.size() >= 3) {
+      Show(held[1], !inFlight);
+      Show(held[2], inFlight);
+    }
   }
   goal(AvatarIKGoal::RightHand, inFlight ? FrightHandObj : rightHandObj);
   goal(AvatarIKGoal::LeftHand, inFlight ? FleftHandObj : leftHandObj);

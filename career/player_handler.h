@@ -11,6 +11,7 @@
 #include "platform/kits/controllers/flying_controller.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/ui.h"
+#include "shell/career_levels.h"
 
 class Player_Handler : public Behaviour {
  public:
@@ -56,7 +57,10 @@ class Player_Handler : public Behaviour {
   void resetPosition();
 
  private:
-  Routine PickUp(bool pet);
+  // The rescue button's pick-up on rescue level `level`.
+  Routine PickUp(int level);
+  // The person's or the pet's copies: waiting, held walking, held flying.
+  const std::vector<Ref<GameObject>>& Copies(career_levels::Carry carried) const;
   void StartFade();
   void MeetingPose();
   int LevelNumber() const;

@@ -4,6 +4,7 @@
 #include "career/game_controller.h"
 #include "platform/animation/animator.h"
 #include "hero/hero_look.h"
+#include "shell/career_levels.h"
 #include "shell/global_script.h"
 #include "shell/profile_keys.h"
 #include "shell/reward_routines.h"
@@ -129,11 +130,12 @@ void Statement::startMissionHead() {
     CareerGamePlayManager* m = CareerGamePlayManager::instance.get().get();
     if (!m) return;
     GameUI* gameUi = FindEnabledObjectOfType<GameUI>();
-    if (levelindex == 5) {
+    // On a bike the controls come back with the bike's panel only.
+    if (career_levels::Rides(levelindex, career_levels::Ride::Bike)) {
       if (gameUi) gameUi->waitUIEnable();
       return;
     }
-    if (levelindex == 2 && gameUi) gameUi->waitUIEnable();
+    if (career_levels::Rides(levelindex, career_levels::Ride::Car) && gameUi) gameUi->waitUIEnable();
     m->ClearUI(false);
     Show(m->playerJoystick, true);
     return;
@@ -141,9 +143,9 @@ void Statement::startMissionHead() {
   // The vehicle levels bring the driving controls back, as the career does: without them
   // the hero would sit in the mission vehicle with no pedals and no way out.
   const int level = Global_Script::CurrLevelPlay;
-  if (level == 2 || level == 5)
+  if (career_levels::Is(level, career_levels::Kind::Vehicle))
     if (auto* gameUi = FindEnabledObjectOfType<GameUI>()) gameUi->waitUIEnable();
-  if (level == 5) return;
+  if (career_levels::Rides(level, career_levels::Ride::Bike)) return;
   if (auto* gc = FindEnabledObjectOfType<Game_Controller>()) {
     gc->ClearUI(false);
     Show(gc->playerJoystick, true);

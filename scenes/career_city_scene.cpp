@@ -3,12 +3,14 @@
 // one object group per career level (its zones, fire, person or pet, markers) and per later
 // mission stage, the opening cut scenes, the briefing panel, the touch controls, the HUD and
 // the career's panels.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "career/career_game_play_manager.h"
 #include "career/commercial_ad_delay.h"
 #include "career/custam_attacks.h"
+#include "career/mission_objects.h"
 #include "career/cut_scenes.h"
 #include "career/player_handler.h"
 #include "career/statement.h"
@@ -38,16 +40,37 @@
 #include "scenes/career_content.h"
 #include "scenes/menu_widgets.h"
 #include "scenes/scene_builders.h"
+#include "shell/career_levels.h"
 #include "shell/profile_keys.h"
 
 namespace scenes {
 namespace {
 using namespace widgets;
 
-constexpr int kLevels = 6;
-constexpr int kStages = 4;
+constexpr float kRushSeconds = 30;   // the cash rush's length
+constexpr float kPickUpHeight = 1;  // a pick-up floats this high over the street
 
 std::string SkinTexture(int i) { return "HeroSkin" + std::to_string(i); }
+
+// The number a zone named "<letter><number> ..." belongs to ("L3 Pet": level 3, "M0 Hospital":
+// stage 0), or -1.
+int ZoneNumber(const std::string& name, char letter) {
+  if (name.size() < 3 || name[0] != letter) return -1;
+  size_t end = 1;
+  int k = 0;
+  while (end < name.size() && end < 4 && name[end] >= '0' && name[end] <= '9') k = k * 10 + (name[end++] - '0');
+  return end > 1 && end < name.size() && name[end] == ' ' ? k : -1;
+}
+
+// The played level when `is` holds for it, else the first level it holds for, or -1.
+template <class Is>
+int PickLevel(const CareerContent& content, int played, Is is) {
+  const int count = static_cast<int>(content.levels.size());
+  if (played >= 0 && played < count && is(content.levels[static_cast<size_t>(played)].rules)) return played;
+  for (int i = 0; i < count; ++i)
+    if (is(content.levels[static_cast<size_t>(i)].rules)) return i;
+  return -1;
+}
 
 MaterialPtr Coloured(const std::string& name, Color c, bool glow = false) {
   auto m = std::make_shared<Material>(name);
@@ -228,6 +251,54 @@ HeroParts Hero(Runtime& rt, const LevelData& level) {
   return h;
 }
 
+// A cash rush pick-up lies out for the rush and goes with it; one dropped into the street
+// comes up to where the hero can take it.
+void DroppedForTheRush(GameObject& pickUp) {
+  auto& timer = pickUp.AddComponent<DropItemTimer>();
+  // Gone as the clock shows 0:00, before the rush puts every pick-up back for the next one.
+  timer.destroyTime = kRushSeconds - 0.5f;
+  timer.liftHeight = kPickUpHeight;
+}
+
+// The rescue level's stage: once the hurt man is in the hero's arms the camera looks at
+// the hospital he is to be taken to. The mission scene gives the same view its own ending.
+void HospitalView(Runtime& rt, GameObject& stage, GameObject& hero, GameObject& eye) {
+  Transform* goal = stage.transform().Find("M0 Hospital");
+  if (!goal) return;
+  GameObject& cut = rt.CreateObject("HospitalCutScene", &stage.transform());
+  GameObject& target = rt.CreateObject("HospitalCutSceneTarget", &cut.transform());
+  // Above the hospital's front, facing it: the camera stands back over the street and the
+  // building with its cross fills the lower half, clear of the stage line.
+  target.transform().SetPositionAndRotation(goal->position() + Vector3{-2, 14, 0}, Quaternion::Euler(0, -90, 0));
+  auto& scene = cut.AddComponent<HospitalScene>();
+  scene.player = Ref(&hero);
+  scene.target = Ref(&target);
+  scene.mainCamera = Ref(&eye);
+}
+
+// The bike level's ride: the scene that wakes the bike when the level starts, its target the
+// bike (whose marker goes once he rides it) and its first child the finish line, raised over
+// the drop-off when he sets off.
+void BikeStage(Runtime& rt, GameObject& level, GameObject& bike, const GameObject& stage, GameObject& hero,
+               GameObject& eye) {
+  GameObject& ride = rt.CreateObject("BikeStageScene", &level.transform());
+  GameObject& finish = rt.CreateObject("FinishLine", &ride.transform());
+  if (const Transform* goal = stage.transform().Find("M3 Finish")) finish.transform().SetPosition(goal->position());
+  for (float side : {-4.0f, 4.0f}) {
+    GameObject& post = rt.CreateObject("FinishPost", &finish.transform());
+    post.transform().SetLocalPosition({side, 2, 0});
+    Shape(post, PrimitiveType::Box, {0.3f, 4, 0.3f}, Color(0.95f, 0.95f, 0.95f, 1));
+  }
+  GameObject& banner = rt.CreateObject("FinishBanner", &finish.transform());
+  banner.transform().SetLocalPosition({0, 4.2f, 0});
+  Shape(banner, PrimitiveType::Box, {8.3f, 0.8f, 0.15f}, Color(1, 0.25f, 0.2f, 1), true);
+  finish.SetActive(false);
+  auto& scene = ride.AddComponent<CareerGamePlayCutScene1>();
+  scene.player = Ref(&hero);
+  scene.target = Ref(&bike);
+  scene.mainCamera = Ref(&eye);
+}
+
 CareerGamePlayManager& GamePlayManager(Runtime& rt) {
   GameObject& managerObject = rt.CreateObject("CareerGamePlayManager");
   managerObject.AddComponent<AudioSource>();
@@ -274,14 +345,16 @@ GameObject& Cameras(Runtime& rt, CareerGamePlayManager& manager, const HeroParts
 struct LevelGroups {
   std::vector<GameObject*> levels, stages;
 };
-LevelGroups Groups(Runtime& rt, CareerGamePlayManager& manager, GameObject& root) {
+LevelGroups Groups(Runtime& rt, CareerGamePlayManager& manager, GameObject& root, const CareerContent& content) {
   LevelGroups g;
   GameObject& levelsRoot = rt.CreateObject("CareerLevels");
-  for (int i = 0; i < kLevels; ++i) {
+  for (int i = 0; i < static_cast<int>(content.levels.size()); ++i) {
     g.levels.push_back(&rt.CreateObject("Level" + std::to_string(i), &levelsRoot.transform()));
     manager.levels.push_back(Ref(g.levels.back()));
   }
-  for (int i = 0; i < kStages; ++i) {
+  int stages = 0;
+  for (const CareerLevelContent& c : content.levels) stages = std::max(stages, c.rules.mission + 1);
+  for (int i = 0; i < stages; ++i) {
     g.stages.push_back(&rt.CreateObject("Mission" + std::to_string(i), &levelsRoot.transform()));
     manager.Missions.push_back(Ref(g.stages.back()));
   }
@@ -290,14 +363,16 @@ LevelGroups Groups(Runtime& rt, CareerGamePlayManager& manager, GameObject& root
     for (int i = 0; i < zones->childCount(); ++i) all.push_back(zones->GetChild(i));
     for (Transform* z : all) {
       const std::string& n = z->gameObject().name;
-      if (n.size() < 3 || n[2] != ' ' || n[1] < '0' || n[1] > '9') continue;
-      const int k = n[1] - '0';
-      GameObject* owner = n[0] == 'L' && k < kLevels ? g.levels[k] : n[0] == 'M' && k < kStages ? g.stages[k] : nullptr;
+      const int l = ZoneNumber(n, 'L'), m = ZoneNumber(n, 'M');
+      GameObject* owner = l >= 0 && l < static_cast<int>(g.levels.size())   ? g.levels[static_cast<size_t>(l)]
+                          : m >= 0 && m < static_cast<int>(g.stages.size()) ? g.stages[static_cast<size_t>(m)]
+                                                                             : nullptr;
       if (!owner) continue;
       z->SetParent(&owner->transform(), true);
       const std::string& tag = z->gameObject().tag;
+      const bool pet = l >= 0 && content.levels[static_cast<size_t>(l)].rules.carry == career_levels::Carry::Pet;
       if (tag == "Success" || tag == "Completed") Marker(z->gameObject(), "GOAL", Color(0.2f, 1, 0.3f, 1));
-      else if (tag == "Rescue") Marker(z->gameObject(), k == 3 ? "PET" : "RESCUE", Color(0.3f, 0.8f, 1, 1));
+      else if (tag == "Rescue") Marker(z->gameObject(), pet ? "PET" : "RESCUE", Color(0.3f, 0.8f, 1, 1));
     }
   }
   return g;
@@ -311,7 +386,10 @@ void Pickups(Runtime& rt, GameObject& root) {
     std::vector<Transform*> rush;
     for (int i = 0; i < zones->childCount(); ++i)
       if (zones->GetChild(i)->gameObject().name.rfind("Rush", 0) == 0) rush.push_back(zones->GetChild(i));
-    for (Transform* z : rush) z->SetParent(&money.transform(), true);
+    for (Transform* z : rush) {
+      z->SetParent(&money.transform(), true);
+      DroppedForTheRush(z->gameObject());
+    }
   }
   std::vector<GameObject*> offers;
   for (GameObject* o : rt.AllObjects())
@@ -375,20 +453,36 @@ void MissionVehicle(Runtime& rt, const LevelSpawn& s, bool car, CareerGamePlayMa
 }
 
 // Each level's own things (its fire, the one to rescue, its vehicle) and its opening cut scene;
-// the groups wait hidden until their level starts.
+// the groups wait hidden until their level starts. One mission car and one mission bike are
+// built, and one fire is the manager's FireParticleObject: the played level's when it has one,
+// else the first level's that does (the mission scene's givers start theirs in the same city).
 void LevelContents(Runtime& rt, const LevelData& level, const CareerContent& content, const LevelGroups& groups,
                    CareerGamePlayManager& manager, const HeroParts& hero, GameObject& eye, int careerLevel) {
-  for (int i = 0; i < kLevels; ++i) {
-    const CareerLevelContent& c = content.levels[i];
+  using career_levels::Kind;
+  using career_levels::Ride;
+  const auto rides = [](Ride ride) {
+    return [ride](const career_levels::Level& l) { return l.kind == Kind::Vehicle && l.ride == ride; };
+  };
+  const int car = PickLevel(content, careerLevel, rides(Ride::Car));
+  const int bike = PickLevel(content, careerLevel, rides(Ride::Bike));
+  const int fireOff = PickLevel(content, careerLevel, [](const career_levels::Level& l) { return l.fireOffOnWin; });
+  for (int i = 0; i < static_cast<int>(content.levels.size()); ++i) {
+    const CareerLevelContent& c = content.levels[static_cast<size_t>(i)];
+    GameObject& group = *groups.levels[static_cast<size_t>(i)];
     CutScene(rt, level, c, i, manager, hero, eye);
-    if (const LevelSpawn* s = level.FindSpawn(c.fire)) {
-      FireEffect& fire = Fire(rt, *groups.levels[i], s->position, c.fireSizes);
-      if (i == 4) manager.FireParticleObject = Ref(&fire.gameObject());
-      if (i == careerLevel) hero.hero->GetComponentInChildren<HoseEffect>()->fire = Ref(&fire);
+    const LevelSpawn* fire = c.rules.kind == Kind::Fire ? level.FindSpawn(c.fire) : nullptr;
+    const LevelSpawn* rescue = c.rules.kind == Kind::Rescue ? level.FindSpawn(c.rescue) : nullptr;
+    const LevelSpawn* vehicle = i == car || i == bike ? level.FindSpawn(c.vehicle) : nullptr;
+    if (fire) {
+      FireEffect& effect = Fire(rt, group, fire->position, c.fireSizes);
+      if (i == fireOff) manager.FireParticleObject = Ref(&effect.gameObject());
+      if (i == careerLevel) hero.hero->GetComponentInChildren<HoseEffect>()->fire = Ref(&effect);
     }
-    if (const LevelSpawn* s = level.FindSpawn(c.rescue)) Rescue(rt, *groups.levels[i], c.rescue, *s, i == 3, hero);
-    if (const LevelSpawn* s = level.FindSpawn(c.vehicle)) MissionVehicle(rt, *s, i == 2, manager);
+    if (rescue) Rescue(rt, group, c.rescue, *rescue, c.rules.carry == career_levels::Carry::Pet, hero);
+    if (vehicle) MissionVehicle(rt, *vehicle, c.rules.ride == Ride::Car, manager);
   }
+  HospitalView(rt, *groups.stages[0], *hero.hero, eye);
+  if (manager.missionVehicle1) BikeStage(rt, *groups.levels[5], *manager.missionVehicle1, *groups.stages[3], *hero.hero, eye);
   for (GameObject* g : groups.levels) g->SetActive(false);
   for (GameObject* g : groups.stages) g->SetActive(false);
   manager.checkCar = manager.checkBike = true;
@@ -406,6 +500,9 @@ void AxeTargets(GameObject& root) {
 void BuildCareerCityScene(Runtime& rt) {
   const LevelData level = LoadLevel(LevelFile("city"), {CareerSection(), TrafficSection()});
   const CareerContent content = ReadCareerContent(level);
+  std::vector<career_levels::Level> rules;
+  for (const CareerLevelContent& c : content.levels) rules.push_back(c.rules);
+  career_levels::Install(rules);
   GameObject& root = BuildLevel(rt, level);
   RenderSettings::SetAmbientLight({0.4f, 0.42f, 0.48f, 1});
   const int careerLevel = Prefs::GetInt(keys::CareerLevel);
@@ -414,7 +511,7 @@ void BuildCareerCityScene(Runtime& rt) {
   HeroParts hero = Hero(rt, level);
   WireHero(rt, manager, hero);
   GameObject& eye = Cameras(rt, manager, hero);
-  const LevelGroups groups = Groups(rt, manager, root);
+  const LevelGroups groups = Groups(rt, manager, root, content);
   Pickups(rt, root);
   LevelContents(rt, level, content, groups, manager, hero, eye, careerLevel);
   AxeTargets(root);

@@ -199,7 +199,8 @@ void HitPoints(Runtime& rt, GameObject& canvas) {
 void Briefing(Runtime& rt, GameObject& canvas, const CareerContent& content) {
   GameObject& statementObject = Place(rt, "MissionStatement", &canvas, UiRect(0, 0, 1, 1));
   auto& statement = statementObject.AddComponent<Statement>();
-  GameObject& brief = Panel(rt, city::StatementPanel, &canvas, UiRect(0.15f, 0.55f, 0.7f, 0.4f), false);
+  // The briefing takes the screen while it types: the controls wait under it for its button.
+  GameObject& brief = Modal(Panel(rt, city::StatementPanel, &canvas, UiRect(0.15f, 0.55f, 0.7f, 0.4f), false));
   statement.statementPanel = Ref(&brief);
   statement.levelnumber = Ref(&Label(rt, "MissionTitle", &brief, UiRect(0.05f, 0.78f, 0.9f, 0.18f), "MISSION", 26));
   statement.missionbottom = Ref(&Label(rt, city::MissionBottom, &brief, UiRect(0.05f, 0.3f, 0.9f, 0.45f), "", 18));
@@ -229,12 +230,7 @@ void PausePanel(Runtime& rt, GameObject& canvas, CareerGamePlayManager& manager)
 }
 
 // The success panel's reward rows: each figure's object, its caption and its field.
-struct RewardRow {
-  const char* name;
-  const char* caption;
-  Ref<Text> CareerGamePlayManager::*field;
-};
-constexpr RewardRow kRewardRows[] = {
+constexpr FigureRow<CareerGamePlayManager> kRewardRows[] = {
     {"LevelProgressCoinsText", "Level progress", &CareerGamePlayManager::levelProgressCoins},
     {"PowerCoinsText", "Power", &CareerGamePlayManager::powerCoins},
     {"RewardedCoinsText", "Reward", &CareerGamePlayManager::rewardedCoins},
@@ -248,12 +244,7 @@ constexpr RewardRow kRewardRows[] = {
 void SuccessPanel(Runtime& rt, GameObject& canvas, CareerGamePlayManager& manager) {
   GameObject& success = Modal(Panel(rt, city::SuccessPanel, &canvas, UiRect(0.2f, 0.1f, 0.6f, 0.8f), false));
   Label(rt, "SuccessTitle", &success, UiRect(0.1f, 0.85f, 0.8f, 0.12f), "MISSION COMPLETE", 30);
-  for (int i = 0; i < 7; ++i) {
-    const float y = 0.74f - 0.075f * i;
-    const RewardRow& row = kRewardRows[i];
-    Label(rt, std::string(row.name) + "Label", &success, UiRect(0.1f, y, 0.45f, 0.07f), row.caption, 16);
-    manager.*row.field = Ref(&Label(rt, row.name, &success, UiRect(0.55f, y, 0.35f, 0.07f), "0", 18));
-  }
+  Figures(rt, success, {0.74f, 0.075f, 0.07f, 0.1f, 0.45f, 16, 0.55f, 0.35f, 18}, kRewardRows, manager);
   GameObject& rewardButtons = Place(rt, "RewardButtons", &success, UiRect(0, 0, 1, 0.2f));
   MethodButton(rt, "ClaimRewardButton", &rewardButtons, UiRect(0.05f, 0.1f, 0.55f, 0.8f), "Claim coins (video)",
                manager, "WatchAdRewardClaim");

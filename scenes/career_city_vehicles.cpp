@@ -9,6 +9,7 @@
 #include "career/career_city_controls.h"
 #include "career/career_game_play_manager.h"
 #include "career/city_boarding.h"
+#include "career/cut_scenes.h"
 #include "career/player_handler.h"
 #include "platform/audio/audio.h"
 #include "platform/input/input.h"
@@ -201,6 +202,33 @@ MobileManager& Phone(Runtime& rt, const LevelData& level, CareerGamePlayManager&
   for (int i = 0; i < 10; ++i) phone.clip.push_back(AudioClip::Create("Song" + std::to_string(i), 120.0f));
   return phone;
 }
+// The scene before a mode switch: a camera of its own looks at the zone the hero stands in,
+// under a letterbox, until the switch loads the next scene.
+GameObject& ZoneCutScene(Runtime& rt, const std::string& name, const Ref<GameObject>& zone,
+                         const Ref<GameObject>& mainCamera, GameObject& canvas) {
+  GameObject& cut = rt.CreateObject(name);
+  GameObject& eye = rt.CreateObject(name + "Camera", &cut.transform());
+  eye.tag = "MainCamera";
+  eye.AddComponent<Camera>().fieldOfView = 50;
+  auto& follow = eye.AddComponent<FollowTargetCamera>();
+  follow.offset = {6, 4, -9};
+  follow.smoothTime = 1.2f;
+  if (zone) eye.transform().SetPosition(zone->transform().position() + Vector3{0, 12, -18});
+  eye.SetActive(false);
+  // The scene takes the screen: no controls or markers over it.
+  GameObject& view = Modal(Place(rt, name + "View", &canvas, UiRect(0, 0, 1, 1, 40)));
+  Panel(rt, name + "BarTop", &view, UiRect(0, 0.88f, 1, 0.12f), true, "Letterbox");
+  Panel(rt, name + "BarBottom", &view, UiRect(0, 0, 1, 0.12f), true, "Letterbox");
+  view.SetActive(false);
+  auto& scene = cut.AddComponent<Cut_Scenes>();
+  scene.cutSceneCamera = Ref(&eye);
+  scene.cutSceneView = Ref(&view);
+  scene.target = zone;
+  scene.mainCamera = mainCamera;
+  cut.SetActive(false);
+  return cut;
+}
+
 // The zones that offer the other modes, with their offers, the mode panel and the lock-out signs.
 void BuildModeZones(Runtime& rt, CareerGamePlayManager& manager, GameObject& hero, GameObject& canvas) {
   auto& zones = hero.AddComponent<SwitchModeInGame>();
@@ -231,10 +259,8 @@ void BuildModeZones(Runtime& rt, CareerGamePlayManager& manager, GameObject& her
   zones.parkingButton = Ref(&MethodButton(rt, "ZoneParkingButton", &modes, UiRect(0.36f, 0.3f, 0.28f, 0.4f), "Parking", zones, "parkingLevels", MethodArg{1}));
   zones.FightingButton = Ref(&MethodButton(rt, "ZoneFightingButton", &modes, UiRect(0.67f, 0.3f, 0.28f, 0.4f), "Fight", zones, "BEULevels", MethodArg{1}));
   zones.modesPanel = Ref(&modes);
-  zones.CutScene1 = Ref(&rt.CreateObject("FightCutScene"));
-  zones.CutScene2 = Ref(&rt.CreateObject("ParkingCutScene"));
-  zones.CutScene1->SetActive(false);
-  zones.CutScene2->SetActive(false);
+  zones.CutScene1 = Ref(&ZoneCutScene(rt, "FightCutScene", zones.fightTrigger, manager.mainCamera, canvas));
+  zones.CutScene2 = Ref(&ZoneCutScene(rt, "ParkingCutScene", zones.ParkingTrigger, manager.mainCamera, canvas));
 }
 }  // namespace
 

@@ -1,22 +1,56 @@
 #include "scenes/career_content.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/kits/effects/fire_effect.h"
 
 namespace scenes {
 namespace {
-constexpr size_t kLevels = 6;
+using career_levels::Kind;
+
+// Levels are numbered by the zones "L<level> ..." and the profile's CareerLevel; a career is
+// a few dozen at most.
+constexpr size_t kMaxCareerLevels = 50;
+
+// What a kind needs besides the fields every level has, and what it must not carry.
+struct KindFields {
+  Kind kind;
+  std::vector<const char*> needs, foreign;
+};
+const KindFields kKinds[] = {
+    {Kind::Fire, {"fire"}, {"rescue", "carry", "vehicle", "ride", "mission"}},
+    {Kind::Rescue, {"rescue", "carry", "mission"}, {"fire", "fireSizes", "fireOffOnWin", "vehicle", "ride"}},
+    {Kind::Vehicle, {"vehicle", "ride", "mission"}, {"fire", "fireSizes", "fireOffOnWin", "rescue", "carry"}},
+};
 
 void ReadLevel(const DataNode& n, CareerLevelContent& c, std::vector<std::string>* warnings) {
   if (warnings)
-    n.CheckKeys({"briefing", "stage", "cutScene", "fire", "fireSizes", "rescue", "vehicle", "comment"}, *warnings);
+    n.CheckKeys({"kind", "briefing", "stage", "cutScene", "cutSceneSeconds", "fire", "fireSizes", "fireOffOnWin",
+                 "rescue", "carry", "vehicle", "ride", "mission", "comment"},
+                *warnings);
+  career_levels::Level& rules = c.rules;
+  if (!n["kind"].exists()) n["kind"].Fail("the level's kind: \"fire\", \"rescue\" or \"vehicle\"");
+  rules.kind = static_cast<Kind>(n["kind"].OneOf({"fire", "rescue", "vehicle"}, 0));
+  const KindFields& fields = kKinds[static_cast<int>(rules.kind)];
+  const std::string kind = career_levels::KindName(rules.kind);
+  for (const char* key : fields.needs)
+    if (!n[key].exists()) n[key].Fail("the " + std::string(key) + " a " + kind + " level needs");
+  for (const char* key : fields.foreign)
+    if (n[key].exists()) throw DataError(n[key].path(), "a " + kind + " level has no " + key);
   c.briefing = n["briefing"].String(c.briefing);
   c.stage = n["stage"].String(c.stage);
-  c.cutScene = n["cutScene"].String(c.cutScene);
+  c.cutScene = n["cutScene"].String();
+  rules.cutSceneSeconds = n["cutSceneSeconds"].NonNegative(rules.cutSceneSeconds);
   c.fire = n["fire"].String(c.fire);
   c.rescue = n["rescue"].String(c.rescue);
   c.vehicle = n["vehicle"].String(c.vehicle);
+  rules.fireOffOnWin = n["fireOffOnWin"].Bool(false);
+  rules.carry = static_cast<career_levels::Carry>(n["carry"].OneOf({"person", "pet"}, 0));
+  rules.ride = static_cast<career_levels::Ride>(n["ride"].OneOf({"car", "bike"}, 0));
+  rules.mission = n["mission"].Int(-1);
+  if (n["mission"].exists() && (rules.mission < 0 || rules.mission > 99))
+    n["mission"].Fail("a mission stage number from 0 to 99");
   DataNode sizes = n["fireSizes"];
   if (sizes.exists()) {
     if (!sizes.isArray() || sizes.size() != 3) throw DataError(sizes.path(), "expected 3 positive numbers");
@@ -34,17 +68,21 @@ void Read(const DataNode& section, CareerContent& out, std::vector<std::string>*
   if (!section.isObject()) throw DataError(section.path(), "expected an object");
   DataNode levels = section["levels"];
   if (!levels.exists()) return;
-  if (!levels.isArray() || levels.size() != kLevels)
-    throw DataError(levels.path(), "expected a list of the 6 career levels");
-  for (size_t i = 0; i < kLevels; ++i) ReadLevel(levels[i], out.levels[i], warnings);
+  if (!levels.isArray() || levels.size() == 0 || levels.size() > kMaxCareerLevels)
+    throw DataError(levels.path(), "expected a list of the career's levels (1 to " +
+                                       std::to_string(kMaxCareerLevels) + "), numbered from 0");
+  std::vector<CareerLevelContent> read(levels.size());
+  for (size_t i = 0; i < levels.size(); ++i) ReadLevel(levels[i], read[i], warnings);
+  out.levels = std::move(read);
 }
+
 // The places every career level is played at must be in the file: a level naming a spawn
 // that is not there, or a city without its goals, could never be won.
 void CheckCity(const LevelData& level) {
   CareerContent c = BuiltInCareer();
   Read(level.Section("career"), c, nullptr);
   RequireSpawn(level, "PlayerSpawn", "spawns", "where the hero starts");
-  for (size_t i = 0; i < kLevels; ++i) {
+  for (size_t i = 0; i < c.levels.size(); ++i) {
     const CareerLevelContent& l = c.levels[i];
     const std::string at = "career.levels[" + std::to_string(i) + "].";
     const std::pair<const std::string*, const char*> places[] = {
@@ -55,7 +93,12 @@ void CheckCity(const LevelData& level) {
       RequireZone(level, l.rescue, at + "rescue", "the meeting zone of the one to rescue");
   }
   // Each later stage's goal: a zone named "M<stage> ...".
-  for (int stage = 0; stage < 4; ++stage) {
+  std::vector<int> missions;
+  for (const CareerLevelContent& l : c.levels)
+    if (l.rules.mission >= 0 && std::find(missions.begin(), missions.end(), l.rules.mission) == missions.end())
+      missions.push_back(l.rules.mission);
+  std::sort(missions.begin(), missions.end());
+  for (int stage : missions) {
     const std::string prefix = "M" + std::to_string(stage) + " ";
     bool found = std::any_of(level.zones.begin(), level.zones.end(),
                              [&](const LevelZone& z) { return z.name.rfind(prefix, 0) == 0; });
@@ -67,8 +110,10 @@ void CheckCity(const LevelData& level) {
 }  // namespace
 
 CareerContent BuiltInCareer() {
+  const std::vector<career_levels::Level>& rules = career_levels::BuiltIn();
+  const size_t count = rules.size();
   CareerContent c;
-  c.levels.resize(kLevels);
+  c.levels.resize(count);
   const char* briefings[] = {"A fire has broken out on a rooftop. Fly up and hose it down!",
                              "A man is hurt. Carry him to the hospital.",
                              "Drive the car to the garage.",
@@ -77,9 +122,10 @@ CareerContent BuiltInCareer() {
                              "Ride the bike to the finish line."};
   const char* stages[] = {"", "Fly him to the hospital!", "Drive to the garage.", "Take the dog home.", "",
                           "Ride to the finish line."};
-  for (size_t i = 0; i < kLevels; ++i) {
+  for (size_t i = 0; i < count; ++i) {
     c.levels[i].briefing = briefings[i];
     c.levels[i].stage = stages[i];
+    c.levels[i].rules = rules[i];
   }
   c.levels[0].fire = c.levels[0].cutScene = "L0 Fire";
   c.levels[1].rescue = c.levels[1].cutScene = "L1 Person";

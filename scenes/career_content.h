@@ -1,28 +1,32 @@
 #pragma once
-// The career section of data/levels/city.json: per level its briefing, stage line, the spawn
-// its cut scene looks at, and its fire, person or pet, or vehicle. Checked when the file loads,
-// so a designer's mistake is reported by its path and the city plays with the built-ins.
+// The career section of data/levels/city.json: per level its kind (fire, rescue or vehicle),
+// briefing, stage line, the spawn its cut scene looks at and how long it looks, and what its
+// kind needs: the fire, the one to carry and the stage after, or the vehicle and its stage.
+// Checked when the file loads, so a designer's mistake (a kind the game does not know, a
+// field the kind needs left out) is reported by its path and the city plays the built-ins.
 #include <string>
 #include <vector>
 
 #include "platform/level/level_data.h"
 #include "platform/ui/layout.h"
+#include "shell/career_levels.h"
 
 namespace scenes {
 
 struct CareerLevelContent {
+  career_levels::Level rules;
   std::string briefing, stage, cutScene, fire, rescue, vehicle;
   std::vector<float> fireSizes{45, 36, 30};
 };
 
 struct CareerContent {
-  std::vector<CareerLevelContent> levels;  // always six
+  std::vector<CareerLevelContent> levels;  // one at least, numbered from 0
 };
 
 LevelSection CareerSection();
-// The section's values, or the built-ins for what it lacks (six levels in any case).
+// The section's levels, or the built-ins when the file lists none or is bad.
 CareerContent ReadCareerContent(const LevelData& level);
-// The built-in career: the texts and spawns the shipped city uses.
+// The built-in career: the six levels, texts and spawns the shipped city uses.
 CareerContent BuiltInCareer();
 
 }  // namespace scenes

@@ -311,11 +311,9 @@ void LevelCompleteMenu(MenuKit& m) {
   Runtime& rt = m.rt;
   GameObject& complete = m.Menu(combat::LevelComplete, true);
   Label(rt, "LevelCompleteTitle", &complete, UiRect(0.1f, 0.82f, 0.8f, 0.15f), "LEVEL COMPLETE", 32);
-  for (int i = 0; i < 5; ++i) {
-    float y = 0.68f - 0.1f * i;
-    Label(rt, std::string(kResultRows[i][0]) + "Label", &complete, UiRect(0.1f, y, 0.4f, 0.09f), kResultRows[i][1]);
-    Label(rt, kResultRows[i][0], &complete, UiRect(0.5f, y, 0.4f, 0.09f), "0", 22);
-  }
+  // Wired by name to each load's controllers (WireFightMenus), as the menus outlive the scene.
+  for (int i = 0; i < 5; ++i)
+    Figure(rt, complete, {0.68f, 0.1f, 0.09f, 0.1f, 0.4f, 18, 0.5f, 0.4f, 22}, i, kResultRows[i][0], kResultRows[i][1]);
   MethodButtons(rt, complete, m.relay,
                 {{"NextButton", UiRect(0.68f, 0.05f, 0.28f, 0.12f), "Next", "Next"},
                  {"RestartButton", UiRect(0.36f, 0.05f, 0.28f, 0.12f), "Restart", "Restart"},

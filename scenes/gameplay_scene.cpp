@@ -148,22 +148,19 @@ void MissionCutScenes(Runtime& rt, const Game_Controller& gc) {
   }
 }
 
-// The rescue level's stage: once the hurt man is in the hero's arms the camera looks at
-// the hospital he is to be taken to.
+// The rescue level's look at the hospital keeps the screen cleared after it here: the stage
+// line typed meanwhile brings it back with its own button.
 void HospitalCutScene(Runtime& rt, const Game_Controller& gc) {
   if (gc.Missions.empty() || !gc.Missions[0]) return;
-  GameObject& stage = *gc.Missions[0];
-  Transform* goal = stage.transform().Find("M0 Hospital");
-  if (!goal) return;
-  GameObject& cut = rt.CreateObject("HospitalCutScene", &stage.transform());
-  GameObject& target = rt.CreateObject("HospitalCutSceneTarget", &cut.transform());
-  // Above the hospital's front, facing it: the camera stands back over the street and the
-  // building with its cross fills the lower half, clear of the stage line.
-  target.transform().SetPositionAndRotation(goal->position() + Vector3{-2, 14, 0}, Quaternion::Euler(0, -90, 0));
-  auto& scene = cut.AddComponent<OldHospitalCutScene>();
-  scene.player = gc.player;
-  scene.target = Ref(&target);
-  scene.mainCamera = gc.mainCamera;
+  Transform* cut = gc.Missions[0]->transform().Find("HospitalCutScene");
+  auto* career = cut ? cut->gameObject().GetComponent<HospitalScene>() : nullptr;
+  if (!career) return;
+  auto& scene = cut->gameObject().AddComponent<OldHospitalCutScene>();
+  scene.player = career->player;
+  scene.target = career->target;
+  scene.mainCamera = career->mainCamera;
+  career->set_enabled(false);
+  rt.Destroy(career);
 }
 
 }  // namespace
@@ -187,6 +184,8 @@ void BuildGamePlayScene(Runtime& rt) {
   rt.Destroy(managerObject);
   MissionCutScenes(rt, gc);
   HospitalCutScene(rt, gc);
+  // The career's bike ride wakes the career's bike; here the mission's own scene does.
+  if (GameObject* ride = Named(rt, "BikeStageScene")) rt.Destroy(ride);
 
   // The controller switches the play screen (controls and read-outs) off under its panels,
   // which share the city's canvas: the play screen gets its own layer.

@@ -52,6 +52,14 @@ void MethodButtons(Runtime& rt, GameObject& parent, Component& target, const std
     MethodButton(rt, row.name, &parent, row.rect, row.label, target, row.method, row.arg);
 }
 
+Text& Figure(Runtime& rt, GameObject& panel, const FigureColumn& column, int i, const std::string& name,
+             const std::string& caption) {
+  const float y = column.top - column.step * static_cast<float>(i);
+  Label(rt, name + "Label", &panel, UiRect(column.captionX, y, column.captionW, column.height), caption,
+        column.captionSize);
+  return Label(rt, name, &panel, UiRect(column.figureX, y, column.figureW, column.height), "0", column.figureSize);
+}
+
 void AlsoCall(Button& button, Component& target, const std::string& method, MethodArg arg) {
   button.onClick.AddPersistentListener(Ref<Component>(&target), method, std::move(arg));
 }

@@ -34,6 +34,32 @@ struct ButtonRow {
 };
 // A MethodButton per row, in the table's order, all calling methods of `target`.
 void MethodButtons(Runtime& rt, GameObject& parent, Component& target, const std::vector<ButtonRow>& rows);
+// A column of figures under their captions' column: row i holds the caption "<name>Label" and
+// the figure "<name>" (showing "0"), `step` below row i - 1, the first at `top`.
+struct FigureColumn {
+  float top, step, height;
+  float captionX, captionW;
+  int captionSize;
+  float figureX, figureW;
+  int figureSize;
+};
+// One row of a figure table: the figure's object, its caption, and the field that shows it.
+template <class Owner>
+struct FigureRow {
+  const char* name;
+  const char* caption;
+  Ref<Text> Owner::*field = nullptr;
+};
+// Row i of a figure column; returns the figure.
+Text& Figure(Runtime& rt, GameObject& panel, const FigureColumn& column, int i, const std::string& name,
+             const std::string& caption);
+// Every row of a figure table, each figure wired to its field of `owner`.
+template <class Owner, size_t N>
+void Figures(Runtime& rt, GameObject& panel, const FigureColumn& column, const FigureRow<Owner> (&rows)[N],
+             Owner& owner) {
+  for (size_t i = 0; i < N; ++i)
+    owner.*rows[i].field = Ref(&Figure(rt, panel, column, static_cast<int>(i), rows[i].name, rows[i].caption));
+}
 // Adds another persistent listener to a button.
 void AlsoCall(Button& button, Component& target, const std::string& method, MethodArg arg = {});
 // A level button: child 0 "Lock" (shown), child 1 "Open" (hidden), a disabled highlight

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "platform/engine/data_files.h"
+#include "platform/kits/vehicles/vehicle_control.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/data_node.h"
 #include "platform/render/model_library.h"
 
@@ -79,19 +81,25 @@ void ParkingContent::LoadGarage() {
         v["model"].Fail("the name of a model in data/models");
       c.price = v["price"].Int(0);
       if (c.price < 0) v["price"].Fail("a price of 0 or more");
-      c.spec.mass = v["mass"].Positive(c.spec.mass);
+      // The figures the car's body and VehicleControl take: above 0, and within the range
+      // the receiving field declares.
+      auto tuned = [&](const char* key, const FieldInfo& field, float fallback) {
+        (void)v[key].Positive(fallback);
+        return LevelTunable(v[key], field, c.name, fallback);
+      };
+      c.spec.mass = tuned("mass", BoundField(&Rigidbody::mass), c.spec.mass);
       c.spec.size = v["size"].Size(c.spec.size);
       if (c.spec.size.x <= 0 || c.spec.size.y <= 0 || c.spec.size.z <= 0 ||
           std::max({c.spec.size.x, c.spec.size.y, c.spec.size.z}) > 100)
         v["size"].Fail("a size [x, y, z] of numbers above 0 and at most 100 m");
       c.spec.wheelBase = v["wheelBase"].Positive(c.spec.wheelBase);
       c.spec.track = v["track"].Positive(c.spec.track);
-      c.spec.power = v["power"].Positive(c.spec.power);
-      c.spec.grip = v["grip"].Positive(c.spec.grip);
-      c.spec.topSpeed = v["topSpeed"].Positive(c.spec.topSpeed);
+      c.spec.power = tuned("power", BoundField(&VehicleControl::carPower), c.spec.power);
+      c.spec.grip = tuned("grip", BoundField(&VehicleControl::grip), c.spec.grip);
+      c.spec.topSpeed = tuned("topSpeed", BoundField(&VehicleControl::limitForwardSpeed), c.spec.topSpeed);
       c.spec.driveWheels = v["drive"].OneOf({"rear", "front", "all"}, 0);
       // Brakes that stop a heavy car as short as a light one, unless the file says otherwise.
-      c.spec.brakePower = v["brakePower"].Positive(c.spec.mass * kBrakingPerKg);
+      c.spec.brakePower = tuned("brakePower", BoundField(&VehicleControl::brakePower), c.spec.mass * kBrakingPerKg);
       cars.push_back(c);
     }
     if (cars.size() != 10) root["vehicles"].Fail("10 vehicles");

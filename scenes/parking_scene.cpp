@@ -134,7 +134,7 @@ struct ParkingScreen {
   Game_Manager& manager;
 };
 ParkingScreen ScreenCanvas(Runtime& rt, const GameConfig& config, GameObject& eye) {
-  GameObject& canvas = rt.CreateObject("ParkingCanvas");
+  GameObject& canvas = rt.CreateObject(parking::ParkingCanvas);
   canvas.AddComponent<Canvas>();
   auto& dialogs = canvas.AddComponent<Game_Dialog>();
   canvas.AddComponent<AudioSource>().playOnAwake = false;
@@ -226,12 +226,7 @@ void PausePanel(Runtime& rt, ParkingScreen& s) {
 }
 
 // The reward rows of the success panel: each figure's object, its caption and its field.
-struct RewardRow {
-  const char* name;
-  const char* caption;
-  Ref<Text> Game_Dialog::*field;
-};
-constexpr RewardRow kRewardRows[] = {
+constexpr FigureRow<Game_Dialog> kRewardRows[] = {
     {"levelProgressCoins", "Level", &Game_Dialog::levelProgressCoins},
     {"powerCoins", "Power", &Game_Dialog::powerCoins},
     {"rewardedCoins", "Bonus", &Game_Dialog::rewardedCoins},
@@ -256,12 +251,7 @@ void SuccessPanel(Runtime& rt, ParkingScreen& s, const ParkingContent& content) 
   Game_Dialog& dialogs = s.dialogs;
   GameObject& success = Dialog(rt, parking::successPanel, s.canvas, UiRect(0.2f, 0.12f, 0.6f, 0.76f), 20);
   Label(rt, "SuccessTitle", &success, UiRect(0.1f, 0.85f, 0.8f, 0.12f), "PARKED!", 30);
-  for (int r = 0; r < 5; ++r) {
-    float y = 0.72f - 0.09f * r;
-    const RewardRow& row = kRewardRows[r];
-    Label(rt, std::string(row.name) + "Label", &success, UiRect(0.15f, y, 0.35f, 0.08f), row.caption);
-    dialogs.*row.field = Ref(&Label(rt, row.name, &success, UiRect(0.55f, y, 0.3f, 0.08f), "0", 20));
-  }
+  Figures(rt, success, {0.72f, 0.09f, 0.08f, 0.15f, 0.35f, 18, 0.55f, 0.3f, 20}, kRewardRows, dialogs);
   GameObject& rewardBtns = Place(rt, "rewardBtns", &success, UiRect(0.05f, 0.17f, 0.9f, 0.1f));
   MethodButton(rt, "ClaimVehicleButton", &rewardBtns, UiRect(0, 0, 0.48f, 1), "Claim the car (video)",
                dialogs, "WatchAdRewardClaim");

@@ -324,8 +324,7 @@ void BuildHeroScreen(Runtime& rt, GameObject& half, GameObject& loading, Load_Sc
   Button& back = MethodButton(rt, "BackButton", &canvas, UiRect(0.02f, 0.05f, 0.12f, 0.09f), "Back",
                               screen, "selectionBack");
   AlsoCall(back, loader, "load_screen", MethodArg{scene_id::LevelSelection});
-  // This screen's reward dialog leaves the controls under it live.
-  screen.dialogaward = Ref(&AwardDialog(rt, canvas, "Reward received!", screen, "ClickSound", false));
+  screen.dialogaward = Ref(&AwardDialog(rt, canvas, "Reward received!", screen, "ClickSound"));
   screen.rewardLoadingImages.push_back(Ref(&Spinner(rt, canvas, "RewardLoading")));
   screen.loadingPanel = Ref(&loading);
 }

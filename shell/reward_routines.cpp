@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "monetization/ad_service.h"
 #include "monetization/ads_helper.h"
@@ -173,14 +176,32 @@ bool skipeModeSelectionPanel(const ModePanelSkipParts& parts) {
 
 namespace peer {
 
+namespace {
+// The components of each type asked for, in creation order, gathered again only once an
+// object or a component has come or gone (some controllers are asked for every frame).
+struct ControllersByType : RuntimeService {
+  uint64_t version = ~uint64_t{0};
+  std::unordered_map<std::string, std::vector<Component*>> byType;
+};
+}  // namespace
+
 Component* FindController(const std::string& typeName) {
-  for (GameObject* o : CurrentRuntime().AllObjects()) {
-    if (!o || o->destroyed() || !o->activeInHierarchy()) continue;
-    for (auto& c : o->components()) {
-      if (!c || c->destroyed() || c->type().name != typeName) continue;
-      if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->enabled()) continue;
-      return c.get();
-    }
+  Runtime& rt = CurrentRuntime();
+  ControllersByType& known = rt.Service<ControllersByType>();
+  if (known.version != rt.structureVersion()) {
+    known.version = rt.structureVersion();
+    known.byType.clear();
+  }
+  auto [it, fresh] = known.byType.try_emplace(typeName);
+  if (fresh)
+    for (GameObject* o : rt.AllObjects())
+      for (auto& c : o->components())
+        if (c && c->type().name == typeName) it->second.push_back(c.get());
+  // Whether each is up now is asked now.
+  for (Component* c : it->second) {
+    if (c->destroyed() || !c->gameObject().activeInHierarchy()) continue;
+    if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->enabled()) continue;
+    return c;
   }
   return nullptr;
 }

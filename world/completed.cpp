@@ -5,6 +5,7 @@
 #include "platform/kits/vehicles/vehicle_control.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "shell/career_levels.h"
 #include "shell/global_script.h"
 #include "shell/mode_links.h"
 #include "shell/profile_keys.h"
@@ -32,8 +33,9 @@ void completed::OnTriggerStay(Collider& other) {
   peer::Call(controller, career ? links::Career_successAfter : links::GC_successAfter, MethodArg{3.0f});
   HudMarkers::HideAll();
   const int level = career ? Prefs::GetInt(keys::CareerLevel) : Global_Script::CurrLevelPlay.get();
-  if (level == 2) Freeze(peer::ObjectField(controller, career ? links::Career_missionVehicle : links::GC_missionVehicle));
-  if (level == 5)
+  if (career_levels::Rides(level, career_levels::Ride::Car))
+    Freeze(peer::ObjectField(controller, career ? links::Career_missionVehicle : links::GC_missionVehicle));
+  if (career_levels::Rides(level, career_levels::Ride::Bike))
     Freeze(peer::ObjectField(controller, career ? links::Career_missionVehicle1 : links::GC_missionVehicle1));
   Invoke("outVehicle", 1.0f);
 }

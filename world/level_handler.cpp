@@ -7,6 +7,7 @@
 #include "platform/level/level_builder.h"
 #include "shell/global_script.h"
 #include "shell/profile_keys.h"
+#include "world/parking_controls.h"
 
 void LevelHandler::Bind(MethodTable<LevelHandler>& m) {
   m.Add("spawncar", &LevelHandler::spawncar);
@@ -21,6 +22,8 @@ void LevelHandler::Bind(MethodTable<LevelHandler>& m) {
 }
 
 void LevelHandler::Awake() {
+  std::vector<ParkingApproach::Step>& approach = runtime().Service<ParkingApproach>().steps;
+  approach.clear();
   currentEnableCars = Prefs::GetInt(keys::enableCars);
   Debug::Log("<color=green>checkCar: </color>" + std::to_string(currentEnableCars));
   int chosen = Global_Script::CurrLevelIndexParking;
@@ -46,7 +49,17 @@ void LevelHandler::Awake() {
   }
   if (levels == 0 || cars == 0) return;
   const auto& level = data->Levels[static_cast<size_t>(remainder - 1)];
-  if (level) selectedlevel = Ref(&BuildLevel(runtime(), *level));
+  if (level) {
+    selectedlevel = Ref(&BuildLevel(runtime(), *level));
+    try {
+      for (const DataNode& step : level->Section("parking")["approach"].Elements()) {
+        auto at = step["at"].Elements();
+        approach.push_back({{at[0].Float(), 0, at[1].Float()}, step["reverse"].Bool(false)});
+      }
+    } catch (const DataError&) {
+      approach.clear();  // the level's checks reported it; it is driven without
+    }
+  }
 
   startPosition_ = {};
   startRotation_ = {};

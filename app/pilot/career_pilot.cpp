@@ -12,8 +12,6 @@
 #include "app/pilot/screen.h"
 #include "app/pilot/street_route.h"
 #include "career/career_city_controls.h"
-#include "career/career_game_play_manager.h"
-#include "career/game_controller.h"
 #include "platform/input/input.h"
 #include "platform/kits/controllers/flight_buttons.h"
 #include "platform/kits/controllers/flying_controller.h"
@@ -114,7 +112,7 @@ class CareerPilot : public Pilot {
   void FindControls() {
     if (!stick_ || !stick_->isActiveAndEnabled()) {
       stick_ = Ref<TouchJoystick>();
-      for (TouchJoystick* j : FindObjectsOfType<TouchJoystick>())
+      for (TouchJoystick* j : Every<TouchJoystick>())
         if (j->isActiveAndEnabled()) stick_ = Ref(j);
     }
   }
@@ -123,7 +121,7 @@ class CareerPilot : public Pilot {
   HudMarker* Objective(GameObject& hero, const GameObject* ride) {
     HudMarker* best = nullptr;
     float d = 1e9f;
-    for (HudMarker* m : FindObjectsOfType<HudMarker>()) {
+    for (HudMarker* m : Every<HudMarker>()) {
       if (!m->gameObject().activeInHierarchy() || !m->showMarker) continue;
       if (ride && &m->gameObject() == ride) continue;
       const float dist = Vector3::Distance(m->transform().position(), hero.transform().position());
@@ -238,7 +236,7 @@ class CareerPilot : public Pilot {
       driver_.Stop(ride);
       return;
     }
-    if (streets_.empty()) streets_ = SeenStreets(rt);
+    if (streets_.empty()) streets_ = RoadStreets(rt);
     // Keep to the side of the street the traffic keeps to, once it is seen.
     const bool fresh = !driver_.following() || goal != goal_.get();
     bool replan = fresh;
@@ -276,8 +274,8 @@ class CareerPilot : public Pilot {
 }  // namespace
 
 std::unique_ptr<Pilot> CareerPilotFor(Runtime&) {
-  // The career city or the mission scene: its controller is up.
-  if (CareerGamePlayManager::instance || Game_Controller::instance) return std::make_unique<CareerPilot>();
+  // The career city or the mission scene: the screen with the hero's stick.
+  if (Present(city::PlayerJoystick)) return std::make_unique<CareerPilot>();
   return nullptr;
 }
 

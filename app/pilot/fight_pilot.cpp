@@ -35,12 +35,8 @@ class FightPilot : public Pilot {
       if (ui->IsShown(combat_controls::GameOver)) return Finish(false);
     }
     // A won beat 'em up level ends at its claim button.
-    if (GameObject* claim = GameObject::Find(fight_controls::ClaimSkinButton); claim && claim->activeInHierarchy())
-      return Finish(true);
-    if (Button* start = ActiveButton(fight_controls::StartButton)) {
-      start->Click();
-      return true;
-    }
+    if (Shown(fight_controls::ClaimSkinButton)) return Finish(true);
+    if (pilot::Tap(fight_controls::StartButton)) return true;
     PlayerCombat* hero = PlayerCombat::instance.get().get();
     FindControls();
     if (!hero || !hero->isActiveAndEnabled() || hero->state == UNITSTATE::DEATH || !stick_) {
@@ -125,7 +121,7 @@ class FightPilot : public Pilot {
   void FindControls() {
     if (!stick_ || !stick_->isActiveAndEnabled()) {
       stick_ = Ref<TouchJoystick>();
-      for (TouchJoystick* j : FindObjectsOfType<TouchJoystick>())
+      for (TouchJoystick* j : Every<TouchJoystick>())
         if (j->isActiveAndEnabled()) stick_ = Ref(j);
     }
     // Let go of the buttons pressed last frame: one press is one tap.
@@ -138,13 +134,11 @@ class FightPilot : public Pilot {
   }
 
   void Tap(const std::string& buttonName) {
-    for (TouchButton* b : FindObjectsOfType<TouchButton>()) {
-      if (b->buttonName != buttonName || !b->isActiveAndEnabled()) continue;
-      b->PointerDown();
-      buttons_.push_back({Ref(b), 0});
-      if (buttons_.size() > 8) buttons_.erase(buttons_.begin());
-      return;
-    }
+    TouchButton* b = Key(buttonName);
+    if (!b) return;
+    b->PointerDown();
+    buttons_.push_back({Ref(b), 0});
+    if (buttons_.size() > 8) buttons_.erase(buttons_.begin());
   }
 
   void Attack() {

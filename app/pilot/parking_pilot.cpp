@@ -1,6 +1,6 @@
 // The parking pilot: starts the level, then drives the car through its pedals, steering and
-// hand brake along the level's approach path (the designer's, stored with the level; without
-// one, straight for the spot and in), following it with pure pursuit and a speed that falls
+// hand brake along the way into the spot the level publishes (its designer's; without one,
+// straight for the spot and in), following it with pure pursuit and a speed that falls
 // off toward each stop, stopping where the path changes between forward and reverse.
 #include <algorithm>
 #include <cmath>
@@ -10,12 +10,10 @@
 #include "app/pilot/pilot.h"
 #include "app/pilot/screen.h"
 #include "platform/kits/vehicles/game_control.h"
+#include "platform/kits/vehicles/vehicle_camera.h"
 #include "platform/kits/vehicles/vehicle_control.h"
-#include "platform/level/level_components.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/ui.h"
-#include "scenes/parking_content.h"
-#include "world/level_handler.h"
 #include "world/parking_controls.h"
 
 namespace pilot {
@@ -32,7 +30,6 @@ struct Run {
 
 class ParkingPilot : public Pilot {
  public:
-  explicit ParkingPilot(const LevelData* level) : level_(level) {}
 
   bool Step(Runtime& rt) override {
     if (Shown(parking_controls::successPanel)) return Finish(true);
@@ -40,10 +37,7 @@ class ParkingPilot : public Pilot {
     // A player sees the briefing before tapping it: the level has run its first frame (the
     // countdown sets itself up there).
     if (rt.frameCount() <= rt.sceneLoadedFrame() + 1) return true;
-    if (Button* start = ActiveButton(parking_controls::PlayButton)) {
-      start->Click();
-      return true;
-    }
+    if (Tap(parking_controls::PlayButton)) return true;
     GameControl* controls = GameControl::manager.get().get();
     VehicleControl* car = Car();
     if (!controls || !car) return true;
@@ -66,23 +60,17 @@ class ParkingPilot : public Pilot {
     return false;
   }
 
+  // The car the driving camera follows.
   static VehicleControl* Car() {
-    LevelHandler* h = CurrentRuntime().FindObjectOfType<LevelHandler>();
-    GameObject* car = h ? h->selectedcar.get() : nullptr;
-    return car ? car->GetComponent<VehicleControl>() : nullptr;
+    for (VehicleCamera* cam : Every<VehicleCamera>())
+      if (GameObject* car = cam->target.get()) return car->GetComponent<VehicleControl>();
+    return nullptr;
   }
 
   void Plan(VehicleControl& car) {
     std::vector<std::pair<Vector3, bool>> steps;
-    DataNode approach = level_ ? level_->Section("parking")["approach"] : DataNode(nullptr, "");
-    try {
-      for (const DataNode& s : approach.Elements()) {
-        auto at = s["at"].Elements();
-        steps.push_back({{at[0].Float(), 0, at[1].Float()}, s["reverse"].Bool(false)});
-      }
-    } catch (const DataError&) {
-      steps.clear();
-    }
+    if (const ParkingApproach* approach = CurrentRuntime().FindService<ParkingApproach>())
+      for (const ParkingApproach::Step& s : approach->steps) steps.push_back({s.at, s.reverse});
     if (steps.empty()) {
       // No designer's path: line up behind the spot and drive in.
       for (GameObject* zone : CurrentRuntime().FindObjectsWithTag("success")) {
@@ -159,7 +147,6 @@ class ParkingPilot : public Pilot {
     controls.VehicleHandBrake(true);
   }
 
-  const LevelData* level_;
   std::vector<Run> runs_;
   size_t run_ = 0;
   bool won_ = false;
@@ -167,14 +154,9 @@ class ParkingPilot : public Pilot {
 
 }  // namespace
 
-std::unique_ptr<Pilot> ParkingPilotFor(Runtime& rt) {
-  LevelHandler* handler = rt.FindObjectOfType<LevelHandler>();
-  if (!handler) return nullptr;
-  const LevelData* level = nullptr;
-  if (handler->data && handler->remainder >= 1 &&
-      handler->remainder <= static_cast<int>(handler->data->Levels.size()))
-    level = handler->data->Levels[static_cast<size_t>(handler->remainder - 1)].get();
-  return std::make_unique<ParkingPilot>(level);
+std::unique_ptr<Pilot> ParkingPilotFor(Runtime&) {
+  if (!Present(parking_controls::ParkingCanvas)) return nullptr;
+  return std::make_unique<ParkingPilot>();
 }
 
 }  // namespace pilot

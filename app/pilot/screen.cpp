@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/input/input.h"
 #include "platform/render/render.h"
@@ -9,50 +13,59 @@
 
 namespace pilot {
 
+GameObject* Present(const std::string& name) {
+  for (GameObject* o : CurrentRuntime().AllObjects())
+    if (o->name == name) return o;
+  return nullptr;
+}
+
+namespace {
+// The objects of each name a pilot has asked for, in creation order, gathered again only once
+// an object or a component has come or gone; which of them is shown is asked at each look-up,
+// so the answer is GameObject::Find's. (The screens' objects take their names when they are
+// made, and a pilot asks for a dozen names a frame: walking every object for each was most
+// of its cost.)
+struct ObjectsByName : RuntimeService {
+  uint64_t version = ~uint64_t{0};
+  std::unordered_map<std::string, std::vector<GameObject*>> byName;
+
+  GameObject* FirstShown(const std::string& name) {
+    Runtime& rt = CurrentRuntime();
+    if (version != rt.structureVersion()) {
+      version = rt.structureVersion();
+      byName.clear();
+    }
+    auto [it, fresh] = byName.try_emplace(name);
+    if (fresh)
+      for (GameObject* o : rt.AllObjects())
+        if (o->name == name) it->second.push_back(o);
+    for (GameObject* o : it->second)
+      if (o->activeInHierarchy() && o->name == name) return o;
+    return nullptr;
+  }
+};
+}  // namespace
+
 GameObject* Shown(const std::string& name) {
-  GameObject* o = GameObject::Find(name);
-  return o && o->activeInHierarchy() ? o : nullptr;
+  return CurrentRuntime().Service<ObjectsByName>().FirstShown(name);
 }
 
 Button* ActiveButton(const std::string& name) {
-  GameObject* o = GameObject::Find(name);
+  GameObject* o = Shown(name);
   Button* b = o ? o->GetComponent<Button>() : nullptr;
   return b && b->IsInteractable() ? b : nullptr;
 }
 
 bool Tap(const std::string& name) {
-  GameObject* o = Shown(name);
-  Button* b = o ? o->GetComponent<Button>() : nullptr;
-  if (!b || !b->IsInteractable()) return false;
+  Button* b = ActiveButton(name);
+  if (!b) return false;
   b->Click();
   return true;
 }
 
-namespace {
-// The scene's touch buttons, shown or not, gathered once a frame: the pilots look up a dozen
-// names a frame, and walking every object for each was most of their cost. Whether one is on
-// screen is asked at each look-up, so a button shown or hidden during the frame still counts.
-// Kept by the runtime, so it goes with it.
-struct KeyCache : RuntimeService {
-  long long frame = -1;
-  std::vector<Ref<TouchButton>> keys;
-};
-
-const std::vector<Ref<TouchButton>>& FrameKeys() {
-  Runtime& rt = CurrentRuntime();
-  KeyCache& cache = rt.Service<KeyCache>();
-  if (cache.frame != rt.frameCount()) {
-    cache.frame = rt.frameCount();
-    cache.keys.clear();
-    for (TouchButton* b : rt.FindObjectsOfType<TouchButton>(true)) cache.keys.emplace_back(b);
-  }
-  return cache.keys;
-}
-}  // namespace
-
 TouchButton* Key(const std::string& name) {
-  for (const Ref<TouchButton>& b : FrameKeys())
-    if (b && b->buttonName == name && b->isActiveAndEnabled()) return b.get();
+  for (TouchButton* b : Every<TouchButton>())
+    if (b->buttonName == name && b->isActiveAndEnabled()) return b;
   return nullptr;
 }
 

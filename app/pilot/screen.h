@@ -1,7 +1,9 @@
 #pragma once
 // What the pilots see on the screen and press there: shown objects, interactable buttons, and
 // the touch kit's buttons, held and let go as a finger does.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/engine/engine.h"
 
@@ -11,6 +13,27 @@ class TouchJoystick;
 
 namespace pilot {
 
+// Every T of the loaded scenes, shown or not, in creation order. The pilots look for their
+// controls and markers every frame, and walking every object each time was most of their
+// cost: the list is gathered again only once an object or a component has come or gone.
+// Kept by the runtime, so it goes with it.
+template <class T>
+const std::vector<T*>& Every() {
+  struct Gathered : RuntimeService {
+    uint64_t version = ~uint64_t{0};
+    std::vector<T*> all;
+  };
+  Runtime& rt = CurrentRuntime();
+  Gathered& g = rt.Service<Gathered>();
+  if (g.version != rt.structureVersion()) {
+    g.all = rt.FindObjectsOfType<T>(true);
+    g.version = rt.structureVersion();
+  }
+  return g.all;
+}
+
+// The first object of that name, shown or not (what the loaded screen is built of).
+GameObject* Present(const std::string& name);
 // The first object of that name, when it is shown.
 GameObject* Shown(const std::string& name);
 // The button on the first object of that name, when it can be pressed now.

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <queue>
 
-#include "platform/render/render.h"
+#include "platform/level/level_components.h"
 
 namespace pilot {
 namespace {
@@ -133,27 +133,42 @@ Found Cheapest(const Graph& g, const std::vector<Street>& streets, int entry, in
 
 }  // namespace
 
-std::vector<Street> SeenStreets(Runtime& rt) {
+std::vector<Street> RoadStreets(Runtime& rt) {
+  // Each straight, axis-aligned link of the network is a piece of street; pieces that line up
+  // and meet are one street.
+  std::vector<Street> pieces;
+  for (RoadNode* node : rt.FindObjectsOfType<RoadNode>(true)) {
+    const Vector3 a = node->transform().position();
+    for (const Ref<RoadNode>& next : node->next) {
+      if (!next) continue;
+      const Vector3 b = next->transform().position();
+      const bool northSouth = std::abs(a.x - b.x) < kSame, eastWest = std::abs(a.z - b.z) < kSame;
+      if (northSouth == eastWest) continue;  // a slanting link, or none at all
+      Street piece;
+      piece.northSouth = northSouth;
+      piece.at = northSouth ? (a.x + b.x) / 2 : (a.z + b.z) / 2;
+      piece.from = northSouth ? std::min(a.z, b.z) : std::min(a.x, b.x);
+      piece.to = northSouth ? std::max(a.z, b.z) : std::max(a.x, b.x);
+      piece.halfWidth = node->width / 2;
+      pieces.push_back(piece);
+    }
+  }
+  // The north-south streets first, west to east, then the east-west ones, south to north.
+  std::sort(pieces.begin(), pieces.end(), [](const Street& l, const Street& r) {
+    if (l.northSouth != r.northSouth) return l.northSouth;
+    if (std::abs(l.at - r.at) >= kSame) return l.at < r.at;
+    return l.from < r.from;
+  });
   std::vector<Street> streets;
-  for (Renderer* r : rt.FindObjectsOfType<Renderer>()) {
-    const MaterialPtr& m = r->sharedMaterial();
-    if (!m || m->name != "Asphalt" || r->shape != PrimitiveType::Box) continue;
-    const Bounds b = r->bounds();
-    const Vector3 lo = b.min(), hi = b.max();
-    const float sx = hi.x - lo.x, sz = hi.z - lo.z;
-    // Flat on the ground, wide enough for a car, and much longer than wide.
-    if (hi.y - lo.y > 0.5f || lo.y > 0.5f || std::min(sx, sz) < 3 || std::max(sx, sz) < 4 * std::min(sx, sz))
-      continue;
-    // Its box must be the strip itself, not a turned one's bounds.
-    const Vector3 along = r->transform().rotation() * Vector3::forward();
-    if (std::abs(along.y) > 0.02f || (std::abs(along.x) > 0.02f && std::abs(along.z) > 0.02f)) continue;
-    Street s;
-    s.northSouth = sz > sx;
-    s.at = s.northSouth ? (lo.x + hi.x) / 2 : (lo.z + hi.z) / 2;
-    s.from = s.northSouth ? lo.z : lo.x;
-    s.to = s.northSouth ? hi.z : hi.x;
-    s.halfWidth = std::min(sx, sz) / 2;
-    streets.push_back(s);
+  for (const Street& p : pieces) {
+    Street* last = streets.empty() ? nullptr : &streets.back();
+    if (last && last->northSouth == p.northSouth && std::abs(last->at - p.at) < kSame &&
+        p.from <= last->to + kSame) {
+      last->to = std::max(last->to, p.to);
+      last->halfWidth = std::max(last->halfWidth, p.halfWidth);
+    } else {
+      streets.push_back(p);
+    }
   }
   return streets;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The streets a driver sees, and a way along them: the strips of asphalt on the ground are the
-// streets of a grid, and a route goes from wherever the car stands onto the nearest sensible
+// The streets a driver sees, and a way along them: the level's road network is a grid of
+// straight streets, and a route goes from wherever the car stands onto the nearest sensible
 // street, along the streets through their crossings, and off again to the goal. It keeps to the
 // lane the traffic keeps to and prefers fewer turns and no turning round at the start.
 #include <vector>
@@ -16,8 +16,9 @@ struct Street {
   float halfWidth = 5;
 };
 
-// The straight, axis-aligned asphalt strips lying on the ground of the loaded scene.
-std::vector<Street> SeenStreets(Runtime& rt);
+// The streets of the loaded scene's road network (its level's road nodes): every run of
+// straight, axis-aligned links that line up, as wide as its road.
+std::vector<Street> RoadStreets(Runtime& rt);
 
 // The side of the street the traffic keeps to, from cars seen moving on it (where each is and
 // its velocity): 1 the right of their way, -1 the left, 0 when none tells.

@@ -133,18 +133,23 @@ void DevOverlay::DrawInspector(GameObject& o) {
 
 void DevOverlay::DrawEdit(Component& c, const InspectorRow& row) {
   const FieldInfo& f = *row.field;
-  // The box shows the live value until it is being typed in; Enter applies it.
+  // The box shows the live value until it is being typed in (a click selects it all, so
+  // typing replaces it); Enter applies it.
   char text[96];
   fmt::format_to_n(text, sizeof text - 1, "{}", row.editText).out[0] = 0;
   ImGui::PushID(f.name.c_str());
   ImGui::SetNextItemWidth(-FLT_MIN);
-  if (ImGui::InputText("##edit", text, sizeof text, ImGuiInputTextFlags_EnterReturnsTrue)) {
+  if (ImGui::InputText("##edit", text, sizeof text,
+                       ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_AutoSelectAll)) {
     editRefused_ = EditField(c, f, text);
     editComponent_ = c.GetInstanceID();
     editField_ = f.name;
   }
-  if (!editRefused_.empty() && editComponent_ == c.GetInstanceID() && editField_ == f.name)
-    ImGui::TextColored(ImVec4(1, 0.45f, 0.35f, 1), "%s", editRefused_.c_str());
+  if (!editRefused_.empty() && editComponent_ == c.GetInstanceID() && editField_ == f.name) {
+    ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1, 0.45f, 0.35f, 1));
+    ImGui::TextWrapped("%s", editRefused_.c_str());
+    ImGui::PopStyleColor();
+  }
   ImGui::PopID();
 }
 

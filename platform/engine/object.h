@@ -238,7 +238,7 @@ class GameObject : public Object {
 };
 
 // c as a T, or nullptr. The exact type is compared first; whether a type derives from T is
-// learnt once per pair of types, so lookups cost no RTTI once warm.
+// learnt once per pair of types, so lookups cost no RTTI and take no lock once warm.
 template <class T>
 T* ComponentAs(Component* c) {
   if (!c) return nullptr;
@@ -249,10 +249,11 @@ T* ComponentAs(Component* c) {
   } else if constexpr (std::is_final_v<T>) {
     return nullptr;
   } else {
-    int known = type.KnownBase(TypeKey<T>());
+    const int slot = LookupSlot<T>();
+    int known = type.KnownBase(slot);
     if (known < 0) {
       yes = dynamic_cast<T*>(c) != nullptr;
-      type.LearnBase(TypeKey<T>(), yes);
+      type.LearnBase(slot, yes);
     } else {
       yes = known == 1;
     }

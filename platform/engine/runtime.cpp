@@ -474,6 +474,7 @@ void Runtime::StopRoutines(const Behaviour& owner) {
 
 void Runtime::RegisterObject(GameObject& o) {
   objects_.push_back(&o);
+  ++structureVersion_;
 }
 
 GameObject& Runtime::CreateObject(const std::string& name, Transform* parent) {
@@ -492,6 +493,7 @@ GameObject& Runtime::CreateObject(const std::string& name, Transform* parent) {
 }
 
 void Runtime::OnComponentAdded(Component& c) {
+  ++structureVersion_;
   auto* b = dynamic_cast<Behaviour*>(&c);
   if (!b) return;
   behaviours_.push_back(b);
@@ -635,6 +637,7 @@ void Runtime::Destroy(Object* object, float delay) {
 void Runtime::MarkForDestroy(GameObject& o) {
   if (o.destroyPending_) return;
   o.destroyPending_ = true;
+  ++structureVersion_;  // it drops out of the lookups over every object at once
   destroyQueue_.push_back(&o);
 }
 
@@ -660,6 +663,7 @@ void Runtime::DestroyPending() {
     roots.swap(destroyQueue_);
     std::vector<Component*> comps;
     comps.swap(componentDestroyQueue_);
+    ++structureVersion_;
 
     std::vector<GameObject*> dying;
     for (GameObject* r : roots) {
@@ -740,6 +744,7 @@ void Runtime::DestroyPending() {
         if (c) c->MarkDestroyed();
     }
     for (GameObject* o : dying) delete o;
+    ++structureVersion_;  // and once more now they are freed
   }
 }
 
@@ -755,6 +760,7 @@ void Runtime::FreeObjectsQuietly() noexcept {
     o = nullptr;
   }
   objects_.clear();
+  ++structureVersion_;
   destroyQueue_.clear();
   componentDestroyQueue_.clear();
   behaviours_.clear();

@@ -250,6 +250,9 @@ class Runtime {
   std::vector<GameObject*> FindObjectsWithTag(const std::string& tag) const;
   // Every live object of the loaded scenes and the persistent set, in creation order.
   std::vector<GameObject*> AllObjects() const;
+  // Moves on whenever an object or a component comes or goes: what a walk over every object
+  // gathered (FindObjectsOfType(true), say) holds as long as this has not moved.
+  uint64_t structureVersion() const { return structureVersion_; }
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
     for (GameObject* o : objects_) {
@@ -423,6 +426,7 @@ class Runtime {
   bool fullScreen_ = true;
 
   std::vector<GameObject*> objects_;  // owned; creation order; null after free
+  uint64_t structureVersion_ = 0;
   std::vector<Behaviour*> behaviours_;
   // Per phase, the behaviours that (still may) override it; others drop out after one call.
   std::vector<Behaviour*> updaters_, lateUpdaters_, fixedUpdaters_, guiUsers_;

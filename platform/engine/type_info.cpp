@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 #include <fmt/format.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 
@@ -16,6 +17,11 @@ std::string ShortTypeName(const std::type_info& info) {
   if (auto lt = name.find('<'); lt != std::string::npos) name.resize(lt);
   if (auto colon = name.rfind("::"); colon != std::string::npos) name = name.substr(colon + 2);
   return name;
+}
+
+int NextLookupSlot() {
+  static std::atomic<int> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 const char* UnitSymbol(Unit unit) {

@@ -7,7 +7,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -118,6 +117,16 @@ const void* TypeKey() {
   return &key;
 }
 
+// A small number per type that lookups ask about (the T of GetComponent<T>), handed out in
+// the order they are first asked: the slot where each component type remembers whether it
+// is one.
+int NextLookupSlot();
+template <class T>
+int LookupSlot() {
+  static const int slot = NextLookupSlot();
+  return slot;
+}
+
 struct TypeInfo {
   std::string name;
   std::unordered_map<std::string, MethodInfo> methods;
@@ -126,22 +135,16 @@ struct TypeInfo {
   // Registered by its folder before any instance exists (see RegisterType).
   mutable std::atomic<bool> declared{false};
 
-  // Whether this type derives from the type of `base`: 1 yes, 0 no, -1 not learnt yet.
-  // Learnt once per pair by whoever holds an instance (see IsA), then read without locks.
-  int KnownBase(const void* base) const {
-    const int n = baseCount_.load(std::memory_order_acquire);
-    for (int i = 0; i < n; ++i)
-      if (bases_[i].key == base) return bases_[i].yes ? 1 : 0;
-    return -1;
+  // Whether this type derives from the type in lookup slot `slot`: 1 yes, 0 no, -1 not learnt
+  // yet. Learnt once per pair by whoever holds an instance (see ComponentAs), then read with
+  // no lock: every thread that learns a pair learns the same answer, so a plain store will do.
+  int KnownBase(int slot) const {
+    if (slot >= kBaseSlots) return -1;  // past the table: such a lookup just keeps casting
+    const unsigned char v = bases_[slot].load(std::memory_order_relaxed);
+    return v == kUnknown ? -1 : v == kYes ? 1 : 0;
   }
-  void LearnBase(const void* base, bool yes) const {
-    std::lock_guard lock(baseWrite_);
-    const int n = baseCount_.load(std::memory_order_relaxed);
-    if (n >= kBaseSlots) return;  // a type asked about this often just keeps casting
-    for (int i = 0; i < n; ++i)
-      if (bases_[i].key == base) return;
-    bases_[n] = {base, yes};
-    baseCount_.store(n + 1, std::memory_order_release);
+  void LearnBase(int slot, bool yes) const {
+    if (slot < kBaseSlots) bases_[slot].store(yes ? kYes : kNo, std::memory_order_relaxed);
   }
 
   const MethodInfo* FindMethod(const std::string& method) const {
@@ -155,14 +158,10 @@ struct TypeInfo {
   }
 
  private:
-  static constexpr int kBaseSlots = 16;
-  struct Base {
-    const void* key;
-    bool yes;
-  };
-  mutable Base bases_[kBaseSlots] = {};
-  mutable std::atomic<int> baseCount_{0};
-  mutable std::mutex baseWrite_;
+  // More than the game's lookups ask about (about a hundred types).
+  static constexpr int kBaseSlots = 512;
+  static constexpr unsigned char kUnknown = 0, kNo = 1, kYes = 2;
+  mutable std::atomic<unsigned char> bases_[kBaseSlots] = {};
 };
 
 // Type name without namespaces or template arguments ("DoorBell").

@@ -1,13 +1,13 @@
 // The pilot's way across the city: routes over a street grid keep to the streets and the lane
 // the traffic keeps to, take no detours and never set off the wrong way; the streets are read
-// from the asphalt the scene shows.
+// from the level's road network.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "app/pilot/path_follow.h"
 #include "app/pilot/street_route.h"
-#include "platform/render/render.h"
+#include "platform/level/level_components.h"
 #include "tests/support/runtime_fixture.h"
 
 using pilot::PlanRoute;
@@ -113,33 +113,42 @@ TEST(PilotRoute, KeepsToTheSideTheTrafficKeepsTo) {
   EXPECT_NEAR(r[r.size() - 2].z, 2.5f, 0.01f);
 }
 
-class SeenStreetsTest : public RuntimeTest {
+class RoadStreetsTest : public RuntimeTest {
  protected:
-  void Strip(const std::string& material, Vector3 at, Vector3 size) {
-    GameObject& o = MakeObject("Strip");
-    o.transform().SetPosition(at);
-    auto& r = o.AddComponent<Renderer>();
-    r.shape = PrimitiveType::Box;
-    r.size = size;
-    r.SetSharedMaterial(std::make_shared<Material>(material));
+  RoadNode& Node(float x, float z, float width = 8) {
+    GameObject& o = MakeObject("Node");
+    o.transform().SetPosition({x, 0, z});
+    auto& n = o.AddComponent<RoadNode>();
+    n.width = width;
+    return n;
   }
+  static void Link(RoadNode& a, RoadNode& b) { a.next.push_back(Ref(&b)); }
 };
 
-TEST_F(SeenStreetsTest, AsphaltStripsOnTheGroundAreTheStreets) {
-  Strip("Asphalt", {-60, 0.05f, 0}, {10, 0.1f, 240});
-  Strip("Asphalt", {0, 0.06f, 60}, {240, 0.1f, 8});
-  Strip("Asphalt", {0, 20, 0}, {240, 0.1f, 10});    // a roof, not a street
-  Strip("Asphalt", {30, 0.05f, 30}, {10, 0.1f, 12});  // a car park: not much longer than wide
-  Strip("Grass", {0, 0.05f, -60}, {240, 0.1f, 10});
-  const std::vector<Street> s = pilot::SeenStreets(rt());
+// A chain of links along one line is one street (whichever way its links point); a slanting
+// link is no street; a road elsewhere is another.
+TEST_F(RoadStreetsTest, StraightRunsOfTheNetworkAreTheStreets) {
+  RoadNode& a = Node(-60, -115);
+  RoadNode& b = Node(-60, -30);
+  RoadNode& c = Node(-60, 60);
+  Link(a, b);
+  Link(c, b);
+  RoadNode& d = Node(-115, 60, 10);
+  RoadNode& e = Node(115, 60, 10);
+  Link(d, e);
+  Link(e, Node(130, 80));  // slanting off the grid
+  const std::vector<Street> s = pilot::RoadStreets(rt());
   ASSERT_EQ(s.size(), 2u);
   EXPECT_TRUE(s[0].northSouth);
   EXPECT_FLOAT_EQ(s[0].at, -60);
-  EXPECT_FLOAT_EQ(s[0].from, -120);
-  EXPECT_FLOAT_EQ(s[0].to, 120);
+  EXPECT_FLOAT_EQ(s[0].from, -115);
+  EXPECT_FLOAT_EQ(s[0].to, 60);
+  EXPECT_FLOAT_EQ(s[0].halfWidth, 4);
   EXPECT_FALSE(s[1].northSouth);
   EXPECT_FLOAT_EQ(s[1].at, 60);
-  EXPECT_FLOAT_EQ(s[1].halfWidth, 4);
+  EXPECT_FLOAT_EQ(s[1].from, -115);
+  EXPECT_FLOAT_EQ(s[1].to, 115);
+  EXPECT_FLOAT_EQ(s[1].halfWidth, 5);
 }
 
 // A corner kilometres off (or not a number at all) is sampled coarser, never into millions of

@@ -68,6 +68,7 @@ TEST(ScriptRun, BadScriptsExitTwoWithTheirReason) {
       {"wait-scene Menu\nexpect-field Probe.items 1", "is a list: pick an element"},
       {"wait-scene Menu\nexpect-field Probe.count many", "\"many\" is not a whole number"},
       {"wait-scene Menu\nset-field Probe.panel x", "cannot be set from a script"},
+      {"wait-scene Menu\nset-field Probe.speed 10.5", "t.script:2: set-field Probe.speed: 10.5 is outside 0 to 10 m/s"},
       {"wait-scene Menu\nset-static Probe.hits lots", "t.script:2: set-static Probe.hits:"},
   };
   ExpectEachEnds(cases, kBadScript, [](const std::string& script) { return Play(script); });
@@ -174,6 +175,8 @@ call Probe.Arm true
 expect-field Probe.armed true
 set-field Probe.spot 4,5,6
 expect-field Probe.spot 4,5,6.00002
+set-field Probe.speed 10
+expect-field Probe.speed 10
 expect-field Probe.panel inactive
 expect-field Probe.items[0] active
 expect-field Probe.other false

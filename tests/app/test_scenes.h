@@ -40,7 +40,7 @@ class Probe : public Behaviour {
     m.Add("Arm", &Probe::Arm);
     m.Add("Crash", &Probe::Crash);
     m.Field("count", &Probe::count);
-    m.Field("speed", &Probe::speed);
+    m.Field("speed", &Probe::speed, {Unit::MetresPerSecond, 0, 10});
     m.Field("armed", &Probe::armed);
     m.Field("label", &Probe::label);
     m.Field("spot", &Probe::spot);

@@ -1,5 +1,5 @@
 // The city file's career section: a designer's mistake is reported by its path and the city
-// plays the built-in career; the shipped file covers all six levels.
+// plays the built-in career; the shipped file covers all six levels, each of its kind.
 #include "platform/level/level_data.h"
 #include "scenes/career_city_traffic.h"
 #include "scenes/career_content.h"
@@ -11,15 +11,20 @@ namespace {
 
 TEST_F(CareerTest, ABadCareerSectionIsReportedByItsPathAndTheBuiltInsPlay) {
   struct Case {
-    const char* career;
+    std::string career;
     const char* path;
   };
-  for (Case c : {Case{R"({"levels": [{}, {}]})", "career.levels"},
-                 Case{R"({"levels": [{}, {}, {}, {"fireSizes": [1, 2]}, {}, {}]})", "career.levels[3].fireSizes"},
-                 Case{R"({"levels": [{}, {"briefing": 7}, {}, {}, {}, {}]})", "career.levels[1].briefing"},
-                 Case{R"({"levels": [{"fireSizes": [45, 36, 5000]}, {}, {}, {}, {}, {}]})",
-                      "career.levels[0].fireSizes[2]: expected a number from 0 to 1000 (FireEffect.layerSizes "
-                      "of \"L0 Fire\"), got the number 5000"}}) {
+  // A fire level that holds what its kind needs.
+  const std::string fire = R"({"kind": "fire", "cutScene": "L0 Fire", "fire": "L0 Fire")";
+  const Case cases[] = {
+      {R"({"levels": []})", "career.levels"},
+      {R"({"levels": [{}, {}]})", "career.levels[0].kind"},
+      {"{\"levels\": [" + fire + "}, " + fire + R"(, "fireSizes": [1, 2]}]})", "career.levels[1].fireSizes"},
+      {"{\"levels\": [" + fire + R"(, "briefing": 7}]})", "career.levels[0].briefing"},
+      {"{\"levels\": [" + fire + R"(, "fireSizes": [45, 36, 5000]}]})",
+       "career.levels[0].fireSizes[2]: expected a number from 0 to 1000 (FireEffect.layerSizes "
+       "of \"L0 Fire\"), got the number 5000"}};
+  for (const Case& c : cases) {
     const std::string text = std::string(R"({"ground": {"size": [10, 10]}, "career": )") + c.career + "}";
     const LevelData level = ParseLevelText(text, "city.json", {scenes::CareerSection()});
     EXPECT_FALSE(level.ok) << c.career;

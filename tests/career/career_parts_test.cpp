@@ -7,6 +7,8 @@
 #include "platform/kits/effects/fire_effect.h"
 #include "shell/reward_routines.h"
 #include "platform/kits/controllers/flying_controller.h"
+#include "platform/kits/controllers/player_cameras.h"
+#include "platform/render/render.h"
 #include "tests/career/career_fixture.h"
 
 namespace {
@@ -43,6 +45,14 @@ TEST_F(CareerTest, RescuingThePersonCarriesHimInFlightToTheHospital) {
   EXPECT_TRUE(Active("Mission0"));
   EXPECT_TRUE(Player_Handler::pickedObject.get());
   EXPECT_TRUE(Active("MissionHead"));
+  // The camera looks at the hospital for three seconds, the hero out of sight, then comes back.
+  StepFrames(2);
+  EXPECT_FALSE(Hero().activeSelf());
+  EXPECT_TRUE(Camera::main()->GetComponent<FollowTargetCamera>()->isActiveAndEnabled());
+  EXPECT_EQ(Camera::main()->GetComponent<FollowTargetCamera>()->target.get(), &Obj("HospitalCutSceneTarget"));
+  StepSeconds(3.1);
+  EXPECT_TRUE(Hero().activeSelf());
+  EXPECT_FALSE(Camera::main()->GetComponent<FollowTargetCamera>()->isActiveAndEnabled());
   // In his arms: the walking copy on foot, the flying copy in flight.
   EXPECT_TRUE(Obj("CarriedMan").activeSelf());
   Hero().GetComponent<FlyingController>()->TakeOff();
@@ -125,8 +135,13 @@ TEST_F(CareerTest, FloatingPopUpsTakeTheirTextsInTurnAndPrintWholeNumbersPlain) 
 
 TEST_F(CareerTest, TheCashRushRunsThirtySecondsOnItsTimerAndPutsThePickUpsBack) {
   Start(3);
+  // A pick-up dropped into the street comes up to where the hero takes it.
+  GameObject& sunk = Obj("Rush3");
+  sunk.transform().SetPosition(sunk.transform().position() + Vector3{0, -3, 0});
   Tap("CashRewardButton");  // no ad service needed
   EXPECT_TRUE(Active("Money"));
+  EXPECT_NEAR(sunk.transform().position().y, 1, 1e-4f);
+  EXPECT_TRUE(LogContains("Pickup Spawned/Enabled"));
   EXPECT_FALSE(Active("CashRewardButton"));
   StepFrames(1);
   EXPECT_EQ(TextOf("CashTimeText"), " 0: 29");
@@ -139,6 +154,11 @@ TEST_F(CareerTest, TheCashRushRunsThirtySecondsOnItsTimerAndPutsThePickUpsBack) 
   EXPECT_FALSE(Active("CashTimeText"));
   EXPECT_TRUE(Obj("CashRewardButton").activeSelf());
   EXPECT_TRUE(Obj("Rush1").activeSelf());  // ready for the next rush
+  // Each pick-up's own time ran out with the rush, and the next rush has them all again.
+  EXPECT_TRUE(LogContains("instantiate after destroy"));
+  FindObjectOfType<SpawnMoney>()->onClickMoney();
+  StepFrames(1);
+  for (Transform* pickUp : Obj("Money").transform().children()) EXPECT_TRUE(pickUp->gameObject().activeInHierarchy()) << pickUp->gameObject().name;
 }
 
 class CashPanelTest : public CareerTest {};

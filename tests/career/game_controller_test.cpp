@@ -142,14 +142,15 @@ TEST_F(MissionSceneTest, DoneGiversStayAwayAfterARestartAndTheFifthResetsTheSetA
   MarkDone({1, 3});
   Prefs::SetInt(keys::ResetLevels, 4);
   Global_Script::CurrLevelPlay = 1;
-  Game_Controller* before = &Controller();
+  Ref<Game_Controller> before(&Controller());  // weak: a new one may be made where it was freed
   Controller().successFuntion();
   Tap("NextButton");
   for (int i = 0; i < 5; ++i) EXPECT_EQ(Prefs::GetInt(keys::CurrentLevelN(i)), 0) << i;
   EXPECT_TRUE(Active("LoadingPanel"));
   StepFrames(2);
   EXPECT_EQ(SceneManager::GetActiveScene().name, "GamePlay");
-  ASSERT_NE(&Controller(), before) << "the scene was built again";
+  ASSERT_FALSE(before) << "the scene was built again";
+  ASSERT_TRUE(Game_Controller::instance);
   for (int i = 0; i < 5; ++i) EXPECT_TRUE(Giver(i).activeSelf()) << i;
   EXPECT_EQ(Prefs::GetInt(keys::ResetLevels), 0) << "a full set starts the count again";
 }

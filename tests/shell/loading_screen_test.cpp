@@ -124,14 +124,15 @@ TEST_F(LoadingTest, ModesBackBtnReturnsToTheMenuAfterTwoAndAHalfRealSeconds) {
 }
 
 TEST_F(LoadingTest, LoadSceneInstanceIsPublishedOnTheFirstFrameAndReplacedByTheNextScene) {
-  Load_Scene* old = loader;
+  // (A weak handle: the new one may well be made where the old one was freed.)
+  Ref<Load_Scene> old(loader);
   rt().LoadSceneWith("Selection", 6, [this](Runtime& r) {
     loader = &r.CreateObject("Load_Scene").AddComponent<Load_Scene>();
   });
   EXPECT_NE(Load_Scene::instance.get().get(), loader);  // not before its first frame
   StepFrames(1);
   EXPECT_EQ(Load_Scene::instance.get().get(), loader);
-  EXPECT_NE(loader, old);
+  EXPECT_FALSE(old);  // the last scene's is gone
 }
 
 TEST_F(LoadingTest, SceneLoaderAlwaysTakesItsFillDurationAndShowsTheVersion) {

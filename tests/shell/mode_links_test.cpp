@@ -5,8 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <regex>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "scenes/game_setup.h"
 
@@ -90,6 +93,81 @@ TEST(ModeLinksTest, NoFolderReachesAnotherByASpelledName) {
   EXPECT_GT(files, 100);
   EXPECT_TRUE(found.empty()) << "names spelled out instead of typed or declared in shell/mode_links.h:\n"
                              << found;
+}
+
+// Each source file of `folder` (recursively) and the folders its quoted includes name
+// ("career/statement.h" names career), with the line of each.
+struct Include {
+  std::string file, header;
+  int line;
+};
+std::vector<Include> IncludesUnder(const std::string& folder) {
+  static const std::regex include(R"re(^\s*#\s*include\s+"([^"]+)")re");
+  std::vector<Include> out;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    const std::string ext = entry.path().extension().string();
+    if (ext != ".cpp" && ext != ".h") continue;
+    std::ifstream in(entry.path());
+    std::string line;
+    std::smatch m;
+    for (int n = 1; std::getline(in, line); ++n)
+      if (std::regex_search(line, m, include)) out.push_back({entry.path().generic_string(), m[1], n});
+  }
+  return out;
+}
+std::string FolderOf(const std::string& header) { return header.substr(0, header.find('/')); }
+
+// Includes point down the layers only: the runtime and its kits include nothing of the game,
+// each game folder only the folders below it, the scene builders no executable.
+TEST(ModeLinksTest, IncludesPointDownTheLayers) {
+  // What each folder stands on (below it, directly or through another).
+  const std::map<std::string, std::set<std::string>> below = {
+      {"platform", {}},
+      {"monetization", {"platform"}},
+      {"shell", {"platform", "monetization"}},
+      {"hero", {"platform", "monetization", "shell"}},
+      {"world", {"platform", "monetization", "shell"}},
+      {"utilities", {"platform", "monetization", "shell"}},
+      {"fight", {"platform", "monetization", "shell", "hero", "world"}},
+      {"career", {"platform", "monetization", "shell", "hero", "world"}},
+      {"scenes", {"platform", "monetization", "shell", "hero", "world", "utilities", "fight", "career"}}};
+  std::string found;
+  for (const auto& [folder, allowed] : below) {
+    ASSERT_TRUE(std::filesystem::is_directory(folder)) << folder << ": run from the source tree";
+    for (const Include& i : IncludesUnder(folder)) {
+      const std::string to = FolderOf(i.header);
+      if (to != folder && below.count(to) && !allowed.count(to))
+        found += "  " + i.file + ":" + std::to_string(i.line) + ": " + i.header + "\n";
+    }
+  }
+  EXPECT_TRUE(found.empty()) << "includes that run back up the layers:\n" << found;
+}
+
+// The test pilot plays as a player does: it sees the screen and presses its controls through
+// the runtime and its kits, and knows of the game only the names each screen publishes (the
+// *_controls.h headers), never its rules or how its scenes are built.
+TEST(ModeLinksTest, ThePilotKnowsTheGameOnlyByWhatItsScreensPublish) {
+  ASSERT_TRUE(std::filesystem::is_directory("app/pilot")) << "run from the source tree";
+  std::string found;
+  int published = 0;
+  for (const Include& i : IncludesUnder("app/pilot")) {
+    const std::string to = FolderOf(i.header);
+    if (to == "platform" || i.header.starts_with("app/pilot/")) continue;
+    // The runner's lines that start the pilot live beside it.
+    if (i.file == "app/pilot/autoplay_line.cpp" && i.header == "app/runner/commands.h") continue;
+    if (to != "app" && i.header.ends_with("_controls.h")) {
+      ++published;
+      continue;
+    }
+    found += "  " + i.file + ":" + std::to_string(i.line) + ": " + i.header + "\n";
+  }
+  // And what a screen publishes stands on the runtime alone, so it brings nothing else along.
+  for (const char* folder : {"shell", "hero", "world", "fight", "career", "utilities", "scenes"})
+    for (const Include& i : IncludesUnder(folder))
+      if (i.file.ends_with("_controls.h") && FolderOf(i.header) != "platform")
+        found += "  " + i.file + ":" + std::to_string(i.line) + ": " + i.header + "\n";
+  EXPECT_GT(published, 0);
+  EXPECT_TRUE(found.empty()) << "the pilot reaches past what the screens publish:\n" << found;
 }
 
 // The check above knows each way a name gets spelled.

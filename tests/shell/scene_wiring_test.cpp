@@ -66,6 +66,8 @@ TEST_F(SceneWiringTest, EveryBuildListSceneWiresOnlyBoundNamesAndDeclaredTypes) 
               ADD_FAILURE() << c->type().name << "." << f.name << " on '" << o->name << "': " << err;
       }
     EXPECT_EQ(LogCount("the level is left empty"), 0);
+    EXPECT_EQ(LogCount("using the built-in garage"), 0);
+    EXPECT_EQ(LogCount("fight content: "), 0);
     ClearLog();
   }
 }
