@@ -88,7 +88,13 @@ PhysicsWorld::PhysicsWorld() : runtime_(Runtime::Current()) {
   layerNames_[2] = "Ignore Raycast";
   layerNames_[4] = "Water";
   layerNames_[5] = "UI";
-  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  // Bullet lays out its contact and algorithm pools up front, touching every page: at its
+  // default of 4,096 each that is a tenth of a headless start-up. A level's moving bodies
+  // touch far fewer pairs at once; past the pools Bullet allocates as it goes.
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = 1024;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+  config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();

@@ -63,19 +63,23 @@ void TrafficService::Rebuild() {
     e.parked = !o->person;
     entries_.push_back(e);
   }
-  // Counting sort into buckets.
-  std::fill(std::begin(bucketStart_), std::end(bucketStart_), 0);
+  // Counting sort into the buckets in use: count, lay them out, then fill in entry order.
+  for (int b : usedBuckets_) bucketBegin_[b] = bucketEnd_[b] = 0;
+  usedBuckets_.clear();
   bucketOf_.resize(entries_.size());
   for (size_t i = 0; i < entries_.size(); ++i) {
     const int b = Bucket(Cell(entries_[i].position.x), Cell(entries_[i].position.z));
     bucketOf_[i] = b;
-    ++bucketStart_[b + 1];
+    if (bucketEnd_[b]++ == 0) usedBuckets_.push_back(b);
   }
-  for (int b = 0; b < kBuckets; ++b) bucketStart_[b + 1] += bucketStart_[b];
+  int next = 0;
+  for (int b : usedBuckets_) {
+    const int count = bucketEnd_[b];
+    bucketBegin_[b] = bucketEnd_[b] = next;
+    next += count;
+  }
   order_.resize(entries_.size());
-  int fill[kBuckets];
-  std::copy(bucketStart_, bucketStart_ + kBuckets, fill);
-  for (size_t i = 0; i < entries_.size(); ++i) order_[fill[bucketOf_[i]]++] = static_cast<int>(i);
+  for (size_t i = 0; i < entries_.size(); ++i) order_[bucketEnd_[bucketOf_[i]]++] = static_cast<int>(i);
 }
 
 void TrafficService::Step(float seconds) {

@@ -60,7 +60,7 @@ class TrafficService : public FrameService {
     for (int cx = x0; cx <= x1; ++cx)
       for (int cz = z0; cz <= z1; ++cz) {
         const int b = Bucket(cx, cz);
-        for (int i = bucketStart_[b]; i < bucketStart_[b + 1]; ++i) {
+        for (int i = bucketBegin_[b]; i < bucketEnd_[b]; ++i) {
           const Entry& e = entries_[order_[i]];
           if (Cell(e.position.x) == cx && Cell(e.position.z) == cz) visit(e);
         }
@@ -84,9 +84,13 @@ class TrafficService : public FrameService {
   std::vector<TrafficVehicleAI*> cars_;
   std::vector<TrafficObstacle*> obstacles_;
   std::vector<AIBrakeZone*> zones_;
-  // The grid: entries bucketed by a counting sort (no allocation once warm).
+  // The grid: entries bucketed by a counting sort (no allocation once warm). Each bucket in
+  // use holds order_[bucketBegin_ .. bucketEnd_); only those are reset, so a step costs what
+  // the city holds, not the size of the table.
   std::vector<Entry> entries_;
   std::vector<int> order_;
   std::vector<int> bucketOf_;
-  int bucketStart_[kBuckets + 1] = {};
+  std::vector<int> usedBuckets_;
+  int bucketBegin_[kBuckets] = {};
+  int bucketEnd_[kBuckets] = {};
 };

@@ -17,7 +17,7 @@ class HelicopterController : public Behaviour {
  public:
   // Scene data.
   Ref<Rigidbody> body;        // found on the object when empty
-  Ref<Camera> pilotCamera;    // input only while it is enabled; empty: always
+  Ref<Camera> pilotCamera;    // the player flies it while this is enabled; empty: always
   float MaxEngineForce = 0;   // newtons; 0: three times the weight
   float EngineSpool = 2.5f;   // how fast the lift follows the demand (per second, of the weight)
   float ClimbSpeed = 6;       // metres per second

@@ -16,7 +16,7 @@ class TankController : public Behaviour {
  public:
   // Scene data.
   Ref<Rigidbody> body;        // found on the object when empty
-  Ref<Camera> driverCamera;   // input only while it is enabled; empty: always
+  Ref<Camera> driverCamera;   // the player drives it while this is enabled; empty: always
   float MaxSpeed = 12;        // metres per second forward
   float ReverseSpeed = 5;
   float Acceleration = 6;     // metres per second per second
