@@ -261,7 +261,8 @@ uint64_t NavMeshBakeKey(const NavMeshGeometry& g, const NavMeshBuildSettings& s)
       s.agentRadius, s.agentHeight, s.agentMaxClimb, s.agentMaxSlope,
       s.cellSize,    s.cellHeight,  s.minRegionArea, static_cast<float>(s.tileSize)};
   h = Fnv(h, values, sizeof(values));
-  const size_t counts[] = {g.vertices.size(), g.triangles.size(), g.areas.size(), g.solids.size()};
+  // Fixed-width counts: the browser's 32-bit size_t names the same bake as the desktop's.
+  const uint64_t counts[] = {g.vertices.size(), g.triangles.size(), g.areas.size(), g.solids.size()};
   return Fnv(h, counts, sizeof(counts));
 }
 
