@@ -57,7 +57,10 @@ bool BrowserPage::Changed() {
 void BrowserPage::Poll() {
   if (!shown_) {
     shown_ = true;
-    EM_ASM({ if (self.performance && performance.mark) performance.mark('superhero-first-frame'); });
+    EM_ASM({
+      if (self.performance && performance.mark) performance.mark('superhero-first-frame');
+      if (Module.firstFrameShown) Module.firstFrameShown();
+    });
   }
   if (Changed()) PersistNow();
 }

@@ -27,8 +27,8 @@ class BrowserPage {
   // The profile file whose folder the page keeps on IndexedDB.
   void WatchProfile(const std::string& profilePath);
   // Once a frame, after it is drawn: writes the folder back when a profile file changed since
-  // the last time; the first frame is marked on the page's timeline (performance.mark
-  // "superhero-first-frame") for the load-time report.
+  // the last time. The first frame is marked on the page's timeline (performance.mark
+  // "superhero-first-frame", for the load-time report) and takes the loading screen away.
   void Poll();
   // Writes the folder back now (the page is being hidden or closed).
   void PersistNow();

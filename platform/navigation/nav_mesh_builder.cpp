@@ -410,6 +410,11 @@ bool BuildNavMeshTiles(const NavMeshGeometry& g, const NavMeshBuildSettings& s, 
   const int tileCount = static_cast<int>(out.tiles.size());
   unsigned hw = std::thread::hardware_concurrency();
   int workers = s.threads > 0 ? s.threads : static_cast<int>(std::min(8u, hw ? hw : 1u));
+#ifdef __EMSCRIPTEN__
+  // The browser's threads come from a small pool made at start-up: one beyond it would start
+  // only once the main thread is back in the page, and the joins below would wait forever.
+  workers = std::min(workers, 2);
+#endif
   workers = std::max(1, std::min(workers, tileCount));
 
   std::atomic<int> next{0};

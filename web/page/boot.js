@@ -71,6 +71,10 @@
       onRuntimeInitialized: function () {
         performance.mark('superhero-runtime');
         fill.style.width = '100%';
+        statusText.textContent = 'Starting…';
+      },
+      // The loading screen stays up until the game has drawn its first frame.
+      firstFrameShown: function () {
         document.getElementById('loading').style.display = 'none';
         Module.canvas.focus();
       },

@@ -26,6 +26,7 @@ function check(ok, what, detail) {
   if (!ok) failures++;
   return ok;
 }
+const shown = Date.now();
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 function listen(server) {
@@ -52,7 +53,7 @@ class Game {
     this.cdp = null;
     page.on('console', (m) => {
       this.lines.push(m.text());
-      if (process.env.SHOW_LOG) console.log('  | ' + m.text());
+      if (process.env.SHOW_LOG) console.log('  | ' + ((Date.now() - shown) / 1000).toFixed(2) + ' ' + m.text());
     });
     page.on('pageerror', (e) => this.errors.push(String(e && e.message || e)));
   }
@@ -119,8 +120,8 @@ class Game {
     }
   }
   // Fingers through the DevTools protocol: `points` are all the fingers down after the event,
-  // each {x, y, id}; the protocol works out which pressed, moved or lifted (a finger left out
-  // of a move lifts; touchEnd, with none, lifts them all).
+  // each {x, y, id}; the protocol works out which pressed or moved (touchEnd, with none,
+  // lifts them all).
   async touch(type, points) {
     if (!this.cdp) this.cdp = await this.page.target().createCDPSession();
     await this.cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
@@ -303,8 +304,6 @@ async function main() {
     await game.touch('touchStart', [held, { id: 2, x: jump.x, y: jump.y }]);
     const jumpHeld = await game.waitProbe('held', 'JumpButton', /^true$/, 10).catch((e) => e.message);
     const jumped = await game.waitProbe('field', 'ThirdPersonController.isJumping', /^true$/, 10).then(() => true, () => false);
-    await game.touch('touchMove', [held]);  // the Jump finger lifts; the stick stays held
-    await game.waitProbe('held', 'JumpButton', /^false$/, 10);
     const stillHeld = await game.probe('held', 'PlayerJoystick');
     const moved = await game.waitFor('the hero to walk 2 m', async () => {
       const p = await game.position('Player');
@@ -312,12 +311,16 @@ async function main() {
       return d > 2 && d;
     }, 20).catch(async () => { const p = await game.position('Player'); return Math.hypot(p[0] - before[0], p[2] - before[2]); });
     check(/ /.test(stickHeld) && jumpHeld === 'true' && /[1-9]/.test(stillHeld),
-          'the stick held by one finger while a second presses Jump', 'stick ' + stickHeld + ', jump ' + jumpHeld + ', stick after ' + stillHeld);
+          'the stick held by one finger while a second presses Jump', 'stick ' + stickHeld + ', jump ' + jumpHeld + ', stick then ' + stillHeld);
     check(jumped, 'the second finger makes the hero jump');
     check(moved > 2, 'the stick walks the hero', moved.toFixed(2) + ' m');
     report.cityFps = await game.fps(5);
     await game.shoot('city');
+    // (The protocol lifts all fingers at once; one finger lifting alone is the window's unit test.)
     await game.touch('touchEnd', []);
+    const letGo = [await game.waitProbe('held', 'PlayerJoystick', /^false$/, 10).catch((e) => e.message),
+                   await game.waitProbe('held', 'JumpButton', /^false$/, 10).catch((e) => e.message)];
+    check(letGo.join() === 'false,false', 'lifting the fingers lets go of both', letGo.join(', '));
 
     // ---- A parking level and beat 'em up level 1 take touches ----
     for (const mode of [
