@@ -26,9 +26,9 @@ void BM_ArsenalFrameTankAndHelicopterFiring(benchmark::State& state) {
   TouchInput::SetButtonDown("Fire1");
   for (WeaponLauncher* gun : FindObjectsOfType<WeaponLauncher>()) gun->AutoFire = true;
   HelicopterController* heli = FindObjectOfType<HelicopterController>();
-  if (heli) heli->SetControls(1, 0, 0);
+  if (heli) heli->controls = {.climb = 1};
   for (int i = 0; i < 150; ++i) host.Frame();
-  if (heli) heli->SetControls(0, 0, 0.3f);
+  if (heli) heli->controls = {.steer = 0.3f};
   for (int i = 0; i < 120; ++i) host.Frame();
   int shotsBefore = 0;
   for (WeaponLauncher* gun : FindObjectsOfType<WeaponLauncher>()) shotsBefore += gun->shotsFired;

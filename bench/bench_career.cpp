@@ -12,6 +12,7 @@
 #include "app/runner/commands.h"
 #include "app/runner/game_host.h"
 #include "bench/bench_host.h"
+#include "career/career_city_controls.h"
 #include "career/career_game_play_manager.h"
 #include "career/statement.h"
 #include "platform/input/input.h"
@@ -42,7 +43,7 @@ void BM_CityFrameFlyingHero(benchmark::State& state) {
   // Into play: the briefing closed, the hero back from the cut scene, flying in circles
   // with the fire level's objects, markers, gauge and HUD up.
   for (int i = 0; i < 60 * 12; ++i) {
-    if (GameObject* start = GameObject::Find("StartMissionButton"); start && start->activeInHierarchy())
+    if (GameObject* start = GameObject::Find(career_city_controls::StartMissionButton); start && start->activeInHierarchy())
       start->GetComponent<Button>()->Click();
     host.Frame();
   }
@@ -63,12 +64,12 @@ void BM_CityFrameDrivingWithTankAndHelicopter(benchmark::State& state) {
   runner::GameHost host(BenchHostOptions());
   OpenCity(host, 0);
   for (int i = 0; i < 60 * 12; ++i) {
-    if (GameObject* start = GameObject::Find("StartMissionButton"); start && start->activeInHierarchy())
+    if (GameObject* start = GameObject::Find(career_city_controls::StartMissionButton); start && start->activeInHierarchy())
       start->GetComponent<Button>()->Click();
     host.Frame();
   }
   // At a parked car's handle, in, and round a street corner.
-  GameObject* hero = GameObject::Find("Player");
+  GameObject* hero = GameObject::Find(career_city_controls::Player);
   GameObject* car = GameObject::Find("CityCar3");
   if (hero && car) {
     hero->transform().SetPosition(car->transform().position() + car->transform().right() * -1.9f);

@@ -118,7 +118,7 @@ struct CarWorld {
   void Step() {
     float throttle = 0, steer = 0;
     driver.Drive(car->transform().position(), car->transform().forward(), car->speed, throttle, steer);
-    car->SetInputs(throttle, steer, 0, false);
+    car->controls = {.steer = steer, .throttle = throttle};
     rt->Frame(0.02);  // one fixed step: the car, Bullet, contacts
   }
 };

@@ -7,6 +7,7 @@
 
 #include "app/runner/game_host.h"
 #include "bench/bench_host.h"
+#include "career/career_city_controls.h"
 #include "platform/engine/engine.h"
 #include "platform/kits/controllers/flying_controller.h"
 #include "platform/kits/traffic/pedestrian.h"
@@ -51,12 +52,12 @@ void BM_CityPopulationFrame(benchmark::State& state) {
   Prefs::SetInt(keys::CareerLevel, 0);
   OpenScene(host, scene_id::CareerCity);
   for (int i = 0; i < 60 * 12; ++i) {
-    if (GameObject* start = GameObject::Find("StartMissionButton"); start && start->activeInHierarchy())
+    if (GameObject* start = GameObject::Find(career_city_controls::StartMissionButton); start && start->activeInHierarchy())
       start->GetComponent<Button>()->Click();
     host.Frame();
   }
   if (auto* fly = FindObjectOfType<FlyingController>()) fly->TakeOff();
-  GameObject* hero = GameObject::Find("Player");
+  GameObject* hero = GameObject::Find(career_city_controls::Player);
   AIContoller* ai = AIContoller::manager.get().get();
   if (!hero || !ai) {
     state.SkipWithError("the city has no hero or no population controller");

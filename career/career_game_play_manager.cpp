@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "career/career_city_controls.h"
 #include "career/commercial_ad_delay.h"
 #include "career/game_controller.h"
 #include "career/hero_gauges.h"
@@ -176,9 +177,10 @@ void CareerGamePlayManager::Update() {
   if (!VehicleStage(links::gettingInCar, checkCar, 2, 1)) return;
   if (!VehicleStage(links::gettingOnBike, checkBike, 5, 3)) return;
   // The hose button, held.
-  if (fireButton && fireButton->activeInHierarchy() && TouchInput::ButtonExists("Hose")) {
-    if (TouchInput::GetButtonDown("Hose")) Hosingtrue();
-    if (TouchInput::GetButtonUp("Hose")) Hosingfalse();
+  if (fireButton && fireButton->activeInHierarchy() &&
+      TouchInput::ButtonExists(career_city_controls::Hose)) {
+    if (TouchInput::GetButtonDown(career_city_controls::Hose)) Hosingtrue();
+    if (TouchInput::GetButtonUp(career_city_controls::Hose)) Hosingfalse();
   }
   hero_gauges::RunFireGauge(player.get(), FireObject.get(), _FireHealth.get(), hoseReach,
                             Inputgiven.get());

@@ -1,5 +1,6 @@
 #include "career/game_controller.h"
 
+#include "career/career_city_controls.h"
 #include "career/commercial_ad_delay.h"
 #include "career/hero_gauges.h"
 #include "career/player_handler.h"
@@ -195,9 +196,10 @@ void Game_Controller::Update() {
   vehicle_stage::TakeBoarded(currentVehicle);
   if (!VehicleStage(vehicle_stage::Flag(links::gettingInCar), checkCar, 2, 1)) return;
   if (!VehicleStage(vehicle_stage::Flag(links::gettingOnBike), checkBike, 5, 3)) return;
-  if (fireButton && fireButton->activeInHierarchy() && TouchInput::ButtonExists("Hose")) {
-    if (TouchInput::GetButtonDown("Hose")) Hosingtrue();
-    if (TouchInput::GetButtonUp("Hose")) Hosingfalse();
+  if (fireButton && fireButton->activeInHierarchy() &&
+      TouchInput::ButtonExists(career_city_controls::Hose)) {
+    if (TouchInput::GetButtonDown(career_city_controls::Hose)) Hosingtrue();
+    if (TouchInput::GetButtonUp(career_city_controls::Hose)) Hosingfalse();
   }
   hero_gauges::RunFireGauge(player.get(), FireObject.get(), _FireHealth.get(), hoseReach,
                             Inputgiven.get());

@@ -5,16 +5,17 @@
 #include "fight/beu_panels_manager.h"
 #include "fight/ui_finder.h"
 #include "fight/ui_hud_health_bar.h"
+#include "hero/hero_look.h"
 #include "hero/player_look.h"
 #include "hero/selection_controller.h"
-#include "hero/hero_look.h"
+#include "platform/kits/combat/combat_controls.h"
 #include "platform/kits/combat/ui_manager.h"
 #include "platform/physics/collider.h"
-#include "world/camera_follow.h"
 #include "shell/global_game_settings.h"
 #include "shell/main_menu_script.h"
 #include "shell/mission_selection.h"
 #include "shell/profile_keys.h"
+#include "world/camera_follow.h"
 
 namespace {
 void Show(const Ref<GameObject>& o, bool on) {
@@ -184,7 +185,7 @@ void BEU_WaveSystem::ClaimStep() {
   if (ui) {
     ui->CloseAllMenus();
     profile::FightClaimUnlock();
-    ui->ShowMenu("LevelComplete", true);
+    ui->ShowMenu(combat_controls::LevelComplete, true);
   }
   if (!panels) return;
   Show(panels->claimBtn, false);

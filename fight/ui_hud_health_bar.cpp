@@ -4,6 +4,7 @@
 #include "fight/opponent_spawn_point.h"
 #include "fight/ui_finder.h"
 #include "hero/selection_controller.h"
+#include "platform/kits/combat/combat_controls.h"
 #include "platform/kits/combat/enemy_ai.h"
 #include "platform/kits/combat/health_system.h"
 #include "platform/kits/combat/ui_manager.h"
@@ -219,12 +220,12 @@ void UIHUDHealthBar::Reload() {
 }
 
 void UIHUDHealthBar::playersuccess() {
-  if (UIManager::instance) UIManager::instance->ShowMenu("LevelComplete", true);
+  if (UIManager::instance) UIManager::instance->ShowMenu(combat_controls::LevelComplete, true);
   if (BEU_PanelsManager::instance) BEU_PanelsManager::instance->ShowBalanceOnly();
 }
 
 void UIHUDHealthBar::OpponentSuccess() {
-  if (UIManager::instance) UIManager::instance->ShowMenu("GameOver", true);
+  if (UIManager::instance) UIManager::instance->ShowMenu(combat_controls::GameOver, true);
 }
 
 void UIHUDHealthBar::HideOnDestroy() {

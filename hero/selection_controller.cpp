@@ -303,8 +303,7 @@ void SelectionController::buyButton() {
     return;
   }
   Debug::Log("cost" + std::to_string(p));
-  coins -= p;
-  Prefs::SetInt(keys::Coins, coins);
+  coins = profile::AddCoins(-static_cast<long long>(p));
   SetText(coinsText, std::to_string(coins));
   ShowMessage("Congratulations..!!!");
   Unlocked(category, i);

@@ -228,23 +228,18 @@ HeroParts Hero(Runtime& rt, const LevelData& level) {
   return h;
 }
 
-}  // namespace
-
-void BuildCareerCityScene(Runtime& rt) {
-  const LevelData level = LoadLevel(LevelFile("city"), {CareerSection(), TrafficSection()});
-  const CareerContent content = ReadCareerContent(level);
-  GameObject& root = BuildLevel(rt, level);
-  RenderSettings::SetAmbientLight({0.4f, 0.42f, 0.48f, 1});
-  const int careerLevel = Prefs::GetInt(keys::CareerLevel);
-
+CareerGamePlayManager& GamePlayManager(Runtime& rt) {
   GameObject& managerObject = rt.CreateObject("CareerGamePlayManager");
   managerObject.AddComponent<AudioSource>();
   auto& manager = managerObject.AddComponent<CareerGamePlayManager>();
   manager.modecheckConfirm = 3;
   GameObject& typing = rt.CreateObject("TypingSound");
   typing.AddComponent<AudioSource>().loop = true;
+  return manager;
+}
 
-  HeroParts hero = Hero(rt, level);
+// What the manager reads of the hero: the body, the flight, the looks, the name tag.
+void WireHero(Runtime& rt, CareerGamePlayManager& manager, const HeroParts& hero) {
   HudMarkers::measuredFrom = Ref(hero.hero);
   manager.player = Ref(hero.hero);
   manager.flyScript = Ref(hero.fly);
@@ -254,8 +249,10 @@ void BuildCareerCityScene(Runtime& rt) {
   GameObject& nameTag = rt.CreateObject("PlayerName", &hero.hero->transform());
   nameTag.transform().SetLocalPosition({0, 2.3f, 0});
   manager.playerName = Ref(&nameTag.AddComponent<TextMesh>());
+}
 
-  // The cameras: the orbit camera plays, the follow camera serves the cut scenes.
+// The cameras: the orbit camera plays, the follow camera serves the cut scenes.
+GameObject& Cameras(Runtime& rt, CareerGamePlayManager& manager, const HeroParts& hero) {
   GameObject& eye = rt.CreateObject("Main Camera");
   eye.tag = "MainCamera";
   eye.AddComponent<Camera>().fieldOfView = 60;
@@ -270,17 +267,23 @@ void BuildCareerCityScene(Runtime& rt) {
   auto& follow = eye.AddComponent<FollowTargetCamera>();
   follow.set_enabled(false);
   manager.mainCamera = Ref(&eye);
+  return eye;
+}
 
-  // One group per level and per later stage, holding the zones named for it.
+// One group per level and per later stage, holding the zones named for it ("L2 ...", "M0 ...").
+struct LevelGroups {
+  std::vector<GameObject*> levels, stages;
+};
+LevelGroups Groups(Runtime& rt, CareerGamePlayManager& manager, GameObject& root) {
+  LevelGroups g;
   GameObject& levelsRoot = rt.CreateObject("CareerLevels");
-  std::vector<GameObject*> groups, stages;
   for (int i = 0; i < kLevels; ++i) {
-    groups.push_back(&rt.CreateObject("Level" + std::to_string(i), &levelsRoot.transform()));
-    manager.levels.push_back(Ref(groups.back()));
+    g.levels.push_back(&rt.CreateObject("Level" + std::to_string(i), &levelsRoot.transform()));
+    manager.levels.push_back(Ref(g.levels.back()));
   }
   for (int i = 0; i < kStages; ++i) {
-    stages.push_back(&rt.CreateObject("Mission" + std::to_string(i), &levelsRoot.transform()));
-    manager.Missions.push_back(Ref(stages.back()));
+    g.stages.push_back(&rt.CreateObject("Mission" + std::to_string(i), &levelsRoot.transform()));
+    manager.Missions.push_back(Ref(g.stages.back()));
   }
   if (Transform* zones = root.transform().Find("Zones")) {
     std::vector<Transform*> all;
@@ -289,7 +292,7 @@ void BuildCareerCityScene(Runtime& rt) {
       const std::string& n = z->gameObject().name;
       if (n.size() < 3 || n[2] != ' ' || n[1] < '0' || n[1] > '9') continue;
       const int k = n[1] - '0';
-      GameObject* owner = n[0] == 'L' && k < kLevels ? groups[k] : n[0] == 'M' && k < kStages ? stages[k] : nullptr;
+      GameObject* owner = n[0] == 'L' && k < kLevels ? g.levels[k] : n[0] == 'M' && k < kStages ? g.stages[k] : nullptr;
       if (!owner) continue;
       z->SetParent(&owner->transform(), true);
       const std::string& tag = z->gameObject().tag;
@@ -297,8 +300,12 @@ void BuildCareerCityScene(Runtime& rt) {
       else if (tag == "Rescue") Marker(z->gameObject(), k == 3 ? "PET" : "RESCUE", Color(0.3f, 0.8f, 1, 1));
     }
   }
+  return g;
+}
 
-  // The cash rush's pick-ups, out only during a rush.
+// The things a player picks up in the streets: the cash rush's pick-ups (out only during a
+// rush), reward pick-ups as glowing purple gems, and a gold coin in every cash zone.
+void Pickups(Runtime& rt, GameObject& root) {
   GameObject& money = rt.CreateObject("Money");
   if (Transform* zones = root.transform().Find("Zones")) {
     std::vector<Transform*> rush;
@@ -306,7 +313,6 @@ void BuildCareerCityScene(Runtime& rt) {
       if (zones->GetChild(i)->gameObject().name.rfind("Rush", 0) == 0) rush.push_back(zones->GetChild(i));
     for (Transform* z : rush) z->SetParent(&money.transform(), true);
   }
-  // A reward pick-up shows as a glowing purple gem.
   std::vector<GameObject*> offers;
   for (GameObject* o : rt.AllObjects())
     if (o->tag == "pickdrop" && o->GetComponent<Collider>()) offers.push_back(o);
@@ -314,7 +320,6 @@ void BuildCareerCityScene(Runtime& rt) {
     GameObject& gem = rt.CreateObject("RewardGem", &o->transform());
     Shape(gem, PrimitiveType::Sphere, {0.7f, 0.7f, 0.7f}, Color(0.7f, 0.2f, 1, 1), true);
   }
-  // Cash is seen: a gold coin in every cash zone.
   std::vector<GameObject*> cash;
   for (GameObject* o : rt.AllObjects())
     if (o->tag == "Money" && o->GetComponent<Collider>()) cash.push_back(o);
@@ -323,59 +328,96 @@ void BuildCareerCityScene(Runtime& rt) {
     coin.transform().SetLocalRotation(Quaternion::Euler(90, 0, 0));
     Shape(coin, PrimitiveType::Cylinder, {0.8f, 0.1f, 0.8f}, Color(1, 0.8f, 0.1f, 1), true);
   }
+}
 
-  // Each level's own things, and its opening cut scene.
+// The level's opening cut scene: the camera flies to its target spawn and back.
+void CutScene(Runtime& rt, const LevelData& level, const CareerLevelContent& c, int i,
+              CareerGamePlayManager& manager, const HeroParts& hero, GameObject& eye) {
+  GameObject& cut = rt.CreateObject("CutScene" + std::to_string(i));
+  GameObject& target = rt.CreateObject("CutSceneTarget" + std::to_string(i), &cut.transform());
+  if (const LevelSpawn* s = level.FindSpawn(c.cutScene)) target.transform().SetPositionAndRotation(s->position, Quaternion::Euler(s->rotation));
+  auto& scene = cut.AddComponent<CareerGM_Cut_Scene>();
+  scene.player = Ref(hero.hero);
+  scene.target = Ref(&target);
+  scene.mainCamera = Ref(&eye);
+  cut.SetActive(false);
+  manager.CutScenes.push_back(Ref(&cut));
+}
+
+// The one waiting to be rescued, and the same one carried on foot and in flight.
+void Rescue(Runtime& rt, GameObject& group, const std::string& zoneName, const LevelSpawn& s, bool pet,
+            const HeroParts& hero) {
+  GameObject& waiting = Person(rt, pet ? "LostDog" : "InjuredMan", &group.transform(), pet);
+  waiting.transform().SetPositionAndRotation(s.position, Quaternion::Euler(s.rotation));
+  GameObject& walking = Person(rt, pet ? "CarriedDog" : "CarriedMan", &hero.hero->transform(), pet);
+  walking.transform().SetLocalPositionAndRotation({0, 0.9f, 0.45f}, Quaternion::Euler(0, 90, 90));
+  GameObject& flying = Person(rt, pet ? "FlyingDog" : "FlyingMan", &hero.hero->transform(), pet);
+  flying.transform().SetLocalPositionAndRotation({0, 0.4f, 0.1f}, Quaternion::Euler(90, 0, 0));
+  walking.SetActive(false);
+  flying.SetActive(false);
+  // The zone belongs to the one waiting there: meeting them turns them to face the hero.
+  if (Transform* zone = group.transform().Find(zoneName)) {
+    zone->SetParent(&waiting.transform(), true);
+    zone->SetLocalRotation(Quaternion{});
+  }
+  auto& list = pet ? hero.handler->RescuePET : hero.handler->Rescue;
+  list = {Ref(&waiting), Ref(&walking), Ref(&flying)};
+}
+
+// The car or bike a vehicle level rides, waiting at its spawn.
+void MissionVehicle(Runtime& rt, const LevelSpawn& s, bool car, CareerGamePlayManager& manager) {
+  GameObject& v = rt.CreateObject(car ? "MissionCar" : "MissionBike");
+  v.transform().SetPositionAndRotation(s.position, Quaternion::Euler(s.rotation));
+  ModelLibrary::Get().BuildInto(car ? "car" : "bike", v);
+  Marker(v, car ? "CAR" : "BIKE", Color(0.9f, 0.9f, 0.2f, 1));
+  v.SetActive(false);
+  (car ? manager.missionVehicle : manager.missionVehicle1) = Ref(&v);
+}
+
+// Each level's own things (its fire, the one to rescue, its vehicle) and its opening cut scene;
+// the groups wait hidden until their level starts.
+void LevelContents(Runtime& rt, const LevelData& level, const CareerContent& content, const LevelGroups& groups,
+                   CareerGamePlayManager& manager, const HeroParts& hero, GameObject& eye, int careerLevel) {
   for (int i = 0; i < kLevels; ++i) {
     const CareerLevelContent& c = content.levels[i];
-    GameObject& cut = rt.CreateObject("CutScene" + std::to_string(i));
-    GameObject& target = rt.CreateObject("CutSceneTarget" + std::to_string(i), &cut.transform());
-    if (const LevelSpawn* s = level.FindSpawn(c.cutScene)) target.transform().SetPositionAndRotation(s->position, Quaternion::Euler(s->rotation));
-    auto& scene = cut.AddComponent<CareerGM_Cut_Scene>();
-    scene.player = Ref(hero.hero);
-    scene.target = Ref(&target);
-    scene.mainCamera = Ref(&eye);
-    cut.SetActive(false);
-    manager.CutScenes.push_back(Ref(&cut));
+    CutScene(rt, level, c, i, manager, hero, eye);
     if (const LevelSpawn* s = level.FindSpawn(c.fire)) {
-      FireEffect& fire = Fire(rt, *groups[i], s->position, c.fireSizes);
+      FireEffect& fire = Fire(rt, *groups.levels[i], s->position, c.fireSizes);
       if (i == 4) manager.FireParticleObject = Ref(&fire.gameObject());
       if (i == careerLevel) hero.hero->GetComponentInChildren<HoseEffect>()->fire = Ref(&fire);
     }
-    if (const LevelSpawn* s = level.FindSpawn(c.rescue)) {
-      const bool pet = i == 3;
-      GameObject& waiting = Person(rt, pet ? "LostDog" : "InjuredMan", &groups[i]->transform(), pet);
-      waiting.transform().SetPositionAndRotation(s->position, Quaternion::Euler(s->rotation));
-      GameObject& walking = Person(rt, pet ? "CarriedDog" : "CarriedMan", &hero.hero->transform(), pet);
-      walking.transform().SetLocalPositionAndRotation({0, 0.9f, 0.45f}, Quaternion::Euler(0, 90, 90));
-      GameObject& flying = Person(rt, pet ? "FlyingDog" : "FlyingMan", &hero.hero->transform(), pet);
-      flying.transform().SetLocalPositionAndRotation({0, 0.4f, 0.1f}, Quaternion::Euler(90, 0, 0));
-      walking.SetActive(false);
-      flying.SetActive(false);
-      // The zone belongs to the one waiting there: meeting them turns them to face the hero.
-      if (Transform* zone = groups[i]->transform().Find(c.rescue)) {
-        zone->SetParent(&waiting.transform(), true);
-        zone->SetLocalRotation(Quaternion{});
-      }
-      auto& list = pet ? hero.handler->RescuePET : hero.handler->Rescue;
-      list = {Ref(&waiting), Ref(&walking), Ref(&flying)};
-    }
-    if (const LevelSpawn* s = level.FindSpawn(c.vehicle)) {
-      GameObject& v = rt.CreateObject(i == 2 ? "MissionCar" : "MissionBike");
-      v.transform().SetPositionAndRotation(s->position, Quaternion::Euler(s->rotation));
-      ModelLibrary::Get().BuildInto(i == 2 ? "car" : "bike", v);
-      Marker(v, i == 2 ? "CAR" : "BIKE", Color(0.9f, 0.9f, 0.2f, 1));
-      v.SetActive(false);
-      (i == 2 ? manager.missionVehicle : manager.missionVehicle1) = Ref(&v);
-    }
+    if (const LevelSpawn* s = level.FindSpawn(c.rescue)) Rescue(rt, *groups.levels[i], c.rescue, *s, i == 3, hero);
+    if (const LevelSpawn* s = level.FindSpawn(c.vehicle)) MissionVehicle(rt, *s, i == 2, manager);
   }
-  for (GameObject* g : groups) g->SetActive(false);
-  for (GameObject* g : stages) g->SetActive(false);
+  for (GameObject* g : groups.levels) g->SetActive(false);
+  for (GameObject* g : groups.stages) g->SetActive(false);
   manager.checkCar = manager.checkBike = true;
+}
 
-  // Crates by the start to try the axe on: a hit breaks one.
+// Crates by the start to try the axe on: a hit breaks one.
+void AxeTargets(GameObject& root) {
   if (Transform* geometry = root.transform().Find("Geometry"))
     for (Transform* child : geometry->children())
       if (child->gameObject().name.rfind("AxeTarget", 0) == 0) child->gameObject().AddComponent<DamageManager>().deadDelay = 0.3f;
+}
+
+}  // namespace
+
+void BuildCareerCityScene(Runtime& rt) {
+  const LevelData level = LoadLevel(LevelFile("city"), {CareerSection(), TrafficSection()});
+  const CareerContent content = ReadCareerContent(level);
+  GameObject& root = BuildLevel(rt, level);
+  RenderSettings::SetAmbientLight({0.4f, 0.42f, 0.48f, 1});
+  const int careerLevel = Prefs::GetInt(keys::CareerLevel);
+
+  CareerGamePlayManager& manager = GamePlayManager(rt);
+  HeroParts hero = Hero(rt, level);
+  WireHero(rt, manager, hero);
+  GameObject& eye = Cameras(rt, manager, hero);
+  const LevelGroups groups = Groups(rt, manager, root);
+  Pickups(rt, root);
+  LevelContents(rt, level, content, groups, manager, hero, eye, careerLevel);
+  AxeTargets(root);
 
   BuildCareerUi(rt, manager, *hero.handler, *hero.attacks, *hero.axe, content, careerLevel);
   BuildCityVehicles(rt, level, manager, *hero.hero);

@@ -134,8 +134,8 @@ void BuildCityTankAndHelicopter(Runtime& rt, const LevelData& level, CareerGameP
   Pose(level, "HeliSpawn", {22, 0, -72}, 270, at, facing);
   HelicopterRig heli = BuildHelicopter(rt, at, facing);
   // Up and down on the heli's own keys: "Fire3" is the tank's way in and out here.
-  heli.pilot->climbButton = "Jump";
-  heli.pilot->descendButton = "Dive";
+  heli.pilot->stick.climbButton = "Jump";
+  heli.pilot->stick.descendButton = "Dive";
   heli.stuff->SetActive(false);
 
   Zone(rt, *tank.tank, "Tank", {9, 4, 10});

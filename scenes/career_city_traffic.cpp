@@ -32,10 +32,20 @@ namespace scenes {
 namespace {
 constexpr int kNodeLayer = 2;  // "Ignore Raycast": rays for the ground pass through nodes
 
-void CheckRoute(const DataNode& n) {
+// How fast a scene rider goes along its route, as its WaypointMover's speed.
+float RiderSpeed(const DataNode& rider, const std::string& object, float fallback) {
+  return LevelTunable(rider["speed"], BoundField(&WaypointMover::speed), object, fallback);
+}
+
+// The speed cars keep to inside a brake zone, as its AIBrakeZone's.
+float BrakeSpeed(const DataNode& z) {
+  return LevelTunable(z["targetSpeed"], BoundField(&AIBrakeZone::targetSpeed), z["zone"].String(), 50.0f);
+}
+
+void CheckRoute(const DataNode& n, const std::string& object) {
   if (n["route"].size() < 2) n["route"].Fail("a route of at least two points");
   for (const DataNode& p : n["route"].Elements()) (void)p.Vec3();
-  (void)n["speed"].Positive(5);
+  (void)RiderSpeed(n, object, 5);
 }
 
 // The level's "traffic" section: brake zones by the name of a zone and their speed, and the
@@ -44,16 +54,15 @@ void CheckTrafficSection(const DataNode& n) {
   std::vector<std::string> warnings;
   n.CheckKeys({"brakeZones", "accident", "comment"}, warnings);
   for (const DataNode& z : n["brakeZones"].Elements()) {
-    (void)z["zone"].String();
-    (void)z["targetSpeed"].Positive(50);
+    (void)BrakeSpeed(z);
   }
   if (const DataNode a = n["accident"]; a.exists()) {
     a.CheckKeys({"level", "van", "car", "pedestrian", "switchCam", "view", "comment"}, warnings);
     const int level = a["level"].Int();
     if (level < 0 || level > 5) a["level"].Fail("a career level from 0 to 5");
-    CheckRoute(a["van"]);
-    CheckRoute(a["car"]);
-    CheckRoute(a["pedestrian"]);
+    CheckRoute(a["van"], "AccidentVan");
+    CheckRoute(a["car"], "AccidentCar");
+    CheckRoute(a["pedestrian"], "AccidentPedestrian");
     (void)a["switchCam"].Vec3();
     (void)a["view"]["position"].Vec3();
     (void)a["view"]["yaw"].Float(0);
@@ -202,14 +211,14 @@ void BuildAccident(Runtime& rt, const LevelData& level, CareerGamePlayManager& m
   view.transform().SetPositionAndRotation(a["view"]["position"].Vec3(),
                                           Quaternion::Euler(0, a["view"]["yaw"].Float(0), 0));
   GameObject& walker = ScenePedestrian(rt, root);
-  Ride(walker, MakeRoute(rt, "AccidentWalk", root, a["pedestrian"]), a["pedestrian"]["speed"].Positive(2));
+  Ride(walker, MakeRoute(rt, "AccidentWalk", root, a["pedestrian"]), RiderSpeed(a["pedestrian"], walker.name, 2));
   walker.SetActive(false);  // in the van until it stops
 
   GameObject& van = SceneCar(rt, "AccidentVan", root, {1.15f, 1.5f, 1.25f}, Color(0.92f, 0.92f, 0.88f, 1));
-  Ride(van, MakeRoute(rt, "AccidentVanRoute", root, a["van"]), a["van"]["speed"].Positive(8));
+  Ride(van, MakeRoute(rt, "AccidentVanRoute", root, a["van"]), RiderSpeed(a["van"], van.name, 8));
   van.AddComponent<Accident>().otherObject = Ref(&walker);
   GameObject& car = SceneCar(rt, "AccidentCar", root, {1, 1, 1}, Color(0.1f, 0.35f, 0.8f, 1));
-  Ride(car, MakeRoute(rt, "AccidentCarRoute", root, a["car"]), a["car"]["speed"].Positive(12));
+  Ride(car, MakeRoute(rt, "AccidentCarRoute", root, a["car"]), RiderSpeed(a["car"], car.name, 12));
   car.AddComponent<Accident>().otherObject = Ref(&walker);
 
   // The van stops just short of its route's end; the car's cut comes before the crossing.
@@ -248,7 +257,7 @@ CityTraffic BuildCityTraffic(Runtime& rt, GameObject& levelRoot, const LevelData
     const DataNode traffic = level.Section("traffic");
     for (const DataNode& z : traffic["brakeZones"].Elements()) {
       Transform* zone = levelRoot.transform().Find("Zones/" + z["zone"].String());
-      if (zone) zone->gameObject().AddComponent<AIBrakeZone>().targetSpeed = z["targetSpeed"].Positive(50);
+      if (zone) zone->gameObject().AddComponent<AIBrakeZone>().targetSpeed = BrakeSpeed(z);
     }
   }
   // The level's paths are the waypoint paths people walk; the registry knows them by name.

@@ -1,7 +1,7 @@
 // The career city's screen.
+#include "career/career_city_controls.h"
 #include "career/career_game_play_manager.h"
 #include "career/cash_reward_panels.h"
-#include "platform/animation/animator.h"
 #include "career/commercial_ad_delay.h"
 #include "career/custam_attacks.h"
 #include "career/mission_objects.h"
@@ -9,13 +9,16 @@
 #include "career/statement.h"
 #include "fight/axe_buttons.h"
 #include "fight/throw_controller.h"
+#include "platform/animation/animator.h"
 #include "platform/input/input.h"
+#include "platform/kits/controllers/flight_buttons.h"
 #include "scenes/career_content.h"
 #include "scenes/menu_widgets.h"
 #include "shell/profile_keys.h"
 
 namespace scenes {
 namespace {
+namespace city = career_city_controls;
 using namespace widgets;
 
 GameObject& TouchKey(Runtime& rt, const std::string& name, GameObject& parent, UiRect rect,
@@ -34,47 +37,79 @@ Image& Fill(Runtime& rt, const std::string& name, GameObject& parent, UiRect rec
   i.fillAmount = 1;
   return i;
 }
-}  // namespace
+// A touch key of the hero's controls: its object, place, the virtual button it holds and its
+// label.
+struct KeyRow {
+  const char* name;
+  UiRect rect;
+  const char* button;
+  const char* label;
+};
 
-void BuildCareerUi(Runtime& rt, CareerGamePlayManager& manager, Player_Handler& handler,
-                   Custam_Attacks& attacks, AxeButtons& axe, const CareerContent& content, int careerLevel) {
-  GameObject& canvas = Place(rt, "GameCanvas", nullptr, UiRect(0, 0, 1, 1));
-  canvas.AddComponent<Canvas>();
-  manager.gameCanvas = Ref(&canvas);
-
-  // ---- The on-screen controls ----
+// The stick and the hero's keys (fly, jump, dive, sprint, and the hose once a fire is near);
+// returns the controls' root, the part the idle break and the panels switch off.
+GameObject& HeroControls(Runtime& rt, GameObject& canvas, CareerGamePlayManager& manager,
+                         Player_Handler& handler, Custam_Attacks& attacks) {
   GameObject& controls = Place(rt, "CompleteUI", &canvas, UiRect(0, 0, 1, 1));
   manager.completeUI = Ref(&controls);
-  GameObject& stick = Place(rt, "PlayerJoystick", &controls, UiRect(0.03f, 0.05f, 0.2f, 0.32f));
+  GameObject& stick = Place(rt, city::PlayerJoystick, &controls, UiRect(0.03f, 0.05f, 0.2f, 0.32f));
   stick.AddComponent<Image>().sprite = "Joystick";
   stick.AddComponent<TouchJoystick>();
   manager.playerJoystick = Ref(&stick);
-  GameObject& fly = TouchKey(rt, "FlyButton", controls, UiRect(0.86f, 0.3f, 0.11f, 0.14f), "Fly", "Fly");
-  GameObject& jump = TouchKey(rt, "JumpButton", controls, UiRect(0.86f, 0.05f, 0.11f, 0.14f), "Jump", "Jump/Up");
-  GameObject& dive = TouchKey(rt, "DiveButton", controls, UiRect(0.74f, 0.05f, 0.11f, 0.14f), "Dive", "Down");
-  GameObject& sprint = TouchKey(rt, "SprintButton", controls, UiRect(0.74f, 0.3f, 0.11f, 0.14f), "Sprint", "Sprint");
-  GameObject& hose = TouchKey(rt, "FireButton", controls, UiRect(0.62f, 0.05f, 0.11f, 0.14f), "Hose", "Hose");
+  const KeyRow keys[] = {
+      {city::FlyButton, UiRect(0.86f, 0.3f, 0.11f, 0.14f), flight_buttons::Fly, "Fly"},
+      {city::JumpButton, UiRect(0.86f, 0.05f, 0.11f, 0.14f), flight_buttons::Jump, "Jump/Up"},
+      {city::DiveButton, UiRect(0.74f, 0.05f, 0.11f, 0.14f), flight_buttons::Dive, "Down"},
+      {city::SprintButton, UiRect(0.74f, 0.3f, 0.11f, 0.14f), city::Sprint, "Sprint"},
+      {city::FireButton, UiRect(0.62f, 0.05f, 0.11f, 0.14f), city::Hose, "Hose"},
+  };
+  GameObject* made[5];
+  for (int i = 0; i < 5; ++i) made[i] = &TouchKey(rt, keys[i].name, controls, keys[i].rect, keys[i].button, keys[i].label);
+  GameObject& fly = *made[0];
+  GameObject& hose = *made[4];
   hose.SetActive(false);
   manager.flybutton = Ref(&fly);
   manager.fireButton = Ref(&hose);
-  for (GameObject* b : {&fly, &jump, &dive, &sprint}) attacks.otherButtons.push_back(Ref(b));
+  for (int i = 0; i < 4; ++i) attacks.otherButtons.push_back(Ref(made[i]));
   handler.mainButtons = Ref(&fly);
-  // The special attacks: each charge count, its watch-an-ad badge.
+  return controls;
+}
+
+// A special attack's button: what it calls, and where its charge count and its watch-an-ad
+// badge go (the kick has neither).
+struct PowerRow {
+  const char* name;
+  const char* label;
+  const char* method;
+  Ref<Text> Custam_Attacks::*count;
+  Ref<GameObject> Custam_Attacks::*badge;
+};
+constexpr PowerRow kPowers[] = {
+    {"PowerButton", "Power", "powerAnim", &Custam_Attacks::power1Text, &Custam_Attacks::power1AdObj},
+    {"JumpAttackButton", "Jump hit", "Jump_Attack", &Custam_Attacks::power2Text, &Custam_Attacks::power2AdObj},
+    {"HardPunchButton", "Punch", "HardPunch", &Custam_Attacks::power3Text, &Custam_Attacks::power3AdObj},
+    {"KickButton", "Kick", "KickAttack", nullptr, nullptr},
+};
+
+void SuperPowerButtons(Runtime& rt, GameObject& controls, Custam_Attacks& attacks) {
   GameObject& powers = Place(rt, "SuperPowerButtons", &controls, UiRect(0.62f, 0.5f, 0.36f, 0.14f));
   attacks.superPowerButtons = Ref(&powers);
-  const char* names[] = {"PowerButton", "JumpAttackButton", "HardPunchButton", "KickButton"};
-  const char* labels[] = {"Power", "Jump hit", "Punch", "Kick"};
-  const char* methods[] = {"powerAnim", "Jump_Attack", "HardPunch", "KickAttack"};
   for (int i = 0; i < 4; ++i) {
-    Button& b = MethodButton(rt, names[i], &powers, UiRect(0.25f * i, 0, 0.24f, 1), labels[i], attacks, methods[i]);
-    if (i == 3) break;
-    Text& count = Label(rt, "Power" + std::to_string(i + 1) + "Text", &b.gameObject(), UiRect(0.7f, 0.7f, 0.3f, 0.3f), "0", 14);
-    GameObject& badge = Panel(rt, "Power" + std::to_string(i + 1) + "AdBadge", &b.gameObject(), UiRect(0.7f, 0.7f, 0.3f, 0.3f), true, "AdBadge");
+    const PowerRow& row = kPowers[i];
+    Button& b = MethodButton(rt, row.name, &powers, UiRect(0.25f * i, 0, 0.24f, 1), row.label, attacks, row.method);
+    if (!row.count) continue;
+    const std::string power = "Power" + std::to_string(i + 1);
+    Text& count = Label(rt, power + "Text", &b.gameObject(), UiRect(0.7f, 0.7f, 0.3f, 0.3f), "0", 14);
+    GameObject& badge = Panel(rt, power + "AdBadge", &b.gameObject(), UiRect(0.7f, 0.7f, 0.3f, 0.3f), true, "AdBadge");
     count.gameObject().SetActive(false);
-    (i == 0 ? attacks.power1Text : i == 1 ? attacks.power2Text : attacks.power3Text) = Ref(&count);
-    (i == 0 ? attacks.power1AdObj : i == 1 ? attacks.power2AdObj : attacks.power3AdObj) = Ref(&badge);
+    attacks.*row.count = Ref(&count);
+    attacks.*row.badge = Ref(&badge);
   }
-  // The axe, above the stick: aim (or call it back while it is out), and throw while aiming.
+}
+
+// The axe, above the stick: aim (or call it back while it is out), and throw while aiming; the
+// crosshair while aiming.
+void AxeControls(Runtime& rt, GameObject& canvas, GameObject& controls, AxeButtons& axe) {
   axe.aimButton = Ref(&TouchKey(rt, "AimButton", controls, UiRect(0.03f, 0.39f, 0.08f, 0.1f), "Aim", "Aim"));
   axe.recallButton = Ref(&TouchKey(rt, "RecallButton", controls, UiRect(0.03f, 0.39f, 0.08f, 0.1f), "Recall", "Recall"));
   axe.throwButton = Ref(&TouchKey(rt, "ThrowButton", controls, UiRect(0.12f, 0.39f, 0.08f, 0.1f), "Throw", "Throw"));
@@ -88,14 +123,20 @@ void BuildCareerUi(Runtime& rt, CareerGamePlayManager& manager, Player_Handler& 
     thrower->CrossChair = Ref(&cross);
     thrower->reticle = Ref(&reticle);
   }
+}
 
+// The pause button, and the pick-up button shown beside someone to rescue.
+void PauseAndRescue(Runtime& rt, GameObject& canvas, GameObject& controls, CareerGamePlayManager& manager,
+                    Player_Handler& handler) {
   Button& pause = MethodButton(rt, "PauseButton", &controls, UiRect(0.46f, 0.9f, 0.08f, 0.08f), "II", manager, "pauseButton");
   manager.pauseBtn = Ref(&pause.gameObject());
-  Button& rescue = MethodButton(rt, "RescueButton", &canvas, UiRect(0.42f, 0.2f, 0.16f, 0.1f), "Pick up", handler, "GetCharacter");
+  Button& rescue = MethodButton(rt, city::RescueButton, &canvas, UiRect(0.42f, 0.2f, 0.16f, 0.1f), "Pick up", handler, "GetCharacter");
   rescue.gameObject().SetActive(false);
   handler.rescueButton = Ref(&rescue.gameObject());
+}
 
-  // ---- The HUD ----
+// The HUD: coins and gems, stamina, health, the fire's strength, and the full-screen tints.
+void Hud(Runtime& rt, GameObject& canvas, CareerGamePlayManager& manager, Player_Handler& handler) {
   manager.coinText = Ref(&Label(rt, "CoinsText", &canvas, UiRect(0.375f, 0.84f, 0.1f, 0.05f), "0", 20));
   manager.gemsText = Ref(&Label(rt, "GemsText", &canvas, UiRect(0.375f, 0.78f, 0.1f, 0.05f), "0", 20));
   Label(rt, "CoinsLabel", &canvas, UiRect(0.33f, 0.84f, 0.045f, 0.05f), "Coins", 12);
@@ -120,7 +161,10 @@ void BuildCareerUi(Runtime& rt, CareerGamePlayManager& manager, Player_Handler& 
   fade.AddComponent<Image>().color = Color(0, 0, 0, 0);
   fade.SetActive(false);
   handler.fadeImage = Ref(fade.GetComponent<Image>());
-  // Floating "+N" where cash is picked up.
+}
+
+// Floating "+N" where cash is picked up.
+void FloatingPoints(Runtime& rt, GameObject& canvas) {
   GameObject& floats = Place(rt, "FloatingPoints", &canvas, UiRect(0.4f, 0.55f, 0.2f, 0.1f));
   auto& points = floats.AddComponent<FloatingPoint>();
   for (int i = 0; i < 3; ++i) {
@@ -131,8 +175,10 @@ void BuildCareerUi(Runtime& rt, CareerGamePlayManager& manager, Player_Handler& 
     t.gameObject().SetActive(false);
     points.floatingText.push_back(Ref(&t));
   }
+}
 
-  // Numbers where the hose hits the fire: each one a small text placed at the hit point.
+// Numbers where the hose hits the fire: each one a small text placed at the hit point.
+void HitPoints(Runtime& rt, GameObject& canvas) {
   GameObject& hits = Place(rt, "HitPoints", &canvas, UiRect(0, 0, 1, 1));
   auto& hitNumbers = hits.AddComponent<PointOnWorldf>();
   static const PrefabRef hitNumber = MakePrefab("HitPoint", [](GameObject& o) {
@@ -146,18 +192,21 @@ void BuildCareerUi(Runtime& rt, CareerGamePlayManager& manager, Player_Handler& 
   hitTemplate.SetActive(false);
   hitNumbers.Canvas = Ref(&hits);
   hitNumbers.Hitpoint_Canvas = Ref(&hitTemplate);
+}
 
-  // ---- The briefing ----
+// The briefing: the mission's number, its texts for the start and for a later stage, and the
+// buttons that start it.
+void Briefing(Runtime& rt, GameObject& canvas, const CareerContent& content) {
   GameObject& statementObject = Place(rt, "MissionStatement", &canvas, UiRect(0, 0, 1, 1));
   auto& statement = statementObject.AddComponent<Statement>();
-  GameObject& brief = Panel(rt, "StatementPanel", &canvas, UiRect(0.15f, 0.55f, 0.7f, 0.4f), false);
+  GameObject& brief = Panel(rt, city::StatementPanel, &canvas, UiRect(0.15f, 0.55f, 0.7f, 0.4f), false);
   statement.statementPanel = Ref(&brief);
   statement.levelnumber = Ref(&Label(rt, "MissionTitle", &brief, UiRect(0.05f, 0.78f, 0.9f, 0.18f), "MISSION", 26));
-  statement.missionbottom = Ref(&Label(rt, "MissionBottom", &brief, UiRect(0.05f, 0.3f, 0.9f, 0.45f), "", 18));
-  statement.missionhead = Ref(&Label(rt, "MissionHead", &brief, UiRect(0.05f, 0.3f, 0.9f, 0.45f), "", 18));
-  Button& startBottom = MethodButton(rt, "StartMissionButton", &brief, UiRect(0.35f, 0.04f, 0.3f, 0.2f), "Start",
+  statement.missionbottom = Ref(&Label(rt, city::MissionBottom, &brief, UiRect(0.05f, 0.3f, 0.9f, 0.45f), "", 18));
+  statement.missionhead = Ref(&Label(rt, city::MissionHead, &brief, UiRect(0.05f, 0.3f, 0.9f, 0.45f), "", 18));
+  Button& startBottom = MethodButton(rt, city::StartMissionButton, &brief, UiRect(0.35f, 0.04f, 0.3f, 0.2f), "Start",
                                      statement, "startMissionBottom");
-  Button& startHead = MethodButton(rt, "ContinueMissionButton", &brief, UiRect(0.35f, 0.04f, 0.3f, 0.2f), "Go",
+  Button& startHead = MethodButton(rt, city::ContinueMissionButton, &brief, UiRect(0.35f, 0.04f, 0.3f, 0.2f), "Go",
                                    statement, "startMissionHead");
   startBottom.gameObject().SetActive(false);
   startHead.gameObject().SetActive(false);
@@ -167,27 +216,43 @@ void BuildCareerUi(Runtime& rt, CareerGamePlayManager& manager, Player_Handler& 
     statement.bottomstatements.push_back(c.briefing);
     statement.headstatements.push_back(c.stage);
   }
+}
 
-  // ---- Panels ----
+void PausePanel(Runtime& rt, GameObject& canvas, CareerGamePlayManager& manager) {
   GameObject& pausePanel = Modal(Panel(rt, "PausePanel", &canvas, UiRect(0.3f, 0.25f, 0.4f, 0.5f), false));
   Label(rt, "PauseTitle", &pausePanel, UiRect(0.1f, 0.7f, 0.8f, 0.2f), "PAUSED", 32);
-  MethodButton(rt, "ResumeButton", &pausePanel, UiRect(0.1f, 0.45f, 0.8f, 0.18f), "Resume", manager, "resumeButton");
-  MethodButton(rt, "RestartButton", &pausePanel, UiRect(0.1f, 0.25f, 0.8f, 0.18f), "Restart", manager, "restartButton");
-  MethodButton(rt, "HomeButton", &pausePanel, UiRect(0.1f, 0.05f, 0.8f, 0.18f), "Home", manager, "homeButton");
+  MethodButtons(rt, pausePanel, manager,
+                {{"ResumeButton", UiRect(0.1f, 0.45f, 0.8f, 0.18f), "Resume", "resumeButton"},
+                 {"RestartButton", UiRect(0.1f, 0.25f, 0.8f, 0.18f), "Restart", "restartButton"},
+                 {"HomeButton", UiRect(0.1f, 0.05f, 0.8f, 0.18f), "Home", "homeButton"}});
   manager.pausePanel = Ref(&pausePanel);
+}
 
-  GameObject& success = Modal(Panel(rt, "SuccessPanel", &canvas, UiRect(0.2f, 0.1f, 0.6f, 0.8f), false));
+// The success panel's reward rows: each figure's object, its caption and its field.
+struct RewardRow {
+  const char* name;
+  const char* caption;
+  Ref<Text> CareerGamePlayManager::*field;
+};
+constexpr RewardRow kRewardRows[] = {
+    {"LevelProgressCoinsText", "Level progress", &CareerGamePlayManager::levelProgressCoins},
+    {"PowerCoinsText", "Power", &CareerGamePlayManager::powerCoins},
+    {"RewardedCoinsText", "Reward", &CareerGamePlayManager::rewardedCoins},
+    {"TotalRewardedCoinsText", "Total coins", &CareerGamePlayManager::totalRewardedCoins},
+    {"RewardedGemsText", "Gems won", &CareerGamePlayManager::rewardedGems},
+    {"TotalGemsText", "Gems", &CareerGamePlayManager::totalGems},
+    {"TotalCoinsText", "Coins", &CareerGamePlayManager::totalCoins},
+};
+
+// The won mission: the rewards, the claim offer (or no thanks), then the way on.
+void SuccessPanel(Runtime& rt, GameObject& canvas, CareerGamePlayManager& manager) {
+  GameObject& success = Modal(Panel(rt, city::SuccessPanel, &canvas, UiRect(0.2f, 0.1f, 0.6f, 0.8f), false));
   Label(rt, "SuccessTitle", &success, UiRect(0.1f, 0.85f, 0.8f, 0.12f), "MISSION COMPLETE", 30);
-  const char* rows[][2] = {{"LevelProgressCoinsText", "Level progress"}, {"PowerCoinsText", "Power"},
-                           {"RewardedCoinsText", "Reward"},            {"TotalRewardedCoinsText", "Total coins"},
-                           {"RewardedGemsText", "Gems won"},            {"TotalGemsText", "Gems"},
-                           {"TotalCoinsText", "Coins"}};
-  Ref<Text>* targets[] = {&manager.levelProgressCoins, &manager.powerCoins, &manager.rewardedCoins,
-                          &manager.totalRewardedCoins, &manager.rewardedGems, &manager.totalGems, &manager.totalCoins};
   for (int i = 0; i < 7; ++i) {
     const float y = 0.74f - 0.075f * i;
-    Label(rt, std::string(rows[i][0]) + "Label", &success, UiRect(0.1f, y, 0.45f, 0.07f), rows[i][1], 16);
-    *targets[i] = Ref(&Label(rt, rows[i][0], &success, UiRect(0.55f, y, 0.35f, 0.07f), "0", 18));
+    const RewardRow& row = kRewardRows[i];
+    Label(rt, std::string(row.name) + "Label", &success, UiRect(0.1f, y, 0.45f, 0.07f), row.caption, 16);
+    manager.*row.field = Ref(&Label(rt, row.name, &success, UiRect(0.55f, y, 0.35f, 0.07f), "0", 18));
   }
   GameObject& rewardButtons = Place(rt, "RewardButtons", &success, UiRect(0, 0, 1, 0.2f));
   MethodButton(rt, "ClaimRewardButton", &rewardButtons, UiRect(0.05f, 0.1f, 0.55f, 0.8f), "Claim coins (video)",
@@ -205,34 +270,43 @@ void BuildCareerUi(Runtime& rt, CareerGamePlayManager& manager, Player_Handler& 
   manager.panelButtons = manager.successBtns = Ref(&panelButtons);
   manager.TwoxrewardBtn = Ref(&twice.gameObject());
   manager.successPanel = Ref(&success);
+}
 
-  GameObject& fail = Modal(Panel(rt, "FailPanel", &canvas, UiRect(0.3f, 0.25f, 0.4f, 0.5f), false));
+void FailPanel(Runtime& rt, GameObject& canvas, CareerGamePlayManager& manager) {
+  GameObject& fail = Modal(Panel(rt, city::FailPanel, &canvas, UiRect(0.3f, 0.25f, 0.4f, 0.5f), false));
   Label(rt, "FailTitle", &fail, UiRect(0.1f, 0.65f, 0.8f, 0.25f), "MISSION FAILED", 30);
-  MethodButton(rt, "FailRestartButton", &fail, UiRect(0.1f, 0.3f, 0.8f, 0.2f), "Retry", manager, "restartButton");
-  MethodButton(rt, "FailHomeButton", &fail, UiRect(0.1f, 0.05f, 0.8f, 0.2f), "Home", manager, "homeButton");
+  MethodButtons(rt, fail, manager,
+                {{"FailRestartButton", UiRect(0.1f, 0.3f, 0.8f, 0.2f), "Retry", "restartButton"},
+                 {"FailHomeButton", UiRect(0.1f, 0.05f, 0.8f, 0.2f), "Home", "homeButton"}});
   manager.failPanel = Ref(&fail);
+}
 
+// The offer of another mode every few missions.
+void ModesPanel(Runtime& rt, GameObject& canvas, CareerGamePlayManager& manager) {
   GameObject& modes = Modal(Panel(rt, "ModesPanel", &canvas, UiRect(0.2f, 0.2f, 0.6f, 0.6f), false));
   Label(rt, "ModesTitle", &modes, UiRect(0.1f, 0.78f, 0.8f, 0.18f), "TRY ANOTHER MODE?", 26);
-  MethodButton(rt, "ModeFightButton", &modes, UiRect(0.05f, 0.45f, 0.42f, 0.2f), "Beat 'em up", manager, "BEULevels",
-               MethodArg{std::max(1, Prefs::GetInt(keys::LevelUnlocked))});
-  MethodButton(rt, "ModeParkingButton", &modes, UiRect(0.53f, 0.45f, 0.42f, 0.2f), "Parking", manager,
-               "parkingLevels", MethodArg{std::max(1, Prefs::GetInt(keys::CurrentLevel))});
-  MethodButton(rt, "SkipModePanelButton", &modes, UiRect(0.3f, 0.1f, 0.4f, 0.2f), "Next mission", manager,
-               "skipeModeSelectionPanel");
+  MethodButtons(rt, modes, manager,
+                {{"ModeFightButton", UiRect(0.05f, 0.45f, 0.42f, 0.2f), "Beat 'em up", "BEULevels",
+                  MethodArg{std::max(1, Prefs::GetInt(keys::LevelUnlocked))}},
+                 {"ModeParkingButton", UiRect(0.53f, 0.45f, 0.42f, 0.2f), "Parking", "parkingLevels",
+                  MethodArg{std::max(1, Prefs::GetInt(keys::CurrentLevel))}},
+                 {"SkipModePanelButton", UiRect(0.3f, 0.1f, 0.4f, 0.2f), "Next mission", "skipeModeSelectionPanel"}});
   manager.modesPanel = Ref(&modes);
+}
 
+void LoadingPanel(Runtime& rt, GameObject& canvas, CareerGamePlayManager& manager) {
   GameObject& loading = Modal(Panel(rt, "LoadingPanel", &canvas, UiRect(0, 0, 1, 1), false, "Loading"));
   GameObject& fill = Place(rt, "LoadingFill", &loading, UiRect(0.2f, 0.1f, 0.6f, 0.04f));
   manager.filling = Ref(&fill.AddComponent<Image>());
   manager.filling->fillAmount = 0;
   manager.loadingPanel = Ref(&loading);
-  manager.dialogaward = Ref(&AwardDialog(rt, canvas, "Reward collected!", manager, "ClickSound"));
+}
 
-  // ---- The idle-ad countdown ----
+// The idle-ad countdown: its badge, the break's offer, and the timer that brings them up.
+void IdleAdBreak(Runtime& rt, GameObject& canvas, GameObject& controls) {
   GameObject& badge = Panel(rt, "AdBadge", &canvas, UiRect(0.45f, 0.78f, 0.1f, 0.08f), false, "AdBadge");
   Text& countdown = Label(rt, "AdCountdown", &badge, UiRect(0, 0, 1, 1), "5", 24);
-  GameObject& adBreak = Modal(Panel(rt, "AdBreakPanel", &canvas, UiRect(0.25f, 0.25f, 0.5f, 0.5f), false));
+  GameObject& adBreak = Modal(Panel(rt, city::AdBreakPanel, &canvas, UiRect(0.25f, 0.25f, 0.5f, 0.5f), false));
   Label(rt, "AdBreakTitle", &adBreak, UiRect(0.1f, 0.6f, 0.8f, 0.3f), "Take a break? Watch a video for 1000 coins", 20);
   GameObject& adBreakInner = Place(rt, "AdBreakBody", &adBreak, UiRect(0, 0, 1, 1));
   GameObject& delayObject = rt.CreateObject("CommercialAdDelay");
@@ -242,11 +316,12 @@ void BuildCareerUi(Runtime& rt, CareerGamePlayManager& manager, Player_Handler& 
   delay.adsPanel = Ref(&adBreakInner);
   delay.Control = Ref(&controls);
   MethodButton(rt, "WatchAdBreakButton", &adBreak, UiRect(0.1f, 0.1f, 0.45f, 0.25f), "Watch (+1000)", delay, "resumeGame");
-  Button& close = MethodButton(rt, "CloseAdBreakButton", &adBreak, UiRect(0.6f, 0.1f, 0.3f, 0.25f), "Close", delay, "cross");
+  Button& close = MethodButton(rt, city::CloseAdBreakButton, &adBreak, UiRect(0.6f, 0.1f, 0.3f, 0.25f), "Close", delay, "cross");
   ShowOnClick(close, adBreak, false);
-  (void)careerLevel;
+}
 
-  // ---- Reward pick-ups: the offer, its preview, the congratulations and the HUD icons ----
+// Reward pick-ups: the offer with its preview, the congratulations and the HUD icons.
+void RewardPickupPanels(Runtime& rt, GameObject& canvas, Player_Handler& handler) {
   GameObject& offer = Modal(Panel(rt, "PickupPanel", &canvas, UiRect(0.3f, 0.25f, 0.4f, 0.5f), false));
   Label(rt, "PickupTitle", &offer, UiRect(0.1f, 0.75f, 0.8f, 0.2f), "FREE REWARD! Watch a video to wear it", 20);
   auto& preview = offer.AddComponent<RewardPickups>();
@@ -272,8 +347,11 @@ void BuildCareerUi(Runtime& rt, CareerGamePlayManager& manager, Player_Handler& 
                              i < 12 ? "MaskIcon" + std::to_string(i) : "SkinIcon" + std::to_string(i - 12));
     handler.maskImages.push_back(Ref(&icon));
   }
+}
 
-  // ---- The cash rush ----
+// The cash rush: the video offer and the collect button, its timer, and the city's money
+// pick-ups, hidden until a rush.
+void CashRush(Runtime& rt, GameObject& canvas, GameObject& controls) {
   GameObject& rushObject = rt.CreateObject("CashRush");
   GameObject* money = nullptr;
   for (GameObject* o : rt.AllObjects())
@@ -297,6 +375,33 @@ void BuildCareerUi(Runtime& rt, CareerGamePlayManager& manager, Player_Handler& 
   rush.backGround = Ref(back.GetComponent<Image>());
   rush.hand = Ref(handHint.GetComponent<Image>());
   rush.TimeText = Ref(&timeText);
+}
+}  // namespace
+
+void BuildCareerUi(Runtime& rt, CareerGamePlayManager& manager, Player_Handler& handler,
+                   Custam_Attacks& attacks, AxeButtons& axe, const CareerContent& content, int careerLevel) {
+  GameObject& canvas = Place(rt, "GameCanvas", nullptr, UiRect(0, 0, 1, 1));
+  canvas.AddComponent<Canvas>();
+  manager.gameCanvas = Ref(&canvas);
+
+  GameObject& controls = HeroControls(rt, canvas, manager, handler, attacks);
+  SuperPowerButtons(rt, controls, attacks);
+  AxeControls(rt, canvas, controls, axe);
+  PauseAndRescue(rt, canvas, controls, manager, handler);
+  Hud(rt, canvas, manager, handler);
+  FloatingPoints(rt, canvas);
+  HitPoints(rt, canvas);
+  Briefing(rt, canvas, content);
+  PausePanel(rt, canvas, manager);
+  SuccessPanel(rt, canvas, manager);
+  FailPanel(rt, canvas, manager);
+  ModesPanel(rt, canvas, manager);
+  LoadingPanel(rt, canvas, manager);
+  manager.dialogaward = Ref(&AwardDialog(rt, canvas, "Reward collected!", manager, "ClickSound"));
+  IdleAdBreak(rt, canvas, controls);
+  (void)careerLevel;
+  RewardPickupPanels(rt, canvas, handler);
+  CashRush(rt, canvas, controls);
 }
 
 }  // namespace scenes

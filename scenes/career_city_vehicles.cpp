@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "career/career_city_controls.h"
 #include "career/career_game_play_manager.h"
 #include "career/city_boarding.h"
 #include "career/player_handler.h"
@@ -14,6 +15,7 @@
 #include "platform/kits/controllers/player_cameras.h"
 #include "platform/kits/sound/background_music.h"
 #include "platform/kits/sound/vehicle_sound.h"
+#include "platform/kits/vehicles/driving_buttons.h"
 #include "platform/kits/vehicles/game_control.h"
 #include "platform/kits/vehicles/vehicle_camera.h"
 #include "platform/kits/vehicles/vehicle_control.h"
@@ -34,6 +36,8 @@
 
 namespace scenes {
 namespace {
+namespace city = career_city_controls;
+namespace pedals = driving_buttons;
 using namespace widgets;
 
 GameObject& Pedal(Runtime& rt, GameObject& parent, const std::string& name, const std::string& button, UiRect rect,
@@ -49,11 +53,16 @@ GameObject& Pedal(Runtime& rt, GameObject& parent, const std::string& name, cons
 GameObject& DrivingPanel(Runtime& rt, GameObject& canvas, const std::string& name, GameControl& control) {
   GameObject& panel = Place(rt, name, &canvas, UiRect(0, 0, 1, 1));
   panel.AddComponent<VehiclePedals>();
-  Pedal(rt, panel, name + "SteerLeft", "SteerLeft", UiRect(0.03f, 0.05f, 0.1f, 0.18f), "<");
-  Pedal(rt, panel, name + "SteerRight", "SteerRight", UiRect(0.15f, 0.05f, 0.1f, 0.18f), ">");
-  Pedal(rt, panel, name + "HandBrake", "HandBrake", UiRect(0.62f, 0.05f, 0.1f, 0.12f), "P");
-  Pedal(rt, panel, name + "Reverse", "Reverse", UiRect(0.74f, 0.05f, 0.1f, 0.18f), "Brake");
-  Pedal(rt, panel, name + "Accelerate", "Accelerate", UiRect(0.86f, 0.05f, 0.1f, 0.22f), "Gas");
+  Pedal(rt, panel, name + pedals::SteerLeft, pedals::SteerLeft, UiRect(0.03f, 0.05f, 0.1f, 0.18f),
+        "<");
+  Pedal(rt, panel, name + pedals::SteerRight, pedals::SteerRight, UiRect(0.15f, 0.05f, 0.1f, 0.18f),
+        ">");
+  Pedal(rt, panel, name + pedals::HandBrake, pedals::HandBrake, UiRect(0.62f, 0.05f, 0.1f, 0.12f),
+        "P");
+  Pedal(rt, panel, name + pedals::Reverse, pedals::Reverse, UiRect(0.74f, 0.05f, 0.1f, 0.18f),
+        "Brake");
+  Pedal(rt, panel, name + pedals::Accelerate, pedals::Accelerate, UiRect(0.86f, 0.05f, 0.1f, 0.22f),
+        "Gas");
   MethodButton(rt, name + "CameraSwitch", &panel, UiRect(0.86f, 0.62f, 0.11f, 0.09f), "View", control, "CameraSwitch");
   panel.SetActive(false);
   return panel;
@@ -247,8 +256,10 @@ void BuildCityVehicles(Runtime& rt, const LevelData& level, CareerGamePlayManage
   Button& out = MethodButton(rt, "GetOutButton", &carPanel, WayOutRect(), "Get out", control, "GetOutVehicle");
   MethodButton(rt, "GetOutBikeButton", &bikePanel, WayOutRect(), "Get out", control, "GetOutVehicle");
   manager.getOutButton = Ref(&out.gameObject());
-  Button& car = MethodButton(rt, "GetInVehicle", canvas, UiRect(0.42f, 0.32f, 0.16f, 0.1f), "Drive", control, "GetInVehicle");
-  Button& bike = MethodButton(rt, "GetInBike", canvas, UiRect(0.42f, 0.32f, 0.16f, 0.1f), "Ride", control, "GetInBike");
+  Button& car = MethodButton(rt, city::GetInVehicle, canvas, UiRect(0.42f, 0.32f, 0.16f, 0.1f),
+                             "Drive", control, "GetInVehicle");
+  Button& bike = MethodButton(rt, city::GetInBike, canvas, UiRect(0.42f, 0.32f, 0.16f, 0.1f),
+                              "Ride", control, "GetInBike");
   car.gameObject().SetActive(false);
   bike.gameObject().SetActive(false);
   control.getInVehicle = Ref(&car.gameObject());

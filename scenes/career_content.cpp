@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/kits/effects/fire_effect.h"
+
 namespace scenes {
 namespace {
 constexpr size_t kLevels = 6;
@@ -19,7 +21,11 @@ void ReadLevel(const DataNode& n, CareerLevelContent& c, std::vector<std::string
   if (sizes.exists()) {
     if (!sizes.isArray() || sizes.size() != 3) throw DataError(sizes.path(), "expected 3 positive numbers");
     c.fireSizes.clear();
-    for (const DataNode& s : sizes.Elements()) c.fireSizes.push_back(s.Positive(1));
+    // Each a size the fire's layer may take, and above 0: a fire that is out could not be put out.
+    for (const DataNode& s : sizes.Elements()) {
+      (void)s.Positive(1);
+      c.fireSizes.push_back(LevelTunable(s, BoundField(&FireEffect::layerSizes), c.fire));
+    }
   }
 }
 

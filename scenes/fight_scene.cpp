@@ -8,6 +8,7 @@
 #include "fight/beu_panels_manager.h"
 #include "fight/beu_wave_system.h"
 #include "fight/enemy_shooting.h"
+#include "fight/fight_controls.h"
 #include "fight/fight_menu_buttons.h"
 #include "fight/projectile.h"
 #include "fight/ring_panels_manager.h"
@@ -19,11 +20,12 @@
 #include "platform/animation/animator.h"
 #include "platform/audio/audio.h"
 #include "platform/input/input.h"
+#include "platform/kits/combat/combat_controls.h"
 #include "platform/kits/combat/enemy_manager.h"
 #include "platform/kits/combat/fighter_pose.h"
 #include "platform/kits/combat/fighter_setup.h"
-#include "platform/kits/combat/slow_motion.h"
 #include "platform/kits/combat/screen_fader.h"
+#include "platform/kits/combat/slow_motion.h"
 #include "platform/kits/combat/ui_manager.h"
 #include "platform/kits/sound/background_music.h"
 #include "platform/kits/sound/fighter_sound.h"
@@ -41,6 +43,8 @@
 
 namespace scenes {
 namespace {
+namespace fight = fight_controls;
+namespace combat = combat_controls;
 using namespace widgets;
 
 constexpr int kSkins = keys::kSkinCount;
@@ -205,50 +209,82 @@ UIHUDHealthBar& HealthBar(Runtime& rt, GameObject& hud, const std::string& who, 
   return bar;
 }
 
-void BuildUi(GameObject& ui) {
-  Runtime& rt = CurrentRuntime();
-  auto& manager = ui.AddComponent<UIManager>();
-  auto& relay = ui.AddComponent<FightMenuButtons>();
-  GameObject& canvas = Place(rt, "Canvas", &ui, UiRect(0, 0, 1, 1));
-  canvas.AddComponent<Canvas>().sortingOrder = kMenusOrder;
+// The menus' canvas and the two components every menu button reaches.
+struct MenuKit {
+  Runtime& rt;
+  UIManager& manager;
+  FightMenuButtons& relay;
+  GameObject& canvas;
 
-  // Between the HUD and the other menus: a fade darkens the fight, never the result panels.
-  GameObject& fade = Place(rt, "Fader", &canvas, UiRect(0, 0, 1, 1));
-  Image& fadeImage = fade.AddComponent<Image>();
-  fadeImage.color = Color(0, 0, 0, 0);
-  fadeImage.set_enabled(false);
-  auto& fader = fade.AddComponent<ScreenFader>();
-  fader.image = Ref(&fadeImage);
-  fader.darkest = 0.6f;  // the result panels show over the dimmed fight, never over black
-  manager.UI_fader = Ref(&fader);
-
-  auto menu = [&](const std::string& name, bool panel) -> GameObject& {
+  // A menu the manager switches by its index (the order they are made in): a modal panel or
+  // a full-screen layer.
+  GameObject& Menu(const std::string& name, bool panel) {
     GameObject& root = panel ? Modal(Panel(rt, name, &canvas, UiRect(0.2f, 0.15f, 0.6f, 0.7f), false))
                              : Place(rt, name, &canvas, UiRect(0, 0, 1, 1));
     // The HUD starts shown: its bars must be awake before the first fight reads them.
     root.SetActive(name == "HUD");
     manager.menus.push_back({name, Ref(&root)});
     return root;
-  };
+  }
+};
 
-  // 0: the HUD.
-  GameObject& hud = menu("HUD", false);
+MenuKit MenuRoot(GameObject& ui) {
+  Runtime& rt = CurrentRuntime();
+  auto& manager = ui.AddComponent<UIManager>();
+  auto& relay = ui.AddComponent<FightMenuButtons>();
+  GameObject& canvas = Place(rt, "Canvas", &ui, UiRect(0, 0, 1, 1));
+  canvas.AddComponent<Canvas>().sortingOrder = kMenusOrder;
+  return MenuKit{rt, manager, relay, canvas};
+}
+
+// Between the HUD and the other menus: a fade darkens the fight, never the result panels.
+GameObject& MenuFader(MenuKit& m) {
+  GameObject& fade = Place(m.rt, "Fader", &m.canvas, UiRect(0, 0, 1, 1));
+  Image& fadeImage = fade.AddComponent<Image>();
+  fadeImage.color = Color(0, 0, 0, 0);
+  fadeImage.set_enabled(false);
+  auto& fader = fade.AddComponent<ScreenFader>();
+  fader.image = Ref(&fadeImage);
+  fader.darkest = 0.6f;  // the result panels show over the dimmed fight, never over black
+  m.manager.UI_fader = Ref(&fader);
+  return fade;
+}
+
+// The round banners; both bars show the same ones.
+struct BannerRow {
+  const char* name;
+  const char* text;
+  Ref<GameObject> UIHUDHealthBar::*field;
+};
+constexpr BannerRow kBanners[] = {
+    {"Round1Banner", "ROUND 1", &UIHUDHealthBar::Rounds},
+    {"Round2Banner", "ROUND 2", &UIHUDHealthBar::Round2},
+    {"Round3Banner", "FINAL ROUND", &UIHUDHealthBar::Round3},
+    {"FightBanner", "FIGHT!", &UIHUDHealthBar::Fight},
+    {"WinBanner", "YOU WIN", &UIHUDHealthBar::win},
+    {"LoseBanner", "YOU LOSE", &UIHUDHealthBar::lose},
+};
+
+// Menu 0, the HUD: both health bars, the ring's round counters and the banners.
+void HudMenu(MenuKit& m, GameObject& fade) {
+  Runtime& rt = m.rt;
+  GameObject& hud = m.Menu("HUD", false);
   // The fade covers the HUD too: a result shows over the whole fight, dimmed.
   fade.transform().SetAsLastSibling();
   GameObject* playerRoot = nullptr;
   GameObject* enemyRoot = nullptr;
   UIHUDHealthBar& playerBar = HealthBar(rt, hud, "Player", true, UiRect(0.02f, 0.79f, 0.36f, 0.1f), playerRoot);
   UIHUDHealthBar& enemyBar = HealthBar(rt, hud, "Enemy", false, UiRect(0.62f, 0.79f, 0.36f, 0.1f), enemyRoot);
-  manager.playerHealthBar = Ref(playerRoot);
-  manager.enemyHealthBar = Ref(enemyRoot);
-  manager.enemyName = enemyBar.nameField;
-  manager.enemyPortrait = enemyBar.playerPortrait;
+  m.manager.playerHealthBar = Ref(playerRoot);
+  m.manager.enemyHealthBar = Ref(enemyRoot);
+  m.manager.enemyName = enemyBar.nameField;
+  m.manager.enemyPortrait = enemyBar.playerPortrait;
   enemyBar.playerPortrait = Ref<Image>();  // only the hero's bar fills a name from the profile
   GameObject& fresh = Panel(rt, "NewHealthBar", enemyRoot, UiRect(0.22f, 0.05f, 0.78f, 0.4f), false,
                             "HealthBarFull");
   enemyBar.newhealthbar = Ref(&fresh);
   for (const FighterKind& o : FightContentService::Get().opponents)
-    manager.enemyPortraits.push_back(o.portrait.empty() ? "Portrait" + o.id : o.portrait);
+    m.manager.enemyPortraits.push_back(o.portrait.empty() ? "Portrait" + o.id : o.portrait);
   Text& playerRounds = Label(rt, "PlayerRounds", &hud, UiRect(0.40f, 0.8f, 0.08f, 0.08f), "0", 28);
   Text& enemyRounds = Label(rt, "OpponentRounds", &hud, UiRect(0.52f, 0.8f, 0.08f, 0.08f), "0", 28);
   playerRounds.gameObject().SetActive(false);
@@ -257,64 +293,75 @@ void BuildUi(GameObject& ui) {
     bar->player = Ref(&playerRounds);
     bar->Opponent = Ref(&enemyRounds);
   }
-  // The banners belong to the hero's bar; the enemy's bar shows the same ones.
-  GameObject& r1 = Banner(rt, "Round1Banner", hud, "ROUND 1");
-  GameObject& r2 = Banner(rt, "Round2Banner", hud, "ROUND 2");
-  GameObject& r3 = Banner(rt, "Round3Banner", hud, "FINAL ROUND");
-  GameObject& fight = Banner(rt, "FightBanner", hud, "FIGHT!");
-  GameObject& win = Banner(rt, "WinBanner", hud, "YOU WIN");
-  GameObject& lose = Banner(rt, "LoseBanner", hud, "YOU LOSE");
-  for (UIHUDHealthBar* bar : {&playerBar, &enemyBar}) {
-    bar->Rounds = Ref(&r1);
-    bar->Round2 = Ref(&r2);
-    bar->Round3 = Ref(&r3);
-    bar->Fight = Ref(&fight);
-    bar->win = Ref(&win);
-    bar->lose = Ref(&lose);
+  for (const BannerRow& row : kBanners) {
+    GameObject& banner = Banner(rt, row.name, hud, row.text);
+    for (UIHUDHealthBar* bar : {&playerBar, &enemyBar}) bar->*row.field = Ref(&banner);
   }
+}
 
-  // 1: the result of a won level.
-  GameObject& complete = menu("LevelComplete", true);
+// The won level's reward rows: each figure's object and its caption.
+constexpr const char* kResultRows[][2] = {{"LevelProgressCoinsText", "Level progress"},
+                                          {"PowerCoinsText", "Power"},
+                                          {"RewardedCoinsText", "Reward"},
+                                          {"TotalRewardedCoinsText", "Total"},
+                                          {"TotalCoinsText", "Coins"}};
+
+// Menu 1, the result of a won level: the reward rows, the way on, and the videos' offers.
+void LevelCompleteMenu(MenuKit& m) {
+  Runtime& rt = m.rt;
+  GameObject& complete = m.Menu(combat::LevelComplete, true);
   Label(rt, "LevelCompleteTitle", &complete, UiRect(0.1f, 0.82f, 0.8f, 0.15f), "LEVEL COMPLETE", 32);
-  const char* rows[][2] = {{"LevelProgressCoinsText", "Level progress"},
-                           {"PowerCoinsText", "Power"},
-                           {"RewardedCoinsText", "Reward"},
-                           {"TotalRewardedCoinsText", "Total"},
-                           {"TotalCoinsText", "Coins"}};
   for (int i = 0; i < 5; ++i) {
     float y = 0.68f - 0.1f * i;
-    Label(rt, std::string(rows[i][0]) + "Label", &complete, UiRect(0.1f, y, 0.4f, 0.09f), rows[i][1]);
-    Label(rt, rows[i][0], &complete, UiRect(0.5f, y, 0.4f, 0.09f), "0", 22);
+    Label(rt, std::string(kResultRows[i][0]) + "Label", &complete, UiRect(0.1f, y, 0.4f, 0.09f), kResultRows[i][1]);
+    Label(rt, kResultRows[i][0], &complete, UiRect(0.5f, y, 0.4f, 0.09f), "0", 22);
   }
-  MethodButton(rt, "NextButton", &complete, UiRect(0.68f, 0.05f, 0.28f, 0.12f), "Next", relay, "Next");
-  MethodButton(rt, "RestartButton", &complete, UiRect(0.36f, 0.05f, 0.28f, 0.12f), "Restart", relay, "Restart");
-  MethodButton(rt, "HomeButton", &complete, UiRect(0.04f, 0.05f, 0.28f, 0.12f), "Home", relay, "Home");
-  MethodButton(rt, "Reward2xButton", &complete, UiRect(0.52f, 0.19f, 0.44f, 0.1f), "2x coins (video)",
-               relay, "WatchAd2xReward");
+  MethodButtons(rt, complete, m.relay,
+                {{"NextButton", UiRect(0.68f, 0.05f, 0.28f, 0.12f), "Next", "Next"},
+                 {"RestartButton", UiRect(0.36f, 0.05f, 0.28f, 0.12f), "Restart", "Restart"},
+                 {"HomeButton", UiRect(0.04f, 0.05f, 0.28f, 0.12f), "Home", "Home"},
+                 {"Reward2xButton", UiRect(0.52f, 0.19f, 0.44f, 0.1f), "2x coins (video)", "WatchAd2xReward"}});
   Button& heroReward = MethodButton(rt, "HeroRewardButton", &complete, UiRect(0.04f, 0.19f, 0.44f, 0.1f),
-                                    "Hero reward", relay, "WatchAdRewardClaim");
+                                    "Hero reward", m.relay, "WatchAdRewardClaim");
   auto& reward = heroReward.gameObject().AddComponent<rewardSuperhero>();
   reward.PlayerMat = std::make_shared<Material>("RewardPreview");
   for (int i = 0; i < kSkins; ++i) reward.PlayerTextures.push_back(SkinTexture(i));
+}
 
-  // 2: the hero fell.
-  GameObject& over = menu("GameOver", true);
-  Label(rt, "GameOverTitle", &over, UiRect(0.1f, 0.7f, 0.8f, 0.2f), "GAME OVER", 36);
-  MethodButton(rt, "GameOverRestartButton", &over, UiRect(0.55f, 0.2f, 0.35f, 0.15f), "Restart", relay, "Restart");
-  MethodButton(rt, "GameOverHomeButton", &over, UiRect(0.1f, 0.2f, 0.35f, 0.15f), "Home", relay, "Home");
+// Menus 2 and 4: a title over two buttons (game over, pause).
+void TwoButtonMenu(MenuKit& m, const std::string& name, const std::string& title, ButtonRow right,
+                   ButtonRow left) {
+  GameObject& menu = m.Menu(name, true);
+  Label(m.rt, name + "Title", &menu, UiRect(0.1f, 0.7f, 0.8f, 0.2f), title, 36);
+  right.rect = UiRect(0.55f, 0.2f, 0.35f, 0.15f);
+  left.rect = UiRect(0.1f, 0.2f, 0.35f, 0.15f);
+  MethodButtons(m.rt, menu, m.relay, {right, left});
+}
 
-  // 3: how to play, hidden when a ring match is decided.
-  GameObject& hint = menu("Hint", false);
-  Label(rt, "HintText", &hint, UiRect(0.3f, 0.68f, 0.4f, 0.04f),
+// Menu 3, how to play, hidden when a ring match is decided.
+void HintMenu(MenuKit& m) {
+  GameObject& hint = m.Menu("Hint", false);
+  Label(m.rt, "HintText", &hint, UiRect(0.3f, 0.68f, 0.4f, 0.04f),
         "Stick: walk   Punch, Kick: combos   Jump: jump kick", 14);
-  // 4: the pause panel.
-  GameObject& pause = menu("Pause", true);
-  Label(rt, "PauseTitle", &pause, UiRect(0.1f, 0.7f, 0.8f, 0.2f), "PAUSED", 36);
-  MethodButton(rt, "ResumeButton", &pause, UiRect(0.55f, 0.2f, 0.35f, 0.15f), "Resume", relay, "Resume");
-  MethodButton(rt, "PauseHomeButton", &pause, UiRect(0.1f, 0.2f, 0.35f, 0.15f), "Home", relay, "Home");
-  // 5: the pause button, hidden during a round's introduction.
-  GameObject& pauseButton = menu("PauseButton", false);
-  MethodButton(rt, "PauseButton", &pauseButton, UiRect(0.46f, 0.9f, 0.08f, 0.08f), "II", relay, "Pause");
+}
+
+// Menu 5, the pause button, hidden during a round's introduction.
+void PauseButtonMenu(MenuKit& m) {
+  GameObject& pauseButton = m.Menu("PauseButton", false);
+  MethodButton(m.rt, "PauseButton", &pauseButton, UiRect(0.46f, 0.9f, 0.08f, 0.08f), "II", m.relay, "Pause");
+}
+
+void BuildUi(GameObject& ui) {
+  MenuKit m = MenuRoot(ui);
+  GameObject& fade = MenuFader(m);
+  HudMenu(m, fade);
+  LevelCompleteMenu(m);
+  TwoButtonMenu(m, combat::GameOver, "GAME OVER", {"GameOverRestartButton", {}, "Restart", "Restart"},
+                {"GameOverHomeButton", {}, "Home", "Home"});
+  HintMenu(m);
+  TwoButtonMenu(m, "Pause", "PAUSED", {"ResumeButton", {}, "Resume", "Resume"},
+                {"PauseHomeButton", {}, "Home", "Home"});
+  PauseButtonMenu(m);
 }
 
 GameObject& FightMenus() {
@@ -337,7 +384,9 @@ void TouchControls(Runtime& rt, GameObject& canvas, BEU_PanelsManager& panels) {
   GameObject& stick = Place(rt, "Joystick", &touch, UiRect(0.03f, 0.05f, 0.2f, 0.32f));
   stick.AddComponent<Image>().sprite = "Joystick";
   stick.AddComponent<TouchJoystick>();
-  const char* buttons[][2] = {{"PunchButton", "Punch"}, {"KickButton", "Kick"}, {"JumpButton", "Jump"}};
+  const char* buttons[][2] = {{fight::PunchButton, combat::Punch},
+                              {fight::KickButton, combat::Kick},
+                              {fight::JumpButton, combat::Jump}};
   for (int i = 0; i < 3; ++i) {
     GameObject& b = Place(rt, buttons[i][0], &touch, UiRect(0.62f + 0.12f * i, 0.06f + 0.1f * (i % 2), 0.1f, 0.16f));
     b.AddComponent<Image>().sprite = "TouchButton";
@@ -371,7 +420,7 @@ void SkinPanel(Runtime& rt, GameObject& canvas, BEU_PanelsManager& panels, Ring_
     }
   }
   panels.PlayerTextureFillPanel = Ref(&panel);
-  Button& claim = MethodButton(rt, "ClaimSkinButton", &canvas, UiRect(0.4f, 0.08f, 0.2f, 0.1f), "Claim", panels, "ClaimSkin");
+  Button& claim = MethodButton(rt, fight::ClaimSkinButton, &canvas, UiRect(0.4f, 0.08f, 0.2f, 0.1f), "Claim", panels, "ClaimSkin");
   claim.gameObject().SetActive(false);
   panels.claimBtn = Ref(&claim.gameObject());
   GameObject& congrats = Modal(Panel(rt, "CongratsPanel", &canvas, UiRect(0.3f, 0.3f, 0.4f, 0.4f), false));
@@ -408,7 +457,7 @@ void MatchMaking(Runtime& rt, GameObject& canvas, UIFinder& finder, BEU_WaveSyst
     Label(rt, "OpponentPortraitName" + std::to_string(i), &p, UiRect(0, 0, 1, 0.2f), c.opponents[i].name, 24);
     waves.enemyPortraits.push_back(Ref(&p));
   }
-  Button& start = MethodButton(rt, "StartButton", &panel, UiRect(0.4f, 0.08f, 0.2f, 0.12f), "FIGHT", finder, "StartGame");
+  Button& start = MethodButton(rt, fight::StartButton, &panel, UiRect(0.4f, 0.08f, 0.2f, 0.12f), "FIGHT", finder, "StartGame");
   start.gameObject().SetActive(false);
   finder.startbtn = Ref(&start.gameObject());
   finder.matchMakingPanel = Ref(&panel);
@@ -446,79 +495,76 @@ void Stage(Runtime& rt, float minX, float maxX, const FightContent& c) {
   }
 }
 
-void BuildFight(Runtime& rt, bool ringRestart) {
-  const FightContent& c = FightContentService::Get();
-  int level = BEU_Mission_Selection::levelSelected;
-  bool ring = Prefs::GetInt(keys::CareerSelection) == mode::careerSelection::RingFight;
+// A layer of the scene's own UI, drawn at `order` among the fight menus.
+GameObject& Layer(Runtime& rt, const std::string& name, int order) {
+  GameObject& canvas = rt.CreateObject(name);
+  canvas.AddComponent<Canvas>().sortingOrder = order;
+  return canvas;
+}
 
-  GameObject& ui = FightMenus();
-
-  // Panels first: the ring's round start reads them at creation.
-  // Two layers of the scene's own: the controls under the fight menus (the fade darkens
-  // them, a result covers them), the panels over them (the skin panel shows on the fade).
-  GameObject& canvas = rt.CreateObject("GameCanvas");
-  canvas.AddComponent<Canvas>().sortingOrder = kControlsOrder;
-  GameObject& panelsCanvas = rt.CreateObject("PanelsCanvas");
-  panelsCanvas.AddComponent<Canvas>().sortingOrder = kPanelsOrder;
-  GameObject& panelsObject = rt.CreateObject("PanelsManager");
-  auto& panels = panelsObject.AddComponent<BEU_PanelsManager>();
-  panelsObject.AddComponent<AudioSource>();
+BEU_PanelsManager& PanelsManager(Runtime& rt) {
+  GameObject& o = rt.CreateObject("PanelsManager");
+  auto& panels = o.AddComponent<BEU_PanelsManager>();
+  o.AddComponent<AudioSource>();
   panels.Click = AudioClip::Create("Click", 0.1f);
-  auto& ring_ = rt.CreateObject("RingPanelsManager").AddComponent<Ring_PanelsManager>();
+  return panels;
+}
 
-  TouchControls(rt, canvas, panels);
+// The level's number over the fight, and the wheel that turns while the next level loads.
+void LevelBadge(Runtime& rt, GameObject& canvas, BEU_PanelsManager& panels) {
   GameObject& levels = Place(rt, "LevelsNo", &canvas, UiRect(0.4f, 0.72f, 0.2f, 0.05f));
   panels.LevelsNo = Ref(&levels);
   panels.levelNo = Ref(&Label(rt, "LevelNoText", &levels, UiRect(0, 0, 1, 1), "", 20));
   panels.sunWheel = Ref(&Panel(rt, "SunWheel", &canvas, UiRect(0.9f, 0.75f, 0.08f, 0.1f), false, "SunWheel"));
-  SkinPanel(rt, panelsCanvas, panels, ring_);
-  ModePanel(rt, panelsCanvas, panels);
-  GameObject& loading = Modal(Panel(rt, "LoadingPanel", &panelsCanvas, UiRect(0, 0, 1, 1), false, "Loading"));
+}
+
+void LoadingPanel(Runtime& rt, GameObject& canvas, BEU_PanelsManager& panels, Ring_PanelsManager& ring) {
+  GameObject& loading = Modal(Panel(rt, "LoadingPanel", &canvas, UiRect(0, 0, 1, 1), false, "Loading"));
   GameObject& fill = Panel(rt, "LoadingFill", &loading, UiRect(0.2f, 0.1f, 0.6f, 0.05f), true, "LoadingBar");
   Image* fillImage = fill.GetComponent<Image>();
   fillImage->fillAmount = 0;
-  panels.loading = ring_.loading = Ref(&loading);
-  panels.filling = ring_.filling = Ref(fillImage);
-  GameObject& victory = Panel(rt, "Victory", &panelsCanvas, UiRect(0.35f, 0.6f, 0.3f, 0.2f), false, "Victory");
+  panels.loading = ring.loading = Ref(&loading);
+  panels.filling = ring.filling = Ref(fillImage);
+}
+
+void VictoryPanel(Runtime& rt, GameObject& canvas, BEU_PanelsManager& panels, Ring_PanelsManager& ring) {
+  GameObject& victory = Panel(rt, "Victory", &canvas, UiRect(0.35f, 0.6f, 0.3f, 0.2f), false, "Victory");
   auto& victoryAnim = victory.AddComponent<Animator>();
   victory.AddComponent<VictoryAnimEvent>();
-  panels.victoryAnim = ring_.victoryAnim = Ref(&victoryAnim);
+  panels.victoryAnim = ring.victoryAnim = Ref(&victoryAnim);
+}
 
-  // The fight menus are wired to this scene's controller afresh on every load.
-  panels.pausePanel = ring_.pausePanel = Ref(&ui.transform().Find("Canvas/Pause")->gameObject());
+// The fight menus are wired to this scene's controllers afresh on every load.
+void WireFightMenus(GameObject& ui, BEU_PanelsManager& panels, Ring_PanelsManager& ring) {
+  panels.pausePanel = ring.pausePanel = Ref(&ui.transform().Find("Canvas/Pause")->gameObject());
   panels.fader = Ref(&ui.transform().Find("Canvas/Fader")->gameObject());
-  panels.totalCoins = ring_.totalCoins = ChildComponent<Text>(ui, "Canvas/LevelComplete/TotalCoinsText");
+  panels.totalCoins = ring.totalCoins = ChildComponent<Text>(ui, "Canvas/LevelComplete/TotalCoinsText");
   panels.rewardedCoins = ChildComponent<Text>(ui, "Canvas/LevelComplete/RewardedCoinsText");
   panels.levelProgressCoins = ChildComponent<Text>(ui, "Canvas/LevelComplete/LevelProgressCoinsText");
   panels.powerCoins = ChildComponent<Text>(ui, "Canvas/LevelComplete/PowerCoinsText");
   panels.totalRewardedCoins = ChildComponent<Text>(ui, "Canvas/LevelComplete/TotalRewardedCoinsText");
   panels.reward2xBtn = Ref(&ui.transform().Find("Canvas/LevelComplete/Reward2xButton")->gameObject());
-  for (const char* row : {"LevelProgressCoinsText", "PowerCoinsText", "RewardedCoinsText", "TotalRewardedCoinsText"})
-    for (const std::string& name : {std::string(row), std::string(row) + "Label"})
+  // Every row but the total coins folds away.
+  for (int i = 0; i < 4; ++i)
+    for (const std::string& name : {std::string(kResultRows[i][0]), std::string(kResultRows[i][0]) + "Label"})
       panels.rewardRows.push_back(Ref(&ui.transform().Find("Canvas/LevelComplete/" + name)->gameObject()));
+}
 
-  // The stage: areas one after another along x (the ring is one area).
+// The stage's extent along x: areas one after another (the ring is one area).
+struct StageSpan {
+  float minX, maxX;
+};
+StageSpan Span(const FightContent& c, bool ring) {
   // The camera looks back along z, so the screen's right is -x: the level runs that way.
   int positions = static_cast<int>(c.waves.size());
   float maxX = ring ? kRingHalfWidth : c.areaWidth * 0.5f;
   float minX = ring ? -kRingHalfWidth : maxX - c.areaWidth * positions;
-  Stage(rt, minX, maxX, c);
+  return {minX, maxX};
+}
 
-  GameObject& cameraObject = rt.CreateObject("Main Camera");
-  cameraObject.tag = "MainCamera";
-  cameraObject.AddComponent<Camera>();
-  cameraObject.AddComponent<SlowMotionEffect>();
-  cameraObject.AddComponent<BackgroundMusic>().clip = "Music3";
-  auto& follow = cameraObject.AddComponent<CameraFollow>();
-  follow.distanceToTarget = kCameraDistance;
-  follow.heightOffset = -1.45f;
-  // Never past the level's two ends; the current area's far end holds it during a wave.
-  float levelEnd = maxX - c.areaWidth * static_cast<float>(c.levels.Waves(level));
-  follow.MinLeft = ring ? kRingHalfWidth - kHalfView : maxX - kHalfView;
-  follow.MaxRight = ring ? kHalfView - kRingHalfWidth : std::max(minX, levelEnd) + kHalfView;
-  follow.AreaColliderViewOffset = kHalfView;
-  // The victory confetti the camera publishes; shown by whoever celebrates.
-  GameObject& confetti = rt.CreateObject("Confetti", &cameraObject.transform());
+// The victory confetti the camera publishes; shown by whoever celebrates.
+GameObject& Confetti(Runtime& rt, GameObject& camera) {
+  GameObject& confetti = rt.CreateObject("Confetti", &camera.transform());
   confetti.transform().SetLocalPosition({0, 1.5f, 4});
   auto& burst = confetti.AddComponent<ParticleSystem>();
   burst.burstCount = 120;
@@ -530,70 +576,139 @@ void BuildFight(Runtime& rt, bool ringRestart) {
   burst.gravityModifier = 0.5f;
   burst.startColor = Color{1.0f, 0.8f, 0.2f, 1};
   confetti.SetActive(false);
-  follow.particle = Ref(&confetti);
+  return confetti;
+}
+
+// The side-on camera that follows the hero, held inside the level's two ends.
+GameObject& FightCamera(Runtime& rt, const FightContent& c, int level, bool ring, StageSpan span) {
+  GameObject& cameraObject = rt.CreateObject("Main Camera");
+  cameraObject.tag = "MainCamera";
+  cameraObject.AddComponent<Camera>();
+  cameraObject.AddComponent<SlowMotionEffect>();
+  cameraObject.AddComponent<BackgroundMusic>().clip = "Music3";
+  auto& follow = cameraObject.AddComponent<CameraFollow>();
+  follow.distanceToTarget = kCameraDistance;
+  follow.heightOffset = -1.45f;
+  // Never past the level's two ends; the current area's far end holds it during a wave.
+  float levelEnd = span.maxX - c.areaWidth * static_cast<float>(c.levels.Waves(level));
+  follow.MinLeft = ring ? kRingHalfWidth - kHalfView : span.maxX - kHalfView;
+  follow.MaxRight = ring ? kHalfView - kRingHalfWidth : std::max(span.minX, levelEnd) + kHalfView;
+  follow.AreaColliderViewOffset = kHalfView;
+  follow.particle = Ref(&Confetti(rt, cameraObject));
+  return cameraObject;
+}
+
+GameObject& SuccessCamera(Runtime& rt) {
   GameObject& successCamera = rt.CreateObject("SuccessCamera");
   successCamera.AddComponent<Camera>();
   successCamera.transform().SetPosition({0, 2, -5});
   successCamera.SetActive(false);
+  return successCamera;
+}
 
-  auto& manager = rt.CreateObject("EnemyManager").AddComponent<EnemyManager>();
-  manager.maxAttackers = ring ? 1 : c.MaxAttackers(level);
-  GameObject& hero = Hero(rt, c);
-  hero.transform().SetPosition({ring ? 3.0f : maxX - 3.0f, 0, 0});
+// The ring's showcase spot, where the matchmaking shows the drawn opponent.
+UIFinder& RingFinder(Runtime& rt, bool ringRestart) {
+  GameObject& spot = rt.CreateObject("UIFinder");
+  spot.transform().SetPosition({kShowcaseX, 0, 0});
+  auto& finder = spot.AddComponent<UIFinder>();
+  finder.skipMatchMaking = ringRestart;
+  return finder;
+}
 
-  UIFinder* finder = nullptr;
-  if (ring) {
-    GameObject& spot = rt.CreateObject("UIFinder");
-    spot.transform().SetPosition({kShowcaseX, 0, 0});
-    finder = &spot.AddComponent<UIFinder>();
-    finder->skipMatchMaking = ringRestart;
-  }
+BEU_WaveSystem& WaveSystem(Runtime& rt, const FightContent& c, GameObject& camera,
+                           GameObject& successCamera, GameObject& hero) {
   auto& waves = rt.CreateObject("WaveSystem").AddComponent<BEU_WaveSystem>();
   waves.areaMinZ = c.minZ;
   waves.areaMaxZ = c.maxZ;
-  waves.gameCamera = Ref(&cameraObject);
+  waves.gameCamera = Ref(&camera);
   waves.successCamera = Ref(&successCamera);
   waves.levelPlayer = Ref(&hero);
   waves.levels = c.levels;
-  if (ring) {
-    MatchMaking(rt, panelsCanvas, *finder, waves, c);
-    for (const FighterKind& k : c.opponents) {
-      GameObject& o = Instantiate(FighterPrefab(k, level, true), {-3, 0, 0});
-      o.name = k.name;
-      o.SetActive(false);
-      waves.enemyList.push_back(Ref(&o));
-    }
-    EnemyWave wave;
-    wave.name = "Ring";
-    wave.areaMinX = minX;
-    wave.areaMaxX = maxX;
-    waves.EnemyWaves.push_back(wave);
-    waves.placeOnRelease = false;
-  } else {
-    std::map<std::string, PrefabRef> prefabs;
-    for (int i = 0; i < positions; ++i) {
-      EnemyWave wave;
-      wave.name = "Wave" + std::to_string(i + 1);
-      wave.areaMaxX = maxX - c.areaWidth * i;
-      wave.areaMinX = wave.areaMaxX - c.areaWidth;
-      // The area's trigger box, its object at the far end the camera stops at.
-      GameObject& area = rt.CreateObject("WaveArea" + std::to_string(i + 1));
-      area.transform().SetPosition({wave.areaMinX, 0, 0});
-      auto& box = area.AddComponent<BoxCollider>();
-      box.isTrigger = true;
-      box.center = {c.areaWidth * 0.5f, 1.5f, (c.minZ + c.maxZ) * 0.5f};
-      box.size = {c.areaWidth, 3, c.maxZ - c.minZ};
-      wave.area = Ref(&area);
-      for (const std::string& id : c.waves[i]) {
-        auto& prefab = prefabs[id];
-        if (!prefab) prefab = FighterPrefab(c.kinds.at(id), level, false);
-        GameObject& e = Instantiate(prefab, {wave.areaMinX + 2, 0, 0});
-        e.SetActive(false);
-        wave.EnemyList.push_back(Ref(&e));
-      }
-      waves.EnemyWaves.push_back(std::move(wave));
-    }
+  return waves;
+}
+
+// The ring: the matchmaking panel and every opponent waiting, one area for the whole match.
+void RingMatch(Runtime& rt, GameObject& panelsCanvas, UIFinder& finder, BEU_WaveSystem& waves,
+               const FightContent& c, int level, StageSpan span) {
+  MatchMaking(rt, panelsCanvas, finder, waves, c);
+  for (const FighterKind& k : c.opponents) {
+    GameObject& o = Instantiate(FighterPrefab(k, level, true), {-3, 0, 0});
+    o.name = k.name;
+    o.SetActive(false);
+    waves.enemyList.push_back(Ref(&o));
   }
+  EnemyWave wave;
+  wave.name = "Ring";
+  wave.areaMinX = span.minX;
+  wave.areaMaxX = span.maxX;
+  waves.EnemyWaves.push_back(wave);
+  waves.placeOnRelease = false;
+}
+
+// The street: one area per wave, each with its trigger box and its enemies waiting.
+void StreetWaves(Runtime& rt, BEU_WaveSystem& waves, const FightContent& c, int level, StageSpan span) {
+  std::map<std::string, PrefabRef> prefabs;
+  for (size_t i = 0; i < c.waves.size(); ++i) {
+    EnemyWave wave;
+    wave.name = "Wave" + std::to_string(i + 1);
+    wave.areaMaxX = span.maxX - c.areaWidth * static_cast<float>(i);
+    wave.areaMinX = wave.areaMaxX - c.areaWidth;
+    // The area's trigger box, its object at the far end the camera stops at.
+    GameObject& area = rt.CreateObject("WaveArea" + std::to_string(i + 1));
+    area.transform().SetPosition({wave.areaMinX, 0, 0});
+    auto& box = area.AddComponent<BoxCollider>();
+    box.isTrigger = true;
+    box.center = {c.areaWidth * 0.5f, 1.5f, (c.minZ + c.maxZ) * 0.5f};
+    box.size = {c.areaWidth, 3, c.maxZ - c.minZ};
+    wave.area = Ref(&area);
+    for (const std::string& id : c.waves[i]) {
+      auto& prefab = prefabs[id];
+      if (!prefab) prefab = FighterPrefab(c.kinds.at(id), level, false);
+      GameObject& e = Instantiate(prefab, {wave.areaMinX + 2, 0, 0});
+      e.SetActive(false);
+      wave.EnemyList.push_back(Ref(&e));
+    }
+    waves.EnemyWaves.push_back(std::move(wave));
+  }
+}
+
+void BuildFight(Runtime& rt, bool ringRestart) {
+  const FightContent& c = FightContentService::Get();
+  int level = BEU_Mission_Selection::levelSelected;
+  bool ring = Prefs::GetInt(keys::CareerSelection) == mode::careerSelection::RingFight;
+
+  GameObject& ui = FightMenus();
+
+  // Panels first: the ring's round start reads them at creation.
+  // Two layers of the scene's own: the controls under the fight menus (the fade darkens
+  // them, a result covers them), the panels over them (the skin panel shows on the fade).
+  GameObject& canvas = Layer(rt, "GameCanvas", kControlsOrder);
+  GameObject& panelsCanvas = Layer(rt, "PanelsCanvas", kPanelsOrder);
+  BEU_PanelsManager& panels = PanelsManager(rt);
+  auto& ringPanels = rt.CreateObject("RingPanelsManager").AddComponent<Ring_PanelsManager>();
+  TouchControls(rt, canvas, panels);
+  LevelBadge(rt, canvas, panels);
+  SkinPanel(rt, panelsCanvas, panels, ringPanels);
+  ModePanel(rt, panelsCanvas, panels);
+  LoadingPanel(rt, panelsCanvas, panels, ringPanels);
+  VictoryPanel(rt, panelsCanvas, panels, ringPanels);
+  WireFightMenus(ui, panels, ringPanels);
+
+  const StageSpan span = Span(c, ring);
+  Stage(rt, span.minX, span.maxX, c);
+  GameObject& camera = FightCamera(rt, c, level, ring, span);
+  GameObject& successCamera = SuccessCamera(rt);
+  auto& manager = rt.CreateObject("EnemyManager").AddComponent<EnemyManager>();
+  manager.maxAttackers = ring ? 1 : c.MaxAttackers(level);
+  GameObject& hero = Hero(rt, c);
+  hero.transform().SetPosition({ring ? 3.0f : span.maxX - 3.0f, 0, 0});
+
+  UIFinder* finder = ring ? &RingFinder(rt, ringRestart) : nullptr;
+  BEU_WaveSystem& waves = WaveSystem(rt, c, camera, successCamera, hero);
+  if (ring)
+    RingMatch(rt, panelsCanvas, *finder, waves, c, level, span);
+  else
+    StreetWaves(rt, waves, c, level, span);
 }
 }  // namespace
 

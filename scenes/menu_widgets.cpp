@@ -2,6 +2,7 @@
 
 #include "platform/animation/animator.h"
 #include "platform/kits/sound/background_music.h"
+#include "shell/dialog_controls.h"
 
 namespace scenes::widgets {
 
@@ -44,6 +45,11 @@ Button& MethodButton(Runtime& rt, const std::string& name, GameObject* parent, U
   Button& button = MakeButton(rt, name, parent, rect, label);
   AlsoCall(button, target, method, std::move(arg));
   return button;
+}
+
+void MethodButtons(Runtime& rt, GameObject& parent, Component& target, const std::vector<ButtonRow>& rows) {
+  for (const ButtonRow& row : rows)
+    MethodButton(rt, row.name, &parent, row.rect, row.label, target, row.method, row.arg);
 }
 
 void AlsoCall(Button& button, Component& target, const std::string& method, MethodArg arg) {
@@ -101,13 +107,21 @@ GameObject& Modal(GameObject& panel) {
   return panel;
 }
 
+GameObject& Dialog(Runtime& rt, const std::string& name, GameObject& parent, UiRect rect, int order,
+                   const std::string& sprite) {
+  GameObject& panel = Modal(Panel(rt, name, &parent, rect, false, sprite));
+  panel.GetComponent<UiRect>()->order = order;
+  return panel;
+}
+
 GameObject& AwardDialog(Runtime& rt, GameObject& canvas, const std::string& message,
-                        Component& target, const std::string& clickMethod) {
-  GameObject& award = Modal(Panel(rt, "dialogaward", &canvas, UiRect(0.3f, 0.3f, 0.4f, 0.4f), false));
+                        Component& target, const std::string& clickMethod, bool modal) {
+  GameObject& award = Panel(rt, "dialogaward", &canvas, UiRect(0.3f, 0.3f, 0.4f, 0.4f), false);
+  if (modal) Modal(award);
   award.GetComponent<UiRect>()->order = 30;
   Label(rt, "AwardText", &award, UiRect(0.1f, 0.5f, 0.8f, 0.35f), message, 24);
-  Button& ok = MethodButton(rt, "AwardOkButton", &award, UiRect(0.3f, 0.1f, 0.4f, 0.25f), "OK",
-                            target, clickMethod);
+  Button& ok = MethodButton(rt, dialog_controls::AwardOkButton, &award,
+                            UiRect(0.3f, 0.1f, 0.4f, 0.25f), "OK", target, clickMethod);
   ShowOnClick(ok, award, false);
   return award;
 }

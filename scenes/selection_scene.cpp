@@ -8,11 +8,11 @@
 #include "hero/selection_controller.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio.h"
-#include "platform/render/render.h"
 #include "platform/render/model_library.h"
+#include "platform/render/render.h"
 #include "scenes/game_config.h"
-#include "scenes/parking_content.h"
 #include "scenes/menu_widgets.h"
+#include "scenes/parking_content.h"
 #include "scenes/scene_builders.h"
 #include "shell/load_scene.h"
 #include "shell/profile_keys.h"
@@ -109,20 +109,43 @@ GameObject& ItemPanel(Runtime& rt, GameObject& parent, const std::string& name,
   return panel;
 }
 
-void BuildHeroScreen(Runtime& rt, GameObject& half, GameObject& loading, Load_Scene& loader) {
-  const GameConfig& config = GameConfig::Get();
-  auto& screen = half.AddComponent<SelectionController>();
-  auto& click = half.AddComponent<AudioSource>();
-  click.playOnAwake = false;
-  screen.buttonSound = AudioClip::Get("Click");
+// The coins and gems counters along the top, below the banners of the top corners.
+struct CurrencyBarNames {
+  const char* bar;
+  const char* coinsCaption;
+  const char* coins;
+  const char* gemsCaption;
+  const char* gems;
+};
+struct CurrencyBar {
+  Text& coins;
+  Text& gems;
+};
+CurrencyBar TopBar(Runtime& rt, GameObject& canvas, const CurrencyBarNames& n) {
+  GameObject& top = Place(rt, n.bar, &canvas, UiRect(0.02f, 0.855f, 0.96f, 0.06f));
+  Label(rt, n.coinsCaption, &top, UiRect(0.55f, 0, 0.1f, 1), "Coins");
+  Text& coins = Label(rt, n.coins, &top, UiRect(0.65f, 0, 0.12f, 1), "0", 20);
+  Label(rt, n.gemsCaption, &top, UiRect(0.78f, 0, 0.1f, 1), "Gems");
+  Text& gems = Label(rt, n.gems, &top, UiRect(0.88f, 0, 0.12f, 1), "0", 20);
+  return {coins, gems};
+}
 
+// The hidden spinner shown while a rewarded video loads.
+GameObject& Spinner(Runtime& rt, GameObject& canvas, const std::string& name) {
+  return Panel(rt, name, &canvas, UiRect(0.45f, 0.45f, 0.1f, 0.1f), false, "Spinner");
+}
+
+// The price lists and skin textures the designer tunes.
+void HeroCatalogue(const GameConfig& config, SelectionController& screen) {
   screen.playerTexturesCost = Prices(config, "skins", kSkinPrices);
   screen.playerGlassesCost = Prices(config, "masks", kMaskPrices);
   screen.playerHatCost = Prices(config, "hats", kHatPrices);
   screen.PlayerTextures = SkinTextures(config);
+}
 
-  // ---- The hero model ----
-  GameObject& stage = rt.CreateObject("HeroStage", &half.transform());
+// The hero on the stage: the suit, a mask and a hat per item on the head, and the poses the
+// item buttons strike.
+GameObject& HeroModel(Runtime& rt, GameObject& stage, SelectionController& screen) {
   GameObject& player = rt.CreateObject("Player", &stage.transform());
   player.AddComponent<Animator>();
   screen.PlayerMesh = Textured(screen.PlayerTextures[0]);
@@ -141,8 +164,21 @@ void BuildHeroScreen(Runtime& rt, GameObject& half, GameObject& loading, Load_Sc
   GameObject& poses = rt.CreateObject("Poses", &stage.transform());
   for (int k = 0; k < keys::kGlassesCount; ++k) screen.anims.push_back(Ref(&Pose(rt, poses, k)));
   screen.player = Ref(&player);
+  return player;
+}
 
-  // ---- The camera rig ----
+// The camera's view of each category (skins, masks, hats), tunable.
+struct CategoryView {
+  const char* category;
+  Vector3 position, rotation;
+};
+const CategoryView kCategoryViews[] = {{"skins", {0, 1.2f, -4.2f}, {6, 0, 0}},
+                                       {"masks", {0, 1.75f, -1.6f}, {8, 0, 0}},
+                                       {"hats", {0, 2.0f, -1.8f}, {14, 0, 0}}};
+
+// The turntable rig around the hero and the camera moving between the categories' views.
+void HeroCameraRig(Runtime& rt, const GameConfig& config, GameObject& stage, GameObject& player,
+                   SelectionController& screen) {
   GameObject& rig = rt.CreateObject("CameraRig", &stage.transform());
   GameObject& pivot = rt.CreateObject("CameraPivot", &rig.transform());
   GameObject& camera = rt.CreateObject("HeroCamera", &pivot.transform());
@@ -151,19 +187,22 @@ void BuildHeroScreen(Runtime& rt, GameObject& half, GameObject& loading, Load_Sc
   screen.cameraPivot = Ref(&pivot);
   screen.mCam = Ref(&camera);
   Turntable(config, rig, player);
-  const Vector3 positions[] = {{0, 1.2f, -4.2f}, {0, 1.75f, -1.6f}, {0, 2.0f, -1.8f}};
-  const Vector3 rotations[] = {{6, 0, 0}, {8, 0, 0}, {14, 0, 0}};
-  const char* categories[] = {"skins", "masks", "hats"};
-  for (int c = 0; c < 3; ++c) {
-    std::string view = std::string("hero.camera.") + categories[c];
-    screen.pos.push_back(Triple(config, view + ".position", positions[c]));
-    screen.rot.push_back(Triple(config, view + ".rotation", rotations[c]));
+  for (const CategoryView& v : kCategoryViews) {
+    std::string view = std::string("hero.camera.") + v.category;
+    screen.pos.push_back(Triple(config, view + ".position", v.position));
+    screen.rot.push_back(Triple(config, view + ".rotation", v.rotation));
   }
   camera.transform().SetLocalPosition(screen.pos[0]);
   camera.transform().SetLocalEulerAngles(screen.rot[0]);
   screen.camMoveSeconds = config.GetFloat("hero.camera.moveSeconds", 1.0f, 0, 10);
+}
 
-  // ---- Environments ----
+// The four places the hero can stand in, switched by the environment buttons.
+struct EnvironmentSet {
+  changeSkyboxes& skyboxes;
+  std::vector<std::string> names;
+};
+EnvironmentSet Environments(Runtime& rt, const GameConfig& config, GameObject& stage) {
   GameObject& environments = rt.CreateObject("Environments", &stage.transform());
   auto& skyboxes = environments.AddComponent<changeSkyboxes>();
   std::vector<std::string> names = config.GetStringList(
@@ -178,44 +217,55 @@ void BuildHeroScreen(Runtime& rt, GameObject& half, GameObject& loading, Load_Sc
                              {20, 1, 20}, Textured(names[e]), e == changeSkyboxes::skyboxIndex);
     skyboxes.Selected_Skybox.push_back(Ref(&place));
   }
+  return {skyboxes, names};
+}
 
-  // ---- The screen ----
-  GameObject& canvas = rt.CreateObject("HeroScreenCanvas", &half.transform());
-  canvas.AddComponent<Canvas>();
-  // Below the banners of the top corners.
-  GameObject& top = Place(rt, "TopBar", &canvas, UiRect(0.02f, 0.855f, 0.96f, 0.06f));
-  Label(rt, "CoinsLabel", &top, UiRect(0.55f, 0, 0.1f, 1), "Coins");
-  screen.coinsText = Ref(&Label(rt, "coinsText", &top, UiRect(0.65f, 0, 0.12f, 1), "0", 20));
-  Label(rt, "GemsLabel", &top, UiRect(0.78f, 0, 0.1f, 1), "Gems");
-  screen.gemsText = Ref(&Label(rt, "gemsText", &top, UiRect(0.88f, 0, 0.12f, 1), "0", 20));
-  // The name between the banners, the field to change it under the hero's feet.
+// The hero's name between the banners, the field to change it under the hero's feet.
+void NameCard(Runtime& rt, GameObject& canvas, SelectionController& screen) {
   screen.NameText = Ref(&Label(rt, "NameText", &canvas, UiRect(0.3f, 0.925f, 0.4f, 0.065f), "", 22));
   screen.playerName = Ref(
       &NameField(rt, &canvas, UiRect(0.3f, 0.225f, 0.38f, 0.065f), "Hero name", screen, "SuperHeroName"));
+}
 
+// One category of items: its tab, the panel of its item buttons and what the tab calls.
+struct Category {
+  const char* panel;
+  const char* item;
+  int count;
+  const char* tab;
+  const char* tabLabel;
+  const char* tabMethod;
+};
+constexpr Category kCategories[] = {
+    {"SkinItem", "Skin", keys::kSkinCount, "SkinsButton", "Skins", "skins"},
+    {"MaskItem", "Mask", keys::kGlassesCount, "MasksButton", "Masks", "glasses"},
+    {"HatItem", "Hat", keys::kHatCount, "HatsButton", "Hats", "hats"}};
+
+// The category tabs, each showing its own item panel and hiding the others.
+void CategoryTabs(Runtime& rt, GameObject& canvas, SelectionController& screen) {
   GameObject& tabs = Place(rt, "Categories", &canvas, UiRect(0.02f, 0.83f, 0.4f, 0.05f));
-  GameObject& skinItems = ItemPanel(rt, canvas, "SkinItem", "Skin", keys::kSkinCount, screen, true);
-  GameObject& maskItems =
-      ItemPanel(rt, canvas, "MaskItem", "Mask", keys::kGlassesCount, screen, false);
-  GameObject& hatItems = ItemPanel(rt, canvas, "HatItem", "Hat", keys::kHatCount, screen, false);
-  GameObject* panels[] = {&skinItems, &maskItems, &hatItems};
-  const char* tabNames[] = {"SkinsButton", "MasksButton", "HatsButton"};
-  const char* tabLabels[] = {"Skins", "Masks", "Hats"};
-  const char* tabMethods[] = {"skins", "glasses", "hats"};
+  GameObject* panels[3];
+  for (int c = 0; c < 3; ++c)
+    panels[c] = &ItemPanel(rt, canvas, kCategories[c].panel, kCategories[c].item, kCategories[c].count,
+                           screen, c == 0);
   for (int c = 0; c < 3; ++c) {
-    Button& tab = MethodButton(rt, tabNames[c], &tabs, UiRect(0.34f * c, 0, 0.32f, 1), tabLabels[c],
-                               screen, tabMethods[c]);
+    Button& tab = MethodButton(rt, kCategories[c].tab, &tabs, UiRect(0.34f * c, 0, 0.32f, 1),
+                               kCategories[c].tabLabel, screen, kCategories[c].tabMethod);
     for (int p = 0; p < 3; ++p) ShowOnClick(tab, *panels[p], p == c);
   }
+}
 
+// The shown item's price and the ways to have it: buy, unlock by video, select; and coins for
+// a video.
+void PurchaseControls(Runtime& rt, GameObject& canvas, SelectionController& screen) {
   screen.playerTexturesPrizeText =
       Ref(&Label(rt, "PriceText", &canvas, UiRect(0.72f, 0.3f, 0.2f, 0.07f), "0", 24));
   // Prices are in coins: the coin icon stands beside the figure.
   Label(rt, "PriceCoinsIcon", &canvas, UiRect(0.74f, 0.3f, 0.04f, 0.07f), "Coins");
   GameObject& buy = Panel(rt, "BuyPanel", &canvas, UiRect(0.7f, 0.16f, 0.26f, 0.13f), false);
-  MethodButton(rt, "BuyButton", &buy, UiRect(0.05f, 0.1f, 0.55f, 0.8f), "Buy", screen, "buyButton");
-  MethodButton(rt, "CloseBuyButton", &buy, UiRect(0.65f, 0.1f, 0.3f, 0.8f), "X", screen,
-               "closeBuyPanel");
+  MethodButtons(rt, buy, screen,
+                {{"BuyButton", UiRect(0.05f, 0.1f, 0.55f, 0.8f), "Buy", "buyButton"},
+                 {"CloseBuyButton", UiRect(0.65f, 0.1f, 0.3f, 0.8f), "X", "closeBuyPanel"}});
   screen.buyPanel = Ref(&buy);
   Button& video =
       MethodButton(rt, "RewardedVideoButton", &canvas, UiRect(0.7f, 0.05f, 0.26f, 0.09f),
@@ -231,33 +281,52 @@ void BuildHeroScreen(Runtime& rt, GameObject& half, GameObject& loading, Load_Sc
   Text& message = Label(rt, "showMesssage", &canvas, UiRect(0.3f, 0.6f, 0.4f, 0.08f), "", 26);
   message.gameObject().SetActive(false);
   screen.showMesssage = Ref(&message);
+}
 
+// A button per environment, each with the click sound.
+void EnvironmentTabs(Runtime& rt, GameObject& canvas, const EnvironmentSet& environments,
+                     SelectionController& screen) {
   GameObject& environmentTabs =
       Place(rt, "EnvironmentButtons", &canvas, UiRect(0.29f, 0.15f, 0.4f, 0.06f));
   for (int e = 0; e < 4; ++e) {
     Button& b = MethodButton(rt, "Environment" + std::to_string(e) + "Button", &environmentTabs,
-                             UiRect(0.25f * e, 0, 0.24f, 1), names[e], skyboxes, "checkSkyboxIndex",
+                             UiRect(0.25f * e, 0, 0.24f, 1), environments.names[e], environments.skyboxes,
+                             "checkSkyboxIndex",
                              MethodArg{e});
     // The longest name ("CitySunset") fits its button with its icon.
     if (Text* caption = b.gameObject().GetComponentInChildren<Text>()) caption->fontSize = 14;
     AlsoCall(b, screen, "ClickSound");
   }
+}
 
+void BuildHeroScreen(Runtime& rt, GameObject& half, GameObject& loading, Load_Scene& loader) {
+  const GameConfig& config = GameConfig::Get();
+  auto& screen = half.AddComponent<SelectionController>();
+  auto& click = half.AddComponent<AudioSource>();
+  click.playOnAwake = false;
+  screen.buttonSound = AudioClip::Get("Click");
+  HeroCatalogue(config, screen);
+
+  GameObject& stage = rt.CreateObject("HeroStage", &half.transform());
+  GameObject& player = HeroModel(rt, stage, screen);
+  HeroCameraRig(rt, config, stage, player, screen);
+  const EnvironmentSet environments = Environments(rt, config, stage);
+
+  GameObject& canvas = rt.CreateObject("HeroScreenCanvas", &half.transform());
+  canvas.AddComponent<Canvas>();
+  CurrencyBar bar = TopBar(rt, canvas, {"TopBar", "CoinsLabel", "coinsText", "GemsLabel", "gemsText"});
+  screen.coinsText = Ref(&bar.coins);
+  screen.gemsText = Ref(&bar.gems);
+  NameCard(rt, canvas, screen);
+  CategoryTabs(rt, canvas, screen);
+  PurchaseControls(rt, canvas, screen);
+  EnvironmentTabs(rt, canvas, environments, screen);
   Button& back = MethodButton(rt, "BackButton", &canvas, UiRect(0.02f, 0.05f, 0.12f, 0.09f), "Back",
                               screen, "selectionBack");
   AlsoCall(back, loader, "load_screen", MethodArg{scene_id::LevelSelection});
-
-  GameObject& award = Panel(rt, "dialogaward", &canvas, UiRect(0.3f, 0.3f, 0.4f, 0.4f), false);
-  award.GetComponent<UiRect>()->order = 30;
-  Label(rt, "AwardText", &award, UiRect(0.1f, 0.5f, 0.8f, 0.35f), "Reward received!", 24);
-  Button& ok = MethodButton(rt, "AwardOkButton", &award, UiRect(0.3f, 0.1f, 0.4f, 0.25f), "OK",
-                            screen, "ClickSound");
-  ShowOnClick(ok, award, false);
-  screen.dialogaward = Ref(&award);
-
-  GameObject& rewardLoading =
-      Panel(rt, "RewardLoading", &canvas, UiRect(0.45f, 0.45f, 0.1f, 0.1f), false, "Spinner");
-  screen.rewardLoadingImages.push_back(Ref(&rewardLoading));
+  // This screen's reward dialog leaves the controls under it live.
+  screen.dialogaward = Ref(&AwardDialog(rt, canvas, "Reward received!", screen, "ClickSound", false));
+  screen.rewardLoadingImages.push_back(Ref(&Spinner(rt, canvas, "RewardLoading")));
   screen.loadingPanel = Ref(&loading);
 }
 
@@ -294,11 +363,10 @@ void BuildVehicleScreen(Runtime& rt, GameObject& half, GameObject& loading, Imag
 
   GameObject& canvas = rt.CreateObject("VehicleScreenCanvas", &half.transform());
   canvas.AddComponent<Canvas>();
-  GameObject& top = Place(rt, "VehicleTopBar", &canvas, UiRect(0.02f, 0.855f, 0.96f, 0.06f));
-  Label(rt, "VehicleCoinsLabel", &top, UiRect(0.55f, 0, 0.1f, 1), "Coins");
-  screen.CoinText = Ref(&Label(rt, "VehicleCoinText", &top, UiRect(0.65f, 0, 0.12f, 1), "0", 20));
-  Label(rt, "VehicleGemsLabel", &top, UiRect(0.78f, 0, 0.1f, 1), "Gems");
-  screen.GemsText = Ref(&Label(rt, "VehicleGemsText", &top, UiRect(0.88f, 0, 0.12f, 1), "0", 20));
+  CurrencyBar bar =
+      TopBar(rt, canvas, {"VehicleTopBar", "VehicleCoinsLabel", "VehicleCoinText", "VehicleGemsLabel", "VehicleGemsText"});
+  screen.CoinText = Ref(&bar.coins);
+  screen.GemsText = Ref(&bar.gems);
   MethodButton(rt, "VehicleLeftButton", &canvas, UiRect(0.05f, 0.45f, 0.08f, 0.12f), "<", screen, "ClickLeft");
   MethodButton(rt, "VehicleRightButton", &canvas, UiRect(0.87f, 0.45f, 0.08f, 0.12f), ">", screen, "ClickRight");
   screen.vehiclesPrize = Ref(&Label(rt, "vehiclesPrize", &canvas, UiRect(0.4f, 0.25f, 0.2f, 0.07f), "0", 26));
@@ -322,9 +390,7 @@ void BuildVehicleScreen(Runtime& rt, GameObject& half, GameObject& loading, Imag
   MethodButton(rt, "VehicleBackButton", &canvas, UiRect(0.02f, 0.05f, 0.12f, 0.09f), "Back", screen,
                "ButtonBack");
   screen.dialogaward = Ref(&AwardDialog(rt, canvas, "The car is yours!", screen, "SkyboxSelBackBtn"));
-  GameObject& rewardLoading =
-      Panel(rt, "VehicleRewardLoading", &canvas, UiRect(0.45f, 0.45f, 0.1f, 0.1f), false, "Spinner");
-  screen.rewardLoadingImages.push_back(Ref(&rewardLoading));
+  screen.rewardLoadingImages.push_back(Ref(&Spinner(rt, canvas, "VehicleRewardLoading")));
   screen.loading = Ref(&loading);
   screen.filling = Ref(&filling);
 }

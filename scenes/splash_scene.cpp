@@ -1,6 +1,6 @@
 // Scene 1, the splash: a simulated progress bar, then the main menu by name. A real-time
-// assets bar underneath also brings the game time back to 1 for the splash's own bar when
-// a paused screen comes home this way.
+// assets timer also brings the game time back to 1 for the splash's bar when a paused
+// screen comes home this way; it keeps its fill off the screen, so one bar shows.
 #include "platform/ui/ui.h"
 #include "scenes/game_config.h"
 #include "scenes/scene_builders.h"
@@ -63,6 +63,7 @@ void BuildSplashScene(Runtime& rt) {
   assetsObject.AddComponent<UiRect>() = UiRect::Corners(0.2f, 0.08f, 0.8f, 0.1f);
   auto& assetsBar = assetsObject.AddComponent<Image>();
   assetsBar.sprite = "BarFill";
+  assetsBar.set_enabled(false);  // two bars with two fills would tell two stories
 
   GameObject& versionObject = rt.CreateObject("versionText", &canvas.transform());
   versionObject.AddComponent<UiRect>() = UiRect::Corners(0.85f, 0.02f, 0.98f, 0.06f);

@@ -29,7 +29,7 @@ void BrakeLightEmission::Start() {
 
 void BrakeLightEmission::Update() {
   if (!ready_ || !carController || !brakeLightMaterial) return;
-  const bool on = carController->brakeInput > 0;
+  const bool on = carController->controls.brake > 0;
   // Said once as the brakes go on, not every frame a car stands at a light.
   if (on && !lit_) Debug::Log("bRAKING");
   lit_ = on;

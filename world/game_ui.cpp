@@ -48,7 +48,7 @@ void GameUI::waitUIDisable() {
   if (GameObject* v = VehicleEntry::currentVehicle.get().get())
     if (auto* car = v->GetComponent<VehicleControl>()) {
       car->activeControl = false;
-      car->SetInputs(0, 0, 1, true);
+      car->controls = {.brake = 1, .handBrake = true};
     }
 }
 

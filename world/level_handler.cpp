@@ -61,7 +61,11 @@ void LevelHandler::Awake() {
   auto* control = car.GetComponent<VehicleControl>();
   if (control) control->activeControl = true;
   if (GameObject* cam = mainCamera.get())
-    if (auto* follow = cam->GetComponent<VehicleCamera>(); follow && control) follow->Follow(*control);
+    if (auto* follow = cam->GetComponent<VehicleCamera>(); follow && control) {
+      follow->Follow(*control);
+      // The view from above keeps the bay in the picture with the car.
+      if (GameObject* bay = GameObject::FindWithTag("success")) follow->frameSpot = Ref(bay);
+    }
 }
 
 void LevelHandler::spawncar() {

@@ -7,6 +7,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/layout.h"
+#include "shell/dialog_controls.h"
 #include "world/mobile_manager.h"
 
 namespace phone_screen {
@@ -76,15 +77,23 @@ struct Builder {
       }
     }
   }
+  // A button that closes `panel` (the panel's own wiring, not the phone's).
+  Button& Closer(const std::string& name, const std::string& labelName, GameObject& panel, UiRect rect,
+                 const std::string& label) {
+    GameObject& go = Place(name, &panel, rect, "Button");
+    Button& button = go.AddComponent<Button>();
+    Label(labelName, &go, UiRect(0, 0, 1, 1), label, 14);
+    Ref<GameObject> ref(&panel);
+    button.onClick.AddListener([ref] {
+      if (ref) ref->SetActive(false);
+    });
+    return button;
+  }
 };
 
-}  // namespace
-
-void Build(Runtime& rt, GameObject& canvas, MobileManager& phone, Counts counts,
-           GameObject* modesPanel) {
-  Builder b{rt, phone};
-  const float x = 0.64f, y = 0.08f, w = 0.33f, h = 0.84f;
-
+// The phone's buttons on the game screen: open, close, and leave the stunt ramp.
+void ScreenButtons(Builder& b, GameObject& canvas) {
+  MobileManager& phone = b.phone;
   phone.MobileBtn = Ref(&b.Press("MobileBtn", &canvas, UiRect(0.9f, 0.8f, 0.08f, 0.12f), "Phone",
                                  "onClickMobileBtn").gameObject());
   phone.MobileBtn_2 = Ref(&b.Press("MobileBtn_2", &canvas, UiRect(0.9f, 0.8f, 0.08f, 0.12f), "X",
@@ -93,43 +102,65 @@ void Build(Runtime& rt, GameObject& canvas, MobileManager& phone, Counts counts,
   phone.ExitMegaRampBtn = Ref(&b.Press("ExitMegaRampBtn", &canvas, UiRect(0.02f, 0.8f, 0.14f, 0.1f),
                                        "Exit Ramp", "GoBacktoEnvironment").gameObject());
   phone.ExitMegaRampBtn->SetActive(false);
+}
 
-  GameObject& body = b.Place("P_MobilePanel", &canvas, UiRect(x, y, w, h), "Panel");
+// The phone itself, a modal panel at the screen's right; returns its screen area.
+GameObject& PhoneBody(Builder& b, GameObject& canvas) {
+  GameObject& body = b.Place("P_MobilePanel", &canvas, UiRect(0.64f, 0.08f, 0.33f, 0.84f), "Panel");
   body.GetComponent<UiRect>()->order = 20;
   body.AddComponent<ModalPanel>();
-  phone.P_MobilePanel = Ref(&body);
+  b.phone.P_MobilePanel = Ref(&body);
   // The phone's X belongs to the open phone (it stays where the phone button is).
-  phone.MobileBtn_2->transform().SetParent(&body.transform(), false);
-  phone.MobileBtn_2->GetComponent<UiRect>()->absolute = true;
-  GameObject& screen = b.Place("MobileScreen", &body, UiRect(0.04f, 0.03f, 0.92f, 0.94f));
+  b.phone.MobileBtn_2->transform().SetParent(&body.transform(), false);
+  b.phone.MobileBtn_2->GetComponent<UiRect>()->absolute = true;
+  return b.Place("MobileScreen", &body, UiRect(0.04f, 0.03f, 0.92f, 0.94f));
+}
 
-  // The main menu: fourteen apps.
+struct AppButton {
+  const char* name;
+  const char* label;
+  const char* method;
+};
+constexpr AppButton kApps[] = {
+    {"CarsBtn", "Cars", "onClickCarsBtn"},         {"WeatherBtn", "Weather", "onClickWeatherBtn"},
+    {"CheatsBtn", "Cheats", "onClickCheats"},       {"MusicBtn", "Music", "onClickMusic"},
+    {"GalleryBtn", "Gallery", "onClickGallery"},    {"CallBtn", "Call", "onClickCallBtn"},
+    {"ContactsBtn", "Contacts", "onClickContactsBtn"}, {"TankBtn", "Tank", "onClickTank"},
+    {"HelicopterBtn", "Helicopter", "onClickHelicopter"}, {"MaskBtn", "Masks", "onClickMask"},
+    {"BikeBtn", "Bike", "onClickBike"},             {"SkinBtn", "Skins", "onClickSuperHeroSkin"},
+    {"SettingBtn", "Settings", "onClickSetting"},   {"ModesBtn", "Modes", "onClickModesBtn"},
+};
+
+// The main menu: fourteen apps, home and the stunt ramp.
+GameObject& MainMenu(Builder& b, GameObject& screen) {
   GameObject& menu = b.Place("C_MainMenu", &screen, UiRect(0, 0, 1, 1));
-  phone.C_MainMenu = Ref(&menu);
-  struct AppButton {
-    const char* name;
-    const char* label;
-    const char* method;
-  };
-  static constexpr AppButton kApps[] = {
-      {"CarsBtn", "Cars", "onClickCarsBtn"},         {"WeatherBtn", "Weather", "onClickWeatherBtn"},
-      {"CheatsBtn", "Cheats", "onClickCheats"},       {"MusicBtn", "Music", "onClickMusic"},
-      {"GalleryBtn", "Gallery", "onClickGallery"},    {"CallBtn", "Call", "onClickCallBtn"},
-      {"ContactsBtn", "Contacts", "onClickContactsBtn"}, {"TankBtn", "Tank", "onClickTank"},
-      {"HelicopterBtn", "Helicopter", "onClickHelicopter"}, {"MaskBtn", "Masks", "onClickMask"},
-      {"BikeBtn", "Bike", "onClickBike"},             {"SkinBtn", "Skins", "onClickSuperHeroSkin"},
-      {"SettingBtn", "Settings", "onClickSetting"},   {"ModesBtn", "Modes", "onClickModesBtn"},
-  };
+  b.phone.C_MainMenu = Ref(&menu);
   int k = 0;
   for (const AppButton& a : kApps) b.Press(a.name, &menu, Builder::Cell(k++, 3, 5), a.label, a.method);
   b.Press("HomeBtn", &menu, UiRect(0.05f, 0.02f, 0.42f, 0.1f), "Home", "oNclickHome");
   b.Press("RampBtn", &menu, UiRect(0.53f, 0.02f, 0.42f, 0.1f), "Stunt Ramp",
           "watchVideoMegaRampSpawn");
+  return menu;
+}
 
-  GameObject& cars = b.App("C_carsPanel", screen, "Cars");
-  b.Choices(cars, "Car", counts.cars, "Car", "onClickCars", "watchVideoSpawnCar");
-  phone.C_carsPanel = Ref(&cars);
+// An app that is a list of choices with their video twins, and the phone field it fills.
+struct ChoiceApp {
+  const char* panel;
+  const char* title;
+  const char* prefix;  // the choices' names and labels
+  const char* label;
+  const char* method;
+  const char* twin;
+  Ref<GameObject> MobileManager::*field;
+};
 
+void Choices(Builder& b, GameObject& screen, const ChoiceApp& app, int count) {
+  GameObject& panel = b.App(app.panel, screen, app.title);
+  b.Choices(panel, app.prefix, count, app.label, app.method, app.twin);
+  b.phone.*app.field = Ref(&panel);
+}
+
+void WeatherApp(Builder& b, GameObject& screen) {
   GameObject& weather = b.App("C_weatherPanel", screen, "Weather");
   static constexpr const char* kSkies[] = {"Day", "Night", "Rain", "Snow"};
   for (int i = 0; i < 4; ++i) {
@@ -142,52 +173,27 @@ void Build(Runtime& rt, GameObject& canvas, MobileManager& phone, Counts counts,
     b.Press(std::string("Weather") + kSkies[i] + "Video", &weather, twin, "Ad", "watchVideoWeather",
             i);
   }
-  phone.C_weatherPanel = Ref(&weather);
+  b.phone.C_weatherPanel = Ref(&weather);
+}
 
+void CheatsApp(Builder& b, GameObject& screen) {
   GameObject& cheats = b.App("C_cheatsPanel", screen, "Cheats");
   GameObject& code = b.Place("cheatCode", &cheats, UiRect(0.1f, 0.55f, 0.8f, 0.12f), "InputField");
   auto& codeField = code.AddComponent<InputField>();
   codeField.placeholder = "Cheat code";
   codeField.characterLimit = 16;
-  phone.cheatCode = Ref(&codeField);
+  b.phone.cheatCode = Ref(&codeField);
   GameObject& wrong = b.Label("inCorrectCode", &cheats, UiRect(0.1f, 0.4f, 0.8f, 0.1f),
                               "Incorrect code").gameObject();
   wrong.SetActive(false);
-  phone.inCorrectCode = Ref(&wrong);
-  phone.C_cheatsPanel = Ref(&cheats);
+  b.phone.inCorrectCode = Ref(&wrong);
+  b.phone.C_cheatsPanel = Ref(&cheats);
+}
 
-  GameObject& music = b.App("C_MusicPanel", screen, "Music");
-  b.Choices(music, "Song", counts.music, "Song", "musicList", "watchVideoMusic");
-  phone.C_MusicPanel = Ref(&music);
-
-  GameObject& gallery = b.App("C_GalleryPanel", screen, "Gallery");
-  b.Choices(gallery, "Picture", counts.pictures, "Picture", "galleryImages",
-            "watchVideoGalleryImages");
-  phone.C_GalleryPanel = Ref(&gallery);
-
-  GameObject& masks = b.App("C_MaskPanel", screen, "Masks");
-  b.Choices(masks, "Mask", counts.masks, "Mask", "MaskList", "watchVideoMasks");
-  phone.C_MaskPanel = Ref(&masks);
-
-  GameObject& skins = b.App("C_SkinPanel", screen, "Skins");
-  b.Choices(skins, "Skin", counts.skins, "Skin", "SuperHeroSkinList", "watchVideoSuperHeroSkin");
-  phone.C_SkinPanel = Ref(&skins);
-
-  GameObject& tank = b.App("C_TankPanel", screen, "Tank");
-  b.Choices(tank, "TankSkin", 4, "Tank", "TankList", "watchVideoTankSkin");
-  phone.C_TankPanel = Ref(&tank);
-
-  GameObject& heli = b.App("C_HeliCopterPanel", screen, "Helicopter");
-  b.Choices(heli, "HeliSkin", 4, "Helicopter", "HelicopterList", "watchVideoHelicopterSkin");
-  phone.C_HeliCopterPanel = Ref(&heli);
-
-  GameObject& bike = b.App("C_BikePanel", screen, "Bike");
-  b.Choices(bike, "BikeSkin", 3, "Bike", "BikeList", "watchVideoBikeSkin");
-  phone.C_BikePanel = Ref(&bike);
-
-  // The dialler: the number, twelve keys, back and the contacts.
+// The dialler: the number, twelve keys, back and the contacts.
+void CallApp(Builder& b, GameObject& screen) {
   GameObject& call = b.App("C_CallPanel", screen, "Call");
-  phone.callText = Ref(&b.Label("callText", &call, UiRect(0.05f, 0.74f, 0.9f, 0.1f), "", 20));
+  b.phone.callText = Ref(&b.Label("callText", &call, UiRect(0.05f, 0.74f, 0.9f, 0.1f), "", 20));
   static constexpr const char* kKeys[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "*", "0", "#"};
   for (int i = 0; i < 12; ++i) {
     UiRect cell = Builder::Cell(i, 3, 5);
@@ -196,13 +202,18 @@ void Build(Runtime& rt, GameObject& canvas, MobileManager& phone, Counts counts,
   }
   b.Press("CallBack", &call, Builder::Cell(12, 3, 5), "<", "OnBackButtonPressed");
   b.Press("AddContacts", &call, Builder::Cell(14, 3, 5), "Contacts", "onClickAddContacts");
-  phone.C_CallPanel = Ref(&call);
+  b.phone.C_CallPanel = Ref(&call);
+}
 
+void ContactsApp(Builder& b, GameObject& screen) {
   GameObject& contacts = b.App("C_ContactsPanel", screen, "Contacts");
   b.Label("ContactsText", &contacts, UiRect(0.05f, 0.5f, 0.9f, 0.2f), "Mom\nBoss\nSidekick");
-  phone.C_ContactsPanel = Ref(&contacts);
+  b.phone.C_ContactsPanel = Ref(&contacts);
+}
 
-  // Settings sit outside the phone: the sound and the hero's name.
+// Settings sit outside the phone: the sound and the hero's name.
+void SettingsPanel(Builder& b, GameObject& canvas) {
+  MobileManager& phone = b.phone;
   GameObject& settings = b.Place("C_SettingPanel", &canvas, UiRect(0.3f, 0.25f, 0.4f, 0.5f), "Panel");
   settings.GetComponent<UiRect>()->order = 25;
   settings.AddComponent<ModalPanel>();
@@ -218,44 +229,74 @@ void Build(Runtime& rt, GameObject& canvas, MobileManager& phone, Counts counts,
   nameField.characterLimit = 16;
   nameField.onEndEdit.AddPersistentListener(Ref<Component>(&phone), "SuperHeroName");
   phone.playerName = Ref(&nameField);
-  GameObject& closeSettings = b.Place("SettingClose", &settings, UiRect(0.3f, 0.08f, 0.4f, 0.16f), "Button");
-  Button& closeButton = closeSettings.AddComponent<Button>();
-  b.Label("SettingCloseLabel", &closeSettings, UiRect(0, 0, 1, 1), "OK", 14);
-  Ref<GameObject> settingsRef(&settings);
-  closeButton.onClick.AddListener([settingsRef] {
-    if (settingsRef) settingsRef->SetActive(false);
-  });
+  b.Closer("SettingClose", "SettingCloseLabel", settings, UiRect(0.3f, 0.08f, 0.4f, 0.16f), "OK");
   settings.SetActive(false);
   phone.C_SettingPanel = Ref(&settings);
+}
 
-  if (!modesPanel) {
-    modesPanel = &b.Place("C_ModesPanel", &canvas, UiRect(0.3f, 0.25f, 0.4f, 0.5f), "Panel");
-    b.Label("ModesTitle", modesPanel, UiRect(0.05f, 0.6f, 0.9f, 0.2f), "Modes", 20);
-    modesPanel->AddComponent<ModalPanel>();
-    modesPanel->SetActive(false);
-  }
-  phone.C_ModesPanel = Ref(modesPanel);
+// The Modes app's panel when the scene has no mode switch of its own.
+GameObject& PlainModesPanel(Builder& b, GameObject& canvas) {
+  GameObject& modes = b.Place("C_ModesPanel", &canvas, UiRect(0.3f, 0.25f, 0.4f, 0.5f), "Panel");
+  b.Label("ModesTitle", &modes, UiRect(0.05f, 0.6f, 0.9f, 0.2f), "Modes", 20);
+  modes.AddComponent<ModalPanel>();
+  modes.SetActive(false);
+  return modes;
+}
 
+void RewardDialog(Builder& b, GameObject& canvas) {
   GameObject& award = b.Place("dialogaward", &canvas, UiRect(0.3f, 0.3f, 0.4f, 0.4f), "Panel");
   award.GetComponent<UiRect>()->order = 30;
   award.AddComponent<ModalPanel>();
   b.Label("AwardText", &award, UiRect(0.1f, 0.5f, 0.8f, 0.35f), "Reward granted!", 22);
-  GameObject& ok = b.Place("AwardOkButton", &award, UiRect(0.3f, 0.1f, 0.4f, 0.25f), "Button");
-  Button& okButton = ok.AddComponent<Button>();
-  b.Label("AwardOkLabel", &ok, UiRect(0, 0, 1, 1), "OK", 14);
-  Ref<GameObject> awardRef(&award);
-  okButton.onClick.AddListener([awardRef] {
-    if (awardRef) awardRef->SetActive(false);
-  });
+  b.Closer(dialog_controls::AwardOkButton, "AwardOkLabel", award, UiRect(0.3f, 0.1f, 0.4f, 0.25f), "OK");
   award.SetActive(false);
-  phone.dialogaward = Ref(&award);
+  b.phone.dialogaward = Ref(&award);
+}
 
-  // The hero's card on the phone's main menu: picture and name.
+// The hero's card on the phone's main menu: picture and name.
+void HeroCard(Builder& b, GameObject& menu) {
   GameObject& picture = b.Place("PlayerImage", &menu, UiRect(0.05f, 0.88f, 0.15f, 0.1f), "Avatar0");
-  phone.PlayerImage = Ref(picture.GetComponent<Image>());
-  phone.NameText = Ref(&b.Label("NameText", &menu, UiRect(0.22f, 0.88f, 0.7f, 0.1f), "Hero", 16));
+  b.phone.PlayerImage = Ref(picture.GetComponent<Image>());
+  b.phone.NameText = Ref(&b.Label("NameText", &menu, UiRect(0.22f, 0.88f, 0.7f, 0.1f), "Hero", 16));
+}
 
-  body.SetActive(false);
+}  // namespace
+
+void Build(Runtime& rt, GameObject& canvas, MobileManager& phone, Counts counts,
+           GameObject* modesPanel) {
+  Builder b{rt, phone};
+  ScreenButtons(b, canvas);
+  GameObject& screen = PhoneBody(b, canvas);
+  GameObject& menu = MainMenu(b, screen);
+  Choices(b, screen, {"C_carsPanel", "Cars", "Car", "Car", "onClickCars", "watchVideoSpawnCar", &MobileManager::C_carsPanel},
+          counts.cars);
+  WeatherApp(b, screen);
+  CheatsApp(b, screen);
+  const std::pair<ChoiceApp, int> lists[] = {
+      {{"C_MusicPanel", "Music", "Song", "Song", "musicList", "watchVideoMusic", &MobileManager::C_MusicPanel},
+       counts.music},
+      {{"C_GalleryPanel", "Gallery", "Picture", "Picture", "galleryImages", "watchVideoGalleryImages",
+        &MobileManager::C_GalleryPanel},
+       counts.pictures},
+      {{"C_MaskPanel", "Masks", "Mask", "Mask", "MaskList", "watchVideoMasks", &MobileManager::C_MaskPanel},
+       counts.masks},
+      {{"C_SkinPanel", "Skins", "Skin", "Skin", "SuperHeroSkinList", "watchVideoSuperHeroSkin",
+        &MobileManager::C_SkinPanel},
+       counts.skins},
+      {{"C_TankPanel", "Tank", "TankSkin", "Tank", "TankList", "watchVideoTankSkin", &MobileManager::C_TankPanel}, 4},
+      {{"C_HeliCopterPanel", "Helicopter", "HeliSkin", "Helicopter", "HelicopterList", "watchVideoHelicopterSkin",
+        &MobileManager::C_HeliCopterPanel},
+       4},
+      {{"C_BikePanel", "Bike", "BikeSkin", "Bike", "BikeList", "watchVideoBikeSkin", &MobileManager::C_BikePanel}, 3},
+  };
+  for (const auto& [app, count] : lists) Choices(b, screen, app, count);
+  CallApp(b, screen);
+  ContactsApp(b, screen);
+  SettingsPanel(b, canvas);
+  phone.C_ModesPanel = Ref(modesPanel ? modesPanel : &PlainModesPanel(b, canvas));
+  RewardDialog(b, canvas);
+  HeroCard(b, menu);
+  phone.P_MobilePanel->SetActive(false);
 }
 
 void BuildWeather(Runtime& rt, MobileManager& phone, Transform* view, Vector3 offset) {

@@ -127,11 +127,10 @@ void Vehicle_Selection::buyButton() {
     Show(locktext, true);
     return;
   }
-  coins -= cost;
+  coins = profile::AddCoins(-static_cast<long long>(cost));
   ShowBalances();
   Debug::Log("purchase" + std::to_string(price));
   Debug::Log("cash" + std::to_string(coins));
-  Prefs::SetInt(keys::Coins, coins);
   Prefs::SetInt(keys::Vehicles(index), 1);
   ShowOwned(true);
   vehiclesCost[static_cast<size_t>(index)] = 1;

@@ -11,17 +11,24 @@
 #include "app/pilot/road_driver.h"
 #include "app/pilot/screen.h"
 #include "app/pilot/street_route.h"
+#include "career/career_city_controls.h"
 #include "career/career_game_play_manager.h"
 #include "career/game_controller.h"
 #include "platform/input/input.h"
+#include "platform/kits/controllers/flight_buttons.h"
 #include "platform/kits/controllers/flying_controller.h"
 #include "platform/kits/hud/hud_marker.h"
+#include "platform/kits/vehicles/driving_buttons.h"
 #include "platform/kits/vehicles/vehicle_control.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
+#include "shell/dialog_controls.h"
 
 namespace pilot {
 namespace {
+
+namespace city = career_city_controls;
+namespace pedals = driving_buttons;
 
 constexpr float kCruise = 14;      // metres above the higher of hero and target while travelling
 constexpr float kHoseStandOff = 12;  // horizontal metres from a fire while hosing
@@ -35,27 +42,29 @@ constexpr float kFullTurnDegrees = 25;  // a heading this far off gets the full 
 constexpr float kAlignDegrees = 60;     // it flies on once the heading is this close
 
 float Clamp(float v) { return v < -1 ? -1 : v > 1 ? 1 : v; }
-const char* const kDrivingButtons[] = {"Accelerate", "Reverse", "SteerLeft", "SteerRight", "HandBrake"};
+const char* const kDrivingButtons[] = {pedals::Accelerate, pedals::Reverse, pedals::SteerLeft,
+                                       pedals::SteerRight, pedals::HandBrake};
 
 class CareerPilot : public Pilot {
  public:
   bool Step(Runtime& rt) override {
-    if (Shown("SuccessPanel")) return Finish(true);
-    if (Shown("FailPanel")) return Finish(false);
+    if (Shown(city::SuccessPanel)) return Finish(true);
+    if (Shown(city::FailPanel)) return Finish(false);
     // Ad breaks, awards and briefings: the buttons a player would press.
-    if (Tap("CloseAdBreakButton") || Tap("AwardOkButton") || TapBriefingButton()) {
+    if (Tap(city::CloseAdBreakButton) || Tap(dialog_controls::AwardOkButton) ||
+        TapBriefingButton()) {
       Idle();
       return true;
     }
-    if (Shown("StatementPanel") || Shown("AdBreakPanel")) {
+    if (Shown(city::StatementPanel) || Shown(city::AdBreakPanel)) {
       Idle();
       return true;
     }
-    if (Tap("RescueButton")) {
+    if (Tap(city::RescueButton)) {
       Idle();
       return true;
     }
-    GameObject* hero = Shown("Player");
+    GameObject* hero = Shown(city::Player);
     FindControls();
     if (hero)
       if (VehicleControl* ride = Ride(*hero)) {
@@ -91,13 +100,14 @@ class CareerPilot : public Pilot {
   // Taps the briefing panel's button for the text it shows: start under the opening briefing,
   // continue under a stage line (the start button may still show while a stage line types).
   static bool TapBriefingButton() {
-    if (Shown("MissionBottom") && Tap("StartMissionButton")) return true;
-    return Shown("MissionHead") && Tap("ContinueMissionButton");
+    if (Shown(city::MissionBottom) && Tap(city::StartMissionButton)) return true;
+    return Shown(city::MissionHead) && Tap(city::ContinueMissionButton);
   }
 
   void Idle() {
     if (stick_ && stick_->held()) stick_->Release();
-    for (const char* b : {"Jump", "Dive", "Hose", "Fly"}) Hold(b, false);
+    for (const char* b : {flight_buttons::Jump, flight_buttons::Dive, city::Hose, flight_buttons::Fly})
+      Hold(b, false);
     for (const char* b : kDrivingButtons) Hold(b, false);
   }
 
@@ -127,7 +137,7 @@ class CareerPilot : public Pilot {
   // near enough, as a player steers him.
   void Stick(float x, float z) {
     if (!stick_) return;
-    const GameObject* hero = Shown("Player");
+    const GameObject* hero = Shown(city::Player);
     const FlyingController* fly = hero ? hero->GetComponent<FlyingController>() : nullptr;
     if (!fly || !fly->inFlight()) {
       PushStick(*stick_, x, z);
@@ -145,8 +155,8 @@ class CareerPilot : public Pilot {
   }
 
   void Altitude(float y, float want) {
-    Hold("Jump", y < want - 0.8f);
-    Hold("Dive", y > want + 0.8f);
+    Hold(flight_buttons::Jump, y < want - 0.8f);
+    Hold(flight_buttons::Dive, y > want + 0.8f);
   }
 
   void Drive(GameObject& hero, HudMarker& target) {
@@ -158,22 +168,22 @@ class CareerPilot : public Pilot {
     const bool fire = target.label == "FIRE";
     // Up into the air for anything further than a short walk.
     if (!flying && (dist > 15 || (fire && at.y > 3))) {
-      if (TouchButton* fly = Key("Fly"); fly && !fly->held()) fly->PointerDown();
-      else Hold("Fly", false);
+      if (TouchButton* fly = Key(flight_buttons::Fly); fly && !fly->held()) fly->PointerDown();
+      else Hold(flight_buttons::Fly, false);
       Stick(0, 0);
       return;
     }
-    Hold("Fly", false);
+    Hold(flight_buttons::Fly, false);
     if (fire) {
       const float off = dist - kHoseStandOff;
       const float push = std::abs(off) < 1.5f ? 0 : Clamp(off / 6);
       Stick(dir.x * push, dir.z * push);
       if (flying) Altitude(me.y, at.y + kHoseAbove);
-      Hold("Hose", std::abs(off) < 4);
+      Hold(city::Hose, std::abs(off) < 4);
       return;
     }
     // A goal or a rescue: travel high, come down on it.
-    Hold("Hose", false);
+    Hold(city::Hose, false);
     const float push = dist < 0.5f ? 0 : Clamp(dist / 8);
     Stick(dir.x * push, dir.z * push);
     if (flying) {
@@ -200,7 +210,7 @@ class CareerPilot : public Pilot {
       Idle();
       return;
     }
-    if (Tap("GetInVehicle") || Tap("GetInBike")) {
+    if (Tap(city::GetInVehicle) || Tap(city::GetInBike)) {
       boarding_ = kBoardingSeconds;
       Idle();
       return;
@@ -209,8 +219,8 @@ class CareerPilot : public Pilot {
     const Vector3 door = vehicle.transform().position() - vehicle.transform().right() * kDoorSide;
     Vector3 flat{door.x - me.x, 0, door.z - me.z};
     const float dist = flat.magnitude();
-    Hold("Fly", false);
-    if (FlyingController::flying) Hold("Dive", true);
+    Hold(flight_buttons::Fly, false);
+    if (FlyingController::flying) Hold(flight_buttons::Dive, true);
     const float push = dist < 0.2f ? 0 : Clamp(dist / 3);
     const Vector3 dir = dist > 1e-3f ? flat * (1.0f / dist) : Vector3::zero();
     Stick(dir.x * push, dir.z * push);
@@ -220,7 +230,7 @@ class CareerPilot : public Pilot {
   // and stands still on it until the level ends.
   void AtTheWheel(Runtime& rt, GameObject& hero, VehicleControl& ride) {
     if (stick_ && stick_->held()) stick_->Release();
-    if (!Key("Accelerate")) return;  // the controls are not up yet
+    if (!Key(pedals::Accelerate)) return;  // the controls are not up yet
     HudMarker* goal = Objective(hero, &ride.gameObject());
     if (!goal) {
       // Delivered: the goal is gone. Stand still and never take this one again.

@@ -7,8 +7,10 @@
 
 #include "app/pilot/pilot.h"
 #include "app/pilot/screen.h"
+#include "fight/fight_controls.h"
 #include "platform/input/input.h"
 #include "platform/kits/combat/combat_area.h"
+#include "platform/kits/combat/combat_controls.h"
 #include "platform/kits/combat/enemy_ai.h"
 #include "platform/kits/combat/player_combat.h"
 #include "platform/kits/combat/ui_manager.h"
@@ -29,13 +31,13 @@ class FightPilot : public Pilot {
     // The fight's time this frame: at the highest time scales it runs behind the clock.
     float dt = std::min(Time::deltaTime(), Fighter::kMaxStep * Fighter::kMaxStepsPerFrame);
     if (UIManager* ui = UIManager::instance.get().get()) {
-      if (ui->IsShown("LevelComplete")) return Finish(true);
-      if (ui->IsShown("GameOver")) return Finish(false);
+      if (ui->IsShown(combat_controls::LevelComplete)) return Finish(true);
+      if (ui->IsShown(combat_controls::GameOver)) return Finish(false);
     }
     // A won beat 'em up level ends at its claim button.
-    if (GameObject* claim = GameObject::Find("ClaimSkinButton"); claim && claim->activeInHierarchy())
+    if (GameObject* claim = GameObject::Find(fight_controls::ClaimSkinButton); claim && claim->activeInHierarchy())
       return Finish(true);
-    if (Button* start = ActiveButton("StartButton")) {
+    if (Button* start = ActiveButton(fight_controls::StartButton)) {
       start->Click();
       return true;
     }
@@ -147,7 +149,9 @@ class FightPilot : public Pilot {
 
   void Attack() {
     // Three punches, then two kicks: both combos end in a knock-down.
-    static constexpr const char* kPattern[] = {"Punch", "Punch", "Punch", "Kick", "Kick"};
+    static constexpr const char* kPattern[] = {combat_controls::Punch, combat_controls::Punch,
+                                               combat_controls::Punch, combat_controls::Kick,
+                                               combat_controls::Kick};
     Tap(kPattern[attack_++ % 5]);
   }
 

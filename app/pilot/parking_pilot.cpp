@@ -16,6 +16,7 @@
 #include "platform/ui/ui.h"
 #include "scenes/parking_content.h"
 #include "world/level_handler.h"
+#include "world/parking_controls.h"
 
 namespace pilot {
 namespace {
@@ -34,12 +35,12 @@ class ParkingPilot : public Pilot {
   explicit ParkingPilot(const LevelData* level) : level_(level) {}
 
   bool Step(Runtime& rt) override {
-    if (Shown("successPanel")) return Finish(true);
-    if (Shown("failedPanel")) return Finish(false);
+    if (Shown(parking_controls::successPanel)) return Finish(true);
+    if (Shown(parking_controls::failedPanel)) return Finish(false);
     // A player sees the briefing before tapping it: the level has run its first frame (the
     // countdown sets itself up there).
     if (rt.frameCount() <= rt.sceneLoadedFrame() + 1) return true;
-    if (Button* start = ActiveButton("PlayButton")) {
+    if (Button* start = ActiveButton(parking_controls::PlayButton)) {
       start->Click();
       return true;
     }

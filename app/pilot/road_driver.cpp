@@ -5,6 +5,7 @@
 
 #include "app/pilot/screen.h"
 #include "platform/input/input.h"
+#include "platform/kits/vehicles/driving_buttons.h"
 #include "platform/kits/vehicles/vehicle_control.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
@@ -275,7 +276,9 @@ void RoadDriver::Stop(VehicleControl& car) {
 void RoadDriver::Press(const Buttons& b) {
   held_ = b;
   const bool on[] = {b.accel, b.reverse, b.left, b.right, b.hand};
-  static const char* const names[] = {"Accelerate", "Reverse", "SteerLeft", "SteerRight", "HandBrake"};
+  static const char* const names[] = {driving_buttons::Accelerate, driving_buttons::Reverse,
+                                      driving_buttons::SteerLeft, driving_buttons::SteerRight,
+                                      driving_buttons::HandBrake};
   for (size_t i = 0; i < 5; ++i) {
     // The panel's buttons, looked up again only when the panel changed.
     if (!keys_[i] || !keys_[i]->isActiveAndEnabled()) keys_[i] = Ref(Key(names[i]));

@@ -872,7 +872,8 @@ const CommandSpec kCommands[] = {
      "field",
      CheckExpectField, ExpectField},
     {"set-field", 2, 2, "set-field TYPE.FIELD[i] VALUE",
-     "set a bound value field of that component, or with [i] one element of a list field",
+     "set a bound value field of that component, or with [i] one element of a list field; a "
+     "tunable field refuses a value outside its declared range (a bad script line)",
      CheckExpectField, SetField},
     {"expect-static", 2, 2, "expect-static CLASS.NAME VALUE",
      "a run-state static by its qualified name", CheckStatic, ExpectStatic},

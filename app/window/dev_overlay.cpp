@@ -7,48 +7,6 @@
 
 namespace window {
 
-std::string DescribeField(const FieldValue& v) {
-  using K = FieldValue::Kind;
-  if (v.kind == K::Object || (v.isRef && v.kind != K::List)) {
-    if (!v.object) return "null";
-    if (auto* go = dynamic_cast<GameObject*>(v.object)) return "\"" + go->name + "\" (GameObject)";
-    if (auto* c = dynamic_cast<Component*>(v.object))
-      return "\"" + c->gameObject().name + "\" (" + c->type().name + ")";
-    return "(object)";
-  }
-  switch (v.kind) {
-    case K::None:
-      return "-";
-    case K::Int:
-      return std::to_string(v.i);
-    case K::Float:
-      return fmt::format("{:g}", v.f);
-    case K::Bool:
-      return v.b ? "true" : "false";
-    case K::String:
-      return "\"" + v.s + "\"";
-    case K::Vector3:
-      return fmt::format("({:g}, {:g}, {:g})", v.v.x, v.v.y, v.v.z);
-    case K::Color:
-      return fmt::format("rgba({:.2f}, {:.2f}, {:.2f}, {:.2f})", v.c.r, v.c.g, v.c.b, v.c.a);
-    case K::Object:
-      return "(object)";
-    case K::List: {
-      std::string out = "[";
-      for (size_t i = 0; i < v.list.size(); ++i) {
-        if (i) out += ", ";
-        if (i == 8) {
-          out += fmt::format("... {} in all", v.list.size());
-          break;
-        }
-        out += DescribeField(v.list[i]);
-      }
-      return out + "]";
-    }
-  }
-  return "-";
-}
-
 void DevOverlay::Draw(Runtime& rt, double frameSeconds, int restarts,
                       const SpriteTable* sprites, const std::set<std::string>& unknownSounds) {
   if (!open_) return;
@@ -151,20 +109,43 @@ void DevOverlay::DrawInspector(GameObject& o) {
     if (ImGui::CollapsingHeader(title.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) {
       if (type.fields.empty()) ImGui::TextDisabled("no published fields");
       if (!type.fields.empty() &&
-          ImGui::BeginTable("fields", 2, ImGuiTableFlags_RowBg | ImGuiTableFlags_Resizable)) {
-        for (const FieldInfo& f : type.fields) {
+          ImGui::BeginTable("fields", 3, ImGuiTableFlags_RowBg | ImGuiTableFlags_Resizable)) {
+        for (const InspectorRow& row : InspectComponent(*c)) {
+          const FieldInfo& f = *row.field;
           ImGui::TableNextRow();
           ImGui::TableSetColumnIndex(0);
           ImGui::TextUnformatted(f.name.c_str());
           ImGui::TableSetColumnIndex(1);
-          std::string value = DescribeField(f.get(*c));
-          ImGui::TextWrapped("%s", value.c_str());
+          if (row.editable) {
+            DrawEdit(*c, row);
+          } else {
+            ImGui::TextWrapped("%s", row.value.c_str());
+          }
+          ImGui::TableSetColumnIndex(2);
+          if (!row.range.empty()) ImGui::TextDisabled("%s", row.range.c_str());
         }
         ImGui::EndTable();
       }
     }
     ImGui::PopID();
   }
+}
+
+void DevOverlay::DrawEdit(Component& c, const InspectorRow& row) {
+  const FieldInfo& f = *row.field;
+  // The box shows the live value until it is being typed in; Enter applies it.
+  char text[96];
+  fmt::format_to_n(text, sizeof text - 1, "{}", row.editText).out[0] = 0;
+  ImGui::PushID(f.name.c_str());
+  ImGui::SetNextItemWidth(-FLT_MIN);
+  if (ImGui::InputText("##edit", text, sizeof text, ImGuiInputTextFlags_EnterReturnsTrue)) {
+    editRefused_ = EditField(c, f, text);
+    editComponent_ = c.GetInstanceID();
+    editField_ = f.name;
+  }
+  if (!editRefused_.empty() && editComponent_ == c.GetInstanceID() && editField_ == f.name)
+    ImGui::TextColored(ImVec4(1, 0.45f, 0.35f, 1), "%s", editRefused_.c_str());
+  ImGui::PopID();
 }
 
 }  // namespace window

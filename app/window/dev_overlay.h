@@ -1,9 +1,11 @@
 #pragma once
 // The developer overlay (F3): frame time, the active scene, time scale, the tree of active
-// objects and a read-only inspector built on the components' field tables.
+// objects and an inspector built on the components' field tables, where tunable fields show
+// their unit and range and take edits within it (field_inspector.h).
 #include <set>
 #include <string>
 
+#include "app/window/field_inspector.h"
 #include "app/window/world_renderer.h"
 #include "platform/engine/engine.h"
 
@@ -12,9 +14,6 @@ class SpriteTable;
 }
 
 namespace window {
-
-// A field's value as the inspector shows it.
-std::string DescribeField(const FieldValue& v);
 
 class DevOverlay {
  public:
@@ -34,11 +33,16 @@ class DevOverlay {
  private:
   void DrawTree(GameObject& o);
   void DrawInspector(GameObject& o);
+  void DrawEdit(Component& c, const InspectorRow& row);
 
   bool open_ = false;
   WorldDebug toggles_, always_;
   Ref<GameObject> selected_;
   double smoothed_ = 0;
+  // The last edit refused, shown under its field until another edit.
+  std::string editRefused_;
+  uint64_t editComponent_ = 0;
+  std::string editField_;
 };
 
 }  // namespace window

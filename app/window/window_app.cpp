@@ -9,8 +9,6 @@
 #include <chrono>
 #include <climits>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -27,12 +25,14 @@
 #include "app/window/help_overlay.h"
 #include "app/window/input_bridge.h"
 #include "app/window/sanitizer_support.h"
+#include "app/window/screen_painter.h"
 #include "app/window/screenshot.h"
 #include "app/window/sdl_audio.h"
 #include "app/window/sprite_table.h"
 #include "app/window/ui_input.h"
 #include "app/window/ui_layout.h"
 #include "app/window/ui_painter.h"
+#include "app/window/ui_theme.h"
 #include "app/window/world_renderer.h"
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -46,28 +46,6 @@
 
 namespace window {
 namespace {
-
-// The UI's type from Debian's font packages: the first face found of each weight.
-constexpr const char* kRegularFonts[] = {"/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
-                                         "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
-constexpr const char* kBoldFonts[] = {"/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf",
-                                      "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
-
-template <size_t N>
-const char* FirstFont(const char* const (&paths)[N]) {
-  for (const char* p : paths)
-    if (std::filesystem::exists(p)) return p;
-  return nullptr;
-}
-
-std::string ReadSmallFile(const std::string& path, size_t limit) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  std::string text(limit, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(limit));
-  text.resize(static_cast<size_t>(in.gcount()));
-  return text;
-}
 
 // Opens links in the desktop's browser; only web and mail links, so a link from a
 // configuration file cannot start some other program.
@@ -108,8 +86,6 @@ class Session {
 
  private:
   void Close();
-  // The sprite table and the icon glyphs it uses; problems are reported, never fatal.
-  void LoadTheme();
   bool screenshotMode() const { return !options_.screenshot.empty(); }
   static bool UsesScreenshots(const runner::Script& script);
   // Everything a fresh runtime needs from the window (after start and every restart).
@@ -162,9 +138,7 @@ class Session {
   SDL_GLContext gl_ = nullptr;
   bool sdlUp_ = false, imguiUp_ = false, vsync_ = false;
   int width_ = 0, height_ = 0;  // window points: the game's screen
-  UiTheme theme_;
-  SpriteTable sprites_;
-  ImVector<ImWchar> iconRanges_;  // the atlas reads them when it is built
+  UiLook look_;
 
   std::unique_ptr<runner::GameHost> ownedHost_;
   runner::GameHost* host_ = nullptr;
@@ -280,33 +254,7 @@ int Session::Open() {
   colors[ImGuiCol_HeaderHovered] = ImVec4(0.26f, 0.4f, 0.8f, 0.8f);
   colors[ImGuiCol_CheckMark] = ImVec4(1.0f, 0.83f, 0.36f, 1);
   colors[ImGuiCol_FrameBg] = ImVec4(0.12f, 0.16f, 0.34f, 1);
-  static const ImWchar kRanges[] = {0x0020, 0x017F, 0x2000, 0x206F, 0x20A0, 0x20CF, 0x2190,
-                                    0x21FF, 0x2500, 0x25FF, 0x2600, 0x26FF, 0};
-  LoadTheme();
-  const char* regular = FirstFont(kRegularFonts);
-  const char* bold = FirstFont(kBoldFonts);
-  if (regular) {
-    theme_.label = io.Fonts->AddFontFromFileTTF(regular, 16.0f, nullptr, kRanges);
-    theme_.text = io.Fonts->AddFontFromFileTTF(regular, 40.0f, nullptr, kRanges);
-  }
-  if (bold) theme_.bold = io.Fonts->AddFontFromFileTTF(bold, 40.0f, nullptr, kRanges);
-  if (!theme_.label || !theme_.text) {
-    err_ << "superhero: no UI font found (install fonts-dejavu-core); using ImGui's own"
-         << std::endl;
-    io.Fonts->Clear();
-    theme_ = UiTheme{};
-    theme_.label = theme_.text = io.Fonts->AddFontDefault();
-  }
-  if (!iconRanges_.empty() && std::filesystem::exists(kIconFontPath)) {
-    ImFontConfig icons;
-    icons.GlyphMinAdvanceX = 64.0f;
-    theme_.icons = io.Fonts->AddFontFromFileTTF(kIconFontPath, 64.0f, &icons, iconRanges_.Data);
-  }
-  if (!theme_.icons && !iconRanges_.empty())
-    err_ << "superhero: no icon font (install fonts-material-design-icons-iconfont); icons are "
-            "left out"
-         << std::endl;
-  theme_.sprites = &sprites_;
+  look_.Load(err_);
   ImGui_ImplSDL2_InitForOpenGL(window_, gl_);
   ImGui_ImplOpenGL3_Init(kImGuiGlslVersion);
   imguiUp_ = true;
@@ -320,22 +268,6 @@ int Session::Open() {
   // On the virtual clock the sound stays null, so clips last what they last headless.
   if (!virtualClock_) audio_.Open();
   return 0;
-}
-
-void Session::LoadTheme() {
-  std::string css = ReadSmallFile(kIconNamesPath, 4 << 20);
-  std::unordered_map<std::string, uint32_t> icons = ParseIconNames(css);
-  if (icons.empty())
-    err_ << "superhero: cannot read the icon names (" << kIconNamesPath << ")" << std::endl;
-  std::vector<std::string> problems;
-  sprites_ = SpriteTable::Load(DataPath(kSpriteTableFile), icons, problems);
-  for (const std::string& p : problems) err_ << "superhero: " << p << std::endl;
-  for (const std::string& name : AdOverlay::IconNames()) sprites_.UseIcon(name);
-  ImFontGlyphRangesBuilder glyphs;
-  // Only the glyphs the table uses go into the atlas.
-  for (uint32_t code : sprites_.icons()) glyphs.AddChar(static_cast<ImWchar>(code));
-  iconRanges_.clear();
-  if (!sprites_.icons().empty()) glyphs.BuildRanges(&iconRanges_);
 }
 
 void Session::Close() {
@@ -793,20 +725,18 @@ void Session::Draw() {
   int dw = 0, dh = 0;
   SDL_GL_GetDrawableSize(window_, &dw, &dh);
   Runtime& r = rt();
-  world_->Render(r, dw, dh, &sprites_, dev_.worldDebug());
+  world_->Render(r, dw, dh, &look_.sprites, dev_.worldDebug());
 
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
   ImDrawList* dl = ImGui::GetBackgroundDrawList();
-  world_->PaintTextMeshes(dl, r, width_, height_, theme_);
-  UiLayout layout = LayoutUi(r, width_, height_);
-  PaintUi(dl, layout, ui_.PaintState(r.realtimeSinceStartup()), theme_);
-  if (GuiService* gui = r.FindService<GuiService>())
-    PaintGui(dl, gui->gui(), width_, height_, r.screenWidth(), r.screenHeight(), theme_);
-  ads_.Paint(dl, host_->adSimulation(), width_, height_, theme_);
+  PaintGameScreen(dl, r, *world_, ui_.PaintState(r.realtimeSinceStartup()), ads_,
+                  host_->adSimulation(), width_, height_, look_.theme);
   help_.Draw(r, input_, !virtualClock_);
-  dev_.Draw(r, lastFrameSeconds_, host_->restarts(), &sprites_, audio_.unknownClips());
+  dev_.Draw(r, lastFrameSeconds_, host_->restarts(), &look_.sprites, audio_.unknownClips());
+  // The inspector's edit box takes typed characters as the game's own text fields do.
+  if (ImGui::GetIO().WantTextInput && !SDL_IsTextInputActive()) SDL_StartTextInput();
   ImGui::Render();
   glViewport(0, 0, dw, dh);
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

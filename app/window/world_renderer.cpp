@@ -11,30 +11,41 @@
 namespace window {
 namespace {
 
+// Every shape is an instance: where it lands on the screen, its placement, normal turn, colour
+// and glow come per instance.
 const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uMvp;
-uniform mat4 uModel;
+layout(location = 2) in mat4 aClip;
+layout(location = 6) in mat4 aModel;
+layout(location = 10) in mat3 aNormalTurn;
+layout(location = 13) in vec4 aColor;
+layout(location = 14) in vec3 aEmission;
 uniform mat4 uLight;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec4 vLightPos;
+flat out vec4 vColor;
+flat out vec3 vEmission;
 void main() {
-  vec4 world = uModel * vec4(aPos, 1.0);
+  vec4 world = aModel * vec4(aPos, 1.0);
   vWorld = world.xyz;
-  vNormal = mat3(transpose(inverse(uModel))) * aNormal;
+  vNormal = aNormalTurn * aNormal;
   vLightPos = uLight * world;
-  gl_Position = uMvp * vec4(aPos, 1.0);
+  vColor = aColor;
+  vEmission = aEmission;
+  gl_Position = aClip * vec4(aPos, 1.0);
 }
 )";
 
+// Built twice: with SHADOWS for frames with a shadow map, and without, so a frame without one
+// pays nothing for it (a software renderer runs both sides of a branch).
 const char* kLitFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec3 vWorld;
 in vec4 vLightPos;
-uniform vec4 uColor;
-uniform vec3 uEmission;
+flat in vec4 vColor;
+flat in vec3 vEmission;
 uniform vec3 uAmbient;
 uniform vec3 uSkyTop;
 uniform vec3 uGround;
@@ -43,12 +54,11 @@ uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform sampler2DShadow uShadow;
-uniform float uShadowOn;
 out vec4 fragColor;
 
 // How much of the sun reaches the point: 1 lit, 0 in shadow, soft at the edges.
 float Sunlight(vec3 n) {
-  if (uShadowOn < 0.5) return 1.0;
+#ifdef SHADOWS
   vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
   if (p.z > 1.0 || p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0) return 1.0;
   float slope = 1.0 - max(dot(n, -uSun), 0.0);
@@ -59,6 +69,9 @@ float Sunlight(vec3 n) {
     for (int y = -1; y <= 1; ++y)
       lit += texture(uShadow, vec3(p.xy + vec2(x, y) * texel * 1.5, p.z - bias));
   return lit / 9.0;
+#else
+  return 1.0;
+#endif
 }
 
 void main() {
@@ -72,17 +85,18 @@ void main() {
   vec3 light = uAmbient * 0.6 + sky * 0.45 + vec3(1.0, 0.96, 0.88) * diffuse * 0.95;
   float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.22;
   float shine = pow(max(dot(reflect(uSun, n), toEye), 0.0), 24.0) * 0.18 * diffuse;
-  vec3 lit = uColor.rgb * light + uSkyTop * rim + vec3(shine) + uEmission;
+  vec3 lit = vColor.rgb * light + uSkyTop * rim + vec3(shine) + vEmission;
   float d = distance(vWorld, uEye) * uFogDensity;
   float fog = exp(-d * d);
-  fragColor = vec4(mix(uFogColor, lit, fog), uColor.a);
+  fragColor = vec4(mix(uFogColor, lit, fog), vColor.a);
 }
 )";
 
+// The shadow casters and the outlines: only where the instance lands.
 const char* kDepthVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
-uniform mat4 uMvp;
-void main() { gl_Position = uMvp * vec4(aPos, 1.0); }
+layout(location = 2) in mat4 aClip;
+void main() { gl_Position = aClip * vec4(aPos, 1.0); }
 )";
 
 const char* kDepthFragment = R"(#version 330 core
@@ -122,13 +136,14 @@ void main() {
 }
 )";
 
-// A triangle over the whole screen; each pixel looks up its direction's sky colour.
+// A triangle over the whole screen at the far plane, drawn after the opaque shapes so only the
+// pixels nothing covers look up their direction's sky colour.
 const char* kSkyVertex = R"(#version 330 core
 out vec2 vNdc;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
   vNdc = p;
-  gl_Position = vec4(p, 0.0, 1.0);
+  gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
@@ -239,9 +254,11 @@ void MakeFlat(Verts& v, Idx& i, bool plane) {
   i.insert(i.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
-unsigned Compile(GLenum type, const char* src, std::string& error) {
+// `defines` go under the version line.
+unsigned Compile(GLenum type, const char* src, const char* defines, std::string& error) {
   unsigned s = glCreateShader(type);
-  const std::string text = ShaderForThisGl(src);
+  std::string text = ShaderForThisGl(src);
+  text.insert(text.find('\n') + 1, defines);
   const char* text_ptr = text.c_str();
   glShaderSource(s, 1, &text_ptr, nullptr);
   glCompileShader(s);
@@ -257,10 +274,10 @@ unsigned Compile(GLenum type, const char* src, std::string& error) {
   return s;
 }
 
-unsigned Link(const char* vertex, const char* fragment, std::string& error) {
-  unsigned vs = Compile(GL_VERTEX_SHADER, vertex, error);
+unsigned Link(const char* vertex, const char* fragment, const char* defines, std::string& error) {
+  unsigned vs = Compile(GL_VERTEX_SHADER, vertex, defines, error);
   if (!vs) return 0;
-  unsigned fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
+  unsigned fs = Compile(GL_FRAGMENT_SHADER, fragment, defines, error);
   if (!fs) {
     glDeleteShader(vs);
     return 0;
@@ -316,7 +333,8 @@ WorldRenderer::~WorldRenderer() {
   if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
   if (streamVao_) glDeleteVertexArrays(1, &streamVao_);
   if (streamVbo_) glDeleteBuffers(1, &streamVbo_);
-  for (Program* p : {&lit_, &depth_, &flat_, &sky_, &effect_})
+  if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
+  for (Program* p : {&lit_, &litUnshadowed_, &depth_, &flat_, &sky_, &effect_})
     if (p->id) glDeleteProgram(p->id);
 }
 
@@ -325,21 +343,21 @@ bool WorldRenderer::Build(std::string& error) {
     Program* program;
     const char* vertex;
     const char* fragment;
+    const char* defines;
   };
-  for (const Source& src : {Source{&lit_, kLitVertex, kLitFragment},
-                            Source{&depth_, kDepthVertex, kDepthFragment},
-                            Source{&flat_, kDepthVertex, kFlatFragment},
-                            Source{&sky_, kSkyVertex, kSkyFragment},
-                            Source{&effect_, kEffectVertex, kEffectFragment}}) {
+  for (const Source& src : {Source{&lit_, kLitVertex, kLitFragment, "#define SHADOWS 1\n"},
+                            Source{&litUnshadowed_, kLitVertex, kLitFragment, ""},
+                            Source{&depth_, kDepthVertex, kDepthFragment, ""},
+                            Source{&flat_, kDepthVertex, kFlatFragment, ""},
+                            Source{&sky_, kSkyVertex, kSkyFragment, ""},
+                            Source{&effect_, kEffectVertex, kEffectFragment, ""}}) {
     Program& p = *src.program;
-    p.id = Link(src.vertex, src.fragment, error);
+    p.id = Link(src.vertex, src.fragment, src.defines, error);
     if (!p.id) return false;
     auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
     p.mvp = at("uMvp");
-    p.model = at("uModel");
     p.light = at("uLight");
     p.color = at("uColor");
-    p.emission = at("uEmission");
     p.ambient = at("uAmbient");
     p.skyTop = at("uSkyTop");
     p.ground = at("uGround");
@@ -348,12 +366,13 @@ bool WorldRenderer::Build(std::string& error) {
     p.fogColor = at("uFogColor");
     p.fogDensity = at("uFogDensity");
     p.shadow = at("uShadow");
-    p.shadowOn = at("uShadowOn");
     p.invViewProj = at("uInvViewProj");
     p.zenith = at("uZenith");
     p.horizon = at("uHorizon");
   }
 
+  // The instances' buffer, which every shape's vertex array reads per instance.
+  glGenBuffers(1, &instanceVbo_);
   for (int s = 0; s < 6; ++s) {
     Verts v;
     Idx i;
@@ -430,6 +449,27 @@ bool WorldRenderer::BuildShadowMap() {
   return ok;
 }
 
+namespace {
+
+// An instance's floats: to the clip space 0-15, placement 16-31, normal turn 32-40, colour
+// 41-44, glow 45-47.
+constexpr size_t kInstanceFloats = 48;
+
+// Points the bound vertex array's instance attributes at instance `first` of the bound buffer.
+void PointInstances(size_t first) {
+  const GLsizei stride = kInstanceFloats * sizeof(float);
+  auto at = [&](size_t floats) {
+    return reinterpret_cast<void*>((first * kInstanceFloats + floats) * sizeof(float));
+  };
+  for (unsigned c = 0; c < 8; ++c) glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, stride, at(4 * c));
+  for (unsigned c = 0; c < 3; ++c)
+    glVertexAttribPointer(10 + c, 3, GL_FLOAT, GL_FALSE, stride, at(32 + 3 * c));
+  glVertexAttribPointer(13, 4, GL_FLOAT, GL_FALSE, stride, at(41));
+  glVertexAttribPointer(14, 3, GL_FLOAT, GL_FALSE, stride, at(45));
+}
+
+}  // namespace
+
 WorldRenderer::Mesh WorldRenderer::Upload(const Verts& vertices, const Idx& indices) {
   Mesh m;
   glGenVertexArrays(1, &m.vao);
@@ -447,15 +487,28 @@ WorldRenderer::Mesh WorldRenderer::Upload(const Verts& vertices, const Idx& indi
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
                         reinterpret_cast<void*>(3 * sizeof(float)));
+  // The per-instance attributes: to the clip space and placement (4 columns each), normal
+  // turn (3), colour, glow. Each batch points them at its first instance.
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  for (unsigned a = 2; a <= 14; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
+  PointInstances(0);
   glBindVertexArray(0);
   m.count = static_cast<int>(indices.size());
   return m;
 }
 
-void WorldRenderer::DrawMesh(Shape shape) const {
-  const Mesh& m = meshes_[static_cast<int>(shape)];
-  glBindVertexArray(m.vao);
-  glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+void WorldRenderer::DrawBatches(const std::vector<Batch>& batches) {
+  for (const Batch& b : batches) {
+    const Mesh& m = meshes_[static_cast<int>(b.shape)];
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    PointInstances(static_cast<size_t>(b.first));
+    glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr, b.count);
+    ++stats_.drawCalls;
+  }
 }
 
 void WorldRenderer::DrawSky(const WorldView& view, const SkyColours& sky, const Mat4& vp) {
@@ -468,14 +521,17 @@ void WorldRenderer::DrawSky(const WorldView& view, const SkyColours& sky, const 
   SetColor3(sky_.zenith, sky.zenith);
   SetColor3(sky_.horizon, sky.horizon);
   SetColor3(sky_.ground, sky.ground);
-  glDisable(GL_DEPTH_TEST);
+  // At the far plane, where the depth buffer is still clear.
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
   glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
 }
 
-bool WorldRenderer::ShadowPass(const WorldView& view, Mat4& light) {
+bool WorldRenderer::FitShadow(const WorldView& view, Mat4& light) const {
   // The shadow map covers the shapes near the camera: their centre and reach, within a limit
   // so a far building does not blur every shadow.
   const float kReach = 80;
@@ -494,7 +550,11 @@ bool WorldRenderer::ShadowPass(const WorldView& view, Mat4& light) {
   float radius = std::clamp((hi - lo).magnitude() * 0.5f, 2.0f, kReach);
   Vector3 sun = view.sun.normalized();
   light = Mat4::Orthographic(radius, 1, 0.1f, radius * 4) *
-               Mat4::LookAt(center - sun * (radius * 2), center, Vector3{0, 0, 1});
+          Mat4::LookAt(center - sun * (radius * 2), center, Vector3{0, 0, 1});
+  return true;
+}
+
+void WorldRenderer::ShadowPass(const std::vector<Batch>& casters) {
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, kShadowSize, kShadowSize);
   glClear(GL_DEPTH_BUFFER_BIT);
@@ -503,15 +563,9 @@ bool WorldRenderer::ShadowPass(const WorldView& view, Mat4& light) {
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 2.0f);
   glUseProgram(depth_.id);
-  for (const DrawItem& d : view.items) {
-    if (!d.castShadows || d.color.a < 0.5f || d.shape == Shape::Plane) continue;
-    Mat4 mvp = light * d.model;
-    glUniformMatrix4fv(depth_.mvp, 1, GL_FALSE, mvp.m);
-    DrawMesh(d.shape);
-  }
+  DrawBatches(casters);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  return true;
 }
 
 void WorldRenderer::Stream(const std::vector<float>& v, unsigned mode) {
@@ -521,6 +575,7 @@ void WorldRenderer::Stream(const std::vector<float>& v, unsigned mode) {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(),
                GL_STREAM_DRAW);
   glDrawArrays(mode, 0, static_cast<GLsizei>(v.size() / 9));
+  ++stats_.drawCalls;
 }
 
 namespace {
@@ -604,8 +659,178 @@ void WorldRenderer::DrawDebug(const WorldView& view) {
   glDepthMask(GL_TRUE);
 }
 
+namespace {
+
+// How normals turn with a placement: the inverse transpose of its 3x3, whose columns are the
+// cross products of the placement's columns over its determinant. The shader normalizes and
+// lights a surface from the side the camera sees, so neither the determinant's size nor its
+// sign matters and it is left out.
+void NormalTurn(const Mat4& m, float out[9]) {
+  Vector3 c0{m.at(0, 0), m.at(1, 0), m.at(2, 0)}, c1{m.at(0, 1), m.at(1, 1), m.at(2, 1)},
+      c2{m.at(0, 2), m.at(1, 2), m.at(2, 2)};
+  Vector3 n[3] = {Vector3::Cross(c1, c2), Vector3::Cross(c2, c0), Vector3::Cross(c0, c1)};
+  for (int c = 0; c < 3; ++c) out[3 * c] = n[c].x, out[3 * c + 1] = n[c].y, out[3 * c + 2] = n[c].z;
+}
+
+// Half the extent of each shape's mesh along its own axes.
+Vector3 MeshHalfExtent(Shape s) {
+  switch (s) {
+    case Shape::Capsule:
+    case Shape::Cylinder:
+      return {0.5f, 1, 0.5f};
+    case Shape::Plane:
+      return {5, 0, 5};
+    case Shape::Quad:
+      return {0.5f, 0.5f, 0};
+    default:
+      return {0.5f, 0.5f, 0.5f};
+  }
+}
+
+// The shape's world box: half its extent along each world axis.
+Vector3 WorldHalfExtent(const DrawItem& d) {
+  Vector3 h = MeshHalfExtent(d.shape);
+  auto row = [&](int r) {
+    return std::fabs(d.model.at(r, 0)) * h.x + std::fabs(d.model.at(r, 1)) * h.y +
+           std::fabs(d.model.at(r, 2)) * h.z;
+  };
+  return {row(0), row(1), row(2)};
+}
+
+// The planes of what a view-projection sees, each (normal, offset) pointing inwards.
+struct Frustum {
+  float plane[6][4];
+  explicit Frustum(const Mat4& vp) {
+    for (int k = 0; k < 3; ++k)
+      for (int side = 0; side < 2; ++side) {
+        float sign = side ? -1.0f : 1.0f;
+        for (int c = 0; c < 4; ++c) plane[2 * k + side][c] = vp.at(3, c) + sign * vp.at(k, c);
+      }
+  }
+  bool Sees(Vector3 center, float radius) const {
+    for (const auto& p : plane) {
+      float length = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+      if (p[0] * center.x + p[1] * center.y + p[2] * center.z + p[3] < -radius * length) return false;
+    }
+    return true;
+  }
+};
+
+}  // namespace
+
+void WorldRenderer::AddBatches(const std::vector<const DrawItem*>& items, const Mat4& toClip,
+                               std::vector<Batch>& out) {
+  for (const DrawItem* d : items) {
+    if (out.empty() || out.back().shape != d->shape ||
+        out.back().first + out.back().count != static_cast<int>(instances_.size()))
+      out.push_back(Batch{d->shape, static_cast<int>(instances_.size()), 0});
+    ++out.back().count;
+    Instance& in = instances_.emplace_back();
+    // Multiplied here as the shapes always were, so coplanar faces settle their depth the same way.
+    Mat4 clip = toClip * d->model;
+    std::copy(clip.m, clip.m + 16, in.clip);
+    std::copy(d->model.m, d->model.m + 16, in.model);
+    NormalTurn(d->model, in.normal);
+    in.color[0] = d->color.r, in.color[1] = d->color.g, in.color[2] = d->color.b, in.color[3] = d->color.a;
+    in.emission[0] = d->emission.r, in.emission[1] = d->emission.g, in.emission[2] = d->emission.b;
+  }
+}
+
+void WorldRenderer::Plan(const WorldView& view, float fov, int fbh, bool shadows, Passes& passes) {
+  static_assert(sizeof(Instance) == kInstanceFloats * sizeof(float));
+  instances_.clear();
+  auto isGround = [](const DrawItem& d) { return d.shape == Shape::Plane || d.shape == Shape::Quad; };
+  auto depth = [&](const DrawItem* d) { return (d->center - view.eye).sqrMagnitude(); };
+  auto nearFirst = [&](const DrawItem* a, const DrawItem* b) {
+    if (a->shape != b->shape) return a->shape < b->shape;
+    return depth(a) < depth(b);
+  };
+
+  // Opaque shapes: the outlined ones, the player's, the ground; see-through ones apart.
+  const Frustum frustum(viewProjection_);
+  std::vector<const DrawItem*> marked, hero, ground, seeThrough;
+  for (const DrawItem& d : view.items) {
+    // A little more than its reach, for the outline grown round it.
+    if (!frustum.Sees(d.center, d.worldSize.magnitude() * 0.55f + 0.5f)) {
+      ++stats_.culled;
+      continue;
+    }
+    ++stats_.drawn;
+    if (d.color.a < 0.999f) {
+      if (d.color.a > 0.001f) seeThrough.push_back(&d);
+    } else {
+      (isGround(d) ? ground : d.hero ? hero : marked).push_back(&d);
+    }
+  }
+  for (auto* list : {&marked, &hero, &ground}) std::sort(list->begin(), list->end(), nearFirst);
+  std::stable_sort(seeThrough.begin(), seeThrough.end(),
+                   [&](const DrawItem* a, const DrawItem* b) { return depth(a) > depth(b); });
+  AddBatches(marked, viewProjection_, passes.marked);
+  AddBatches(hero, viewProjection_, passes.hero);
+  AddBatches(ground, viewProjection_, passes.ground);
+  AddBatches(seeThrough, viewProjection_, passes.seeThrough);
+
+  // Outlines: each outlined shape grown by a few pixels about its own centre, along its own axes.
+  const float pixelsToWorld =
+      view.orthographic ? 2 * view.orthographicSize / static_cast<float>(fbh)
+                        : 2 * std::tan(fov * Mathf::Deg2Rad / 2) / static_cast<float>(fbh);
+  std::vector<DrawItem> hulls;
+  hulls.reserve(marked.size() + hero.size());
+  for (auto* list : {&marked, &hero})
+    for (const DrawItem* d : *list) {
+      float distance = view.orthographic ? 1.0f : std::max(0.1f, (d->center - view.eye).magnitude());
+      float px = (d->hero ? 3.0f : 1.3f) * static_cast<float>(fbh) / 720.0f;
+      float grow = px * pixelsToWorld * distance;
+      auto fit = [&](float size) { return size > 1e-4f ? (size + 2 * grow) / size : 1.0f; };
+      Vector3 s{fit(d->worldSize.x), fit(d->worldSize.y), fit(d->worldSize.z)};
+      DrawItem& h = hulls.emplace_back(*d);
+      h.model = d->model * Mat4::TRS({0, 0, 0}, Quaternion::identity(), s);
+    }
+  std::vector<const DrawItem*> dark, gold;
+  for (const DrawItem& h : hulls) (h.hero ? gold : dark).push_back(&h);
+  AddBatches(dark, viewProjection_, passes.darkOutlines);
+  AddBatches(gold, viewProjection_, passes.heroOutlines);
+
+  if (!shadows) return;
+  // Shadow casters inside the sun's view. The floor, and thin slabs lying on it (roads,
+  // pavements, bays), only receive: nothing below them shows a shadow of theirs.
+  float floor = 1e9f;
+  std::vector<Vector3> extents;
+  extents.reserve(view.items.size());
+  for (const DrawItem& d : view.items) {
+    Vector3 h = extents.emplace_back(WorldHalfExtent(d));
+    if (std::min(h.x, h.z) >= 4 * h.y) floor = std::min(floor, d.center.y + h.y);
+  }
+  auto receiverOnly = [&](const DrawItem& d, Vector3 h) {
+    if (std::min(h.x, h.z) < 4 * h.y) return false;
+    float top = d.center.y + h.y, bottom = d.center.y - h.y;
+    return top <= floor + 0.01f || (2 * h.y <= 0.2f && bottom <= floor + 0.3f);
+  };
+  auto rowLength = [&](int r) {
+    return std::sqrt(light_.at(r, 0) * light_.at(r, 0) + light_.at(r, 1) * light_.at(r, 1) +
+                     light_.at(r, 2) * light_.at(r, 2));
+  };
+  const float toClipX = rowLength(0), toClipY = rowLength(1);
+  std::vector<const DrawItem*> casters;
+  for (size_t i = 0; i < view.items.size(); ++i) {
+    const DrawItem& d = view.items[i];
+    if (!d.castShadows || d.color.a < 0.5f || d.shape == Shape::Plane) continue;
+    if (receiverOnly(d, extents[i])) continue;
+    float clip[4];
+    light_.Apply(d.center, clip);
+    float r = d.worldSize.magnitude() * 0.5f;
+    if (std::fabs(clip[0]) > 1 + r * toClipX || std::fabs(clip[1]) > 1 + r * toClipY) continue;
+    casters.push_back(&d);
+  }
+  std::sort(casters.begin(), casters.end(),
+            [](const DrawItem* a, const DrawItem* b) { return a->shape < b->shape; });
+  stats_.shadowCasters = static_cast<int>(casters.size());
+  AddBatches(casters, light_, passes.casters);
+}
+
 void WorldRenderer::Render(Runtime& rt, int fbw, int fbh, const SpriteTable* sprites,
                            const WorldDebug& debug) {
+  stats_ = {};
   WorldView view = CollectWorld(rt, sprites);
   if (debug.colliders || debug.triggers || debug.navMesh) CollectDebug(rt, debug, view);
   SkyColours sky = SkyFrom(view.clear);
@@ -627,100 +852,72 @@ void WorldRenderer::Render(Runtime& rt, int fbw, int fbh, const SpriteTable* spr
                   : Mat4::Perspective(fov, aspect, zNear, zFar);
   viewProjection_ = proj * Mat4::View(view.eye, view.rotation);
 
-  Mat4 light;
-  bool shadows = ShadowPass(view, light);
+  light_ = Mat4{};
+  bool shadows = FitShadow(view, light_);
+  Passes passes;
+  Plan(view, fov, fbh, shadows, passes);
+  // Every pass's instances in one upload.
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
+               instances_.data(), GL_STREAM_DRAW);
+  if (shadows) ShadowPass(passes.casters);
   glViewport(0, 0, fbw, fbh);
-  DrawSky(view, sky, viewProjection_);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(lit_.id);
+  const Program& lit = shadows ? lit_ : litUnshadowed_;
+  glUseProgram(lit.id);
   Vector3 sun = view.sun.normalized();
-  glUniform3f(lit_.sun, sun.x, sun.y, sun.z);
-  SetColor3(lit_.ambient, view.ambient);
-  SetColor3(lit_.skyTop, sky.zenith);
-  SetColor3(lit_.ground, Mix(sky.ground, Color{0.35f, 0.3f, 0.25f, 1}, 0.5f));
-  glUniform3f(lit_.eye, view.eye.x, view.eye.y, view.eye.z);
+  glUniform3f(lit.sun, sun.x, sun.y, sun.z);
+  SetColor3(lit.ambient, view.ambient);
+  SetColor3(lit.skyTop, sky.zenith);
+  SetColor3(lit.ground, Mix(sky.ground, Color{0.35f, 0.3f, 0.25f, 1}, 0.5f));
+  glUniform3f(lit.eye, view.eye.x, view.eye.y, view.eye.z);
   // The scene's fog when it has one; else a light haze into the horizon, for depth.
   Color fogColor = view.fog ? view.fogColor : sky.horizon;
   float fogDensity = view.fog ? view.fogDensity : 0.0035f;
-  SetColor3(lit_.fogColor, fogColor);
-  glUniform1f(lit_.fogDensity, fogDensity);
-  glUniformMatrix4fv(lit_.light, 1, GL_FALSE, light.m);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-  glUniform1i(lit_.shadow, 0);
-  glUniform1f(lit_.shadowOn, shadows ? 1.0f : 0.0f);
+  SetColor3(lit.fogColor, fogColor);
+  glUniform1f(lit.fogDensity, fogDensity);
+  if (shadows) {
+    glUniformMatrix4fv(lit.light, 1, GL_FALSE, light_.m);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glUniform1i(lit.shadow, 0);
+  }
 
-  // Opaque first (marking their pixels for the outlines: 2 the hero, 1 the rest; the ground
-  // marks nothing, so outlines show against it), then see-through ones from far to near.
-  std::vector<const DrawItem*> order;
-  order.reserve(view.items.size());
-  for (const DrawItem& d : view.items) order.push_back(&d);
-  auto depth = [&](const DrawItem* d) { return (d->center - view.eye).sqrMagnitude(); };
-  std::stable_sort(order.begin(), order.end(), [&](const DrawItem* a, const DrawItem* b) {
-    bool ta = a->color.a < 0.999f, tb = b->color.a < 0.999f;
-    if (ta != tb) return !ta;
-    return ta && depth(a) > depth(b);
-  });
-  auto opaqueEnd = std::find_if(order.begin(), order.end(),
-                                [](const DrawItem* d) { return d->color.a < 0.999f; });
+  // Opaque first, marking their pixels for the outlines: 2 the hero, 1 the rest; the ground
+  // marks nothing, so outlines show against it.
   glEnable(GL_STENCIL_TEST);
   glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-  auto drawLit = [&](const DrawItem* d) {
-    Mat4 mvp = viewProjection_ * d->model;
-    glUniformMatrix4fv(lit_.mvp, 1, GL_FALSE, mvp.m);
-    glUniformMatrix4fv(lit_.model, 1, GL_FALSE, d->model.m);
-    glUniform4f(lit_.color, d->color.r, d->color.g, d->color.b, d->color.a);
-    glUniform3f(lit_.emission, d->emission.r, d->emission.g, d->emission.b);
-    DrawMesh(d->shape);
-  };
-  for (auto it = order.begin(); it != opaqueEnd; ++it) {
-    const DrawItem* d = *it;
-    bool ground = d->shape == Shape::Plane || d->shape == Shape::Quad;
-    glStencilMask(ground ? 0x00 : 0xFF);
-    glStencilFunc(GL_ALWAYS, d->hero ? 2 : 1, 0xFF);
-    drawLit(d);
-  }
-
-  // Outlines: each shape grown by a few pixels, drawn only where no shape of its kind is.
-  glUseProgram(flat_.id);
+  glStencilMask(0xFF);
+  glStencilFunc(GL_ALWAYS, 1, 0xFF);
+  DrawBatches(passes.marked);
+  glStencilFunc(GL_ALWAYS, 2, 0xFF);
+  DrawBatches(passes.hero);
   glStencilMask(0x00);
-  glDepthMask(GL_FALSE);
-  const float pixelsToWorld =
-      view.orthographic ? 2 * view.orthographicSize / static_cast<float>(fbh)
-                        : 2 * std::tan(fov * Mathf::Deg2Rad / 2) / static_cast<float>(fbh);
-  for (auto it = order.begin(); it != opaqueEnd; ++it) {
-    const DrawItem* d = *it;
-    if (d->shape == Shape::Plane || d->shape == Shape::Quad) continue;
-    float distance = view.orthographic ? 1.0f : std::max(0.1f, (d->center - view.eye).magnitude());
-    float px = (d->hero ? 3.0f : 1.3f) * static_cast<float>(fbh) / 720.0f;
-    float grow = px * pixelsToWorld * distance;
-    auto fit = [&](float size) { return size > 1e-4f ? (size + 2 * grow) / size : 1.0f; };
-    Vector3 s{fit(d->worldSize.x), fit(d->worldSize.y), fit(d->worldSize.z)};
-    // Grown about the shape's own centre, along its own axes.
-    Mat4 hull = d->model * Mat4::TRS({0, 0, 0}, Quaternion::identity(), s);
-    Mat4 mvp = viewProjection_ * hull;
-    glUniformMatrix4fv(flat_.mvp, 1, GL_FALSE, mvp.m);
-    if (d->hero) {
-      glStencilFunc(GL_NOTEQUAL, 2, 0xFF);
-      glUniform4f(flat_.color, 1.0f, 0.86f, 0.3f, 1);
-    } else {
-      glStencilFunc(GL_EQUAL, 0, 0xFF);
-      glUniform4f(flat_.color, 0.05f, 0.06f, 0.1f, 0.85f);
-    }
-    DrawMesh(d->shape);
-  }
+  DrawBatches(passes.ground);
   glDisable(GL_STENCIL_TEST);
 
-  glUseProgram(lit_.id);
-  for (auto it = opaqueEnd; it != order.end(); ++it) {
-    if ((*it)->color.a <= 0.001f) continue;
-    drawLit(*it);
-  }
+  // The sky where no shape is.
+  DrawSky(view, sky, viewProjection_);
+
+  // Outlines: the grown shapes, drawn only where no shape of their kind is.
+  glEnable(GL_STENCIL_TEST);
+  glUseProgram(flat_.id);
+  glDepthMask(GL_FALSE);
+  glStencilFunc(GL_EQUAL, 0, 0xFF);
+  glUniform4f(flat_.color, 0.05f, 0.06f, 0.1f, 0.85f);
+  DrawBatches(passes.darkOutlines);
+  glStencilFunc(GL_NOTEQUAL, 2, 0xFF);
+  glUniform4f(flat_.color, 1.0f, 0.86f, 0.3f, 1);
+  DrawBatches(passes.heroOutlines);
+  glDisable(GL_STENCIL_TEST);
+
+  glUseProgram(lit.id);
+  DrawBatches(passes.seeThrough);
   glDepthMask(GL_TRUE);
   DrawEffects(view);
   DrawDebug(view);

@@ -92,6 +92,14 @@ struct SkyColours {
 };
 SkyColours SkyFrom(Color sky);
 
+// What the last frame cost the GPU, for the benchmarks and the developer overlay.
+struct RenderStats {
+  int drawCalls = 0;      // the world's, sky and effects included
+  int drawn = 0;          // shapes the camera sees
+  int culled = 0;         // shapes outside the camera's view
+  int shadowCasters = 0;  // shapes drawn into the shadow map
+};
+
 class WorldRenderer {
  public:
   // Needs a current OpenGL 3.3 context. Null (with the reason) when the shaders do not build.
@@ -103,6 +111,7 @@ class WorldRenderer {
               const WorldDebug& debug = {});
   // TextMeshes where the camera sees them (after Render, with the same view).
   void PaintTextMeshes(ImDrawList* dl, Runtime& rt, int width, int height, const UiTheme& theme);
+  const RenderStats& stats() const { return stats_; }
 
  private:
   WorldRenderer() = default;
@@ -112,32 +121,67 @@ class WorldRenderer {
   };
   struct Program {
     unsigned id = 0;
-    int mvp = -1, model = -1, light = -1, color = -1, emission = -1, ambient = -1, skyTop = -1,
-        ground = -1, sun = -1, eye = -1, fogColor = -1, fogDensity = -1, shadow = -1,
-        shadowOn = -1, invViewProj = -1, zenith = -1, horizon = -1;
+    int light = -1, color = -1, ambient = -1, skyTop = -1, ground = -1, sun = -1,
+        eye = -1, fogColor = -1, fogDensity = -1, shadow = -1, invViewProj = -1, zenith = -1,
+        horizon = -1, mvp = -1;
+  };
+  // One shape as the shaders take it: where it lands in the pass's clip space, where it stands,
+  // how its normals turn (the inverse transpose of its placement), its colour and glow. Every pass reads these from one buffer
+  // uploaded once a frame, so a run of the same shape is one instanced draw.
+  struct Instance {
+    float clip[16];
+    float model[16];
+    float normal[9];
+    float color[4];
+    float emission[3];
+  };
+  // A run of instances of one shape, drawn with one call.
+  struct Batch {
+    Shape shape = Shape::Box;
+    int first = 0, count = 0;
+  };
+  // The frame's draws, in the order the passes draw them.
+  struct Passes {
+    std::vector<Batch> marked, hero, ground;  // opaque: outlined, the player's, the ground
+    std::vector<Batch> darkOutlines, heroOutlines;
+    std::vector<Batch> seeThrough;  // far to near
+    std::vector<Batch> casters;
   };
   bool Build(std::string& error);
   bool BuildShadowMap();
   Mesh Upload(const std::vector<float>& vertices, const std::vector<unsigned>& indices);
-  void DrawMesh(Shape shape) const;
+  // Fills instances_ and the batches of every pass from the frame's shapes: what the camera
+  // cannot see is left out, opaque shapes go near to far (so hidden pixels are not shaded),
+  // see-through ones far to near.
+  void Plan(const WorldView& view, float fieldOfView, int framebufferHeight, bool shadows,
+            Passes& passes);
+  // Appends the items' instances, in this order, as batches of runs of one shape.
+  void AddBatches(const std::vector<const DrawItem*>& items, const Mat4& toClip,
+                  std::vector<Batch>& out);
+  void DrawBatches(const std::vector<Batch>& batches);
   void DrawSky(const WorldView& view, const SkyColours& sky, const Mat4& viewProjection);
   // Particles, trails and lines, then the developer overlay's lines and nav mesh.
   void DrawEffects(const WorldView& view);
   void DrawDebug(const WorldView& view);
   // Streams coloured vertices (position, uv, colour) and draws them.
   void Stream(const std::vector<float>& vertices, unsigned mode);
-  // Draws the shadow casters from the sun; false when nothing casts (no shadows then).
-  bool ShadowPass(const WorldView& view, Mat4& light);
+  // Where the sun's shadow map looks this frame; false when nothing near casts a shadow.
+  bool FitShadow(const WorldView& view, Mat4& light) const;
+  // Draws the shadow casters from the sun.
+  void ShadowPass(const std::vector<Batch>& casters);
 
-  Program lit_, depth_, flat_, sky_, effect_;
+  Program lit_, litUnshadowed_, depth_, flat_, sky_, effect_;
   Mesh meshes_[6];
   unsigned emptyVao_ = 0;
   unsigned streamVao_ = 0, streamVbo_ = 0;
+  unsigned instanceVbo_ = 0;
   std::vector<float> scratch_;
+  std::vector<Instance> instances_;
   unsigned shadowFbo_ = 0, shadowTexture_ = 0;
   static constexpr int kShadowSize = 2048;
-  Mat4 viewProjection_;
+  Mat4 viewProjection_, light_;
   bool hasView_ = false;
+  RenderStats stats_;
 };
 
 }  // namespace window

@@ -1,6 +1,7 @@
 #include "platform/engine/type_info.h"
 
 #include <cxxabi.h>
+#include <fmt/format.h>
 
 #include <cstdlib>
 #include <mutex>
@@ -15,6 +16,42 @@ std::string ShortTypeName(const std::type_info& info) {
   if (auto lt = name.find('<'); lt != std::string::npos) name.resize(lt);
   if (auto colon = name.rfind("::"); colon != std::string::npos) name = name.substr(colon + 2);
   return name;
+}
+
+const char* UnitSymbol(Unit unit) {
+  switch (unit) {
+    case Unit::None: return "";
+    case Unit::Metres: return "m";
+    case Unit::MetresPerSecond: return "m/s";
+    case Unit::MetresPerSecondSquared: return "m/s^2";
+    case Unit::KilometresPerHour: return "km/h";
+    case Unit::Seconds: return "s";
+    case Unit::Degrees: return "deg";
+    case Unit::DegreesPerSecond: return "deg/s";
+    case Unit::Kilograms: return "kg";
+    case Unit::Newtons: return "N";
+    case Unit::NewtonMetres: return "N m";
+    case Unit::PerSecond: return "/s";
+    case Unit::Ratio: return "ratio";
+    case Unit::Factor: return "times";
+    case Unit::Count: return "count";
+    case Unit::Coins: return "coins";
+    case Unit::HitPoints: return "hp";
+    case Unit::Decibels: return "dB";
+  }
+  return "";
+}
+
+std::string Tuning::RangeText() const {
+  // A count or a fraction reads plainly as its numbers.
+  const bool bare = unit == Unit::None || unit == Unit::Count || unit == Unit::Ratio;
+  return fmt::format("{:g} to {:g}{}{}", min, max, bare ? "" : " ", bare ? "" : UnitSymbol(unit));
+}
+
+std::string Tuning::Check(double v) const {
+  if (Admits(v)) return "";
+  if (v >= min && v <= max) return fmt::format("{:g} is not a whole number", v);
+  return fmt::format("{:g} is outside {}", v, RangeText());
 }
 
 namespace {

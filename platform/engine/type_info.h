@@ -3,10 +3,13 @@
 // Buttons, delayed calls, animation events and scripts call methods by name; the runner and
 // the window's inspector read and set fields by name.
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -43,6 +46,58 @@ struct FieldValue {
   std::vector<FieldValue> list;
 };
 
+// What a tunable number measures, as the inspector and the level loader spell it.
+enum class Unit {
+  None,
+  Metres,
+  MetresPerSecond,
+  MetresPerSecondSquared,
+  KilometresPerHour,
+  Seconds,
+  Degrees,
+  DegreesPerSecond,
+  Kilograms,
+  Newtons,
+  NewtonMetres,
+  PerSecond,  // a rate: how many times, or how much of a whole, each second
+  Ratio,      // a fraction of a whole, 0..1
+  Factor,     // a multiplier (1 leaves things as they are)
+  Count,
+  Coins,
+  HitPoints,
+  Decibels,
+};
+// "m/s", "deg", "kg" ... (empty for None).
+const char* UnitSymbol(Unit unit);
+
+// A field a designer tunes: what it measures and the values it may hold, both ends inclusive.
+// Scripts, the level loader and the inspector refuse a value outside; the code may still
+// move the field anywhere it likes at run time.
+struct Tuning {
+  Unit unit = Unit::None;
+  double min = 0;
+  double max = 0;
+  bool whole = false;  // filled in at binding: the field holds whole numbers
+
+  bool Admits(double v) const {  // NaN never is
+    return v >= min && v <= max && (!whole || v == static_cast<double>(static_cast<long long>(v)));
+  }
+  // "0 to 50 m/s".
+  std::string RangeText() const;
+  // Empty when `v` is admitted, else "80 is outside 0 to 50 m/s".
+  std::string Check(double v) const;
+};
+
+// Tells bound fields apart by the member they bind, so code can ask for a field's
+// declaration by `&Type::member` rather than by its name as text.
+struct FieldKey {
+  const void* owner = nullptr;  // TypeKey of the class the member belongs to
+  unsigned char bytes[16] = {};
+  bool operator==(const FieldKey& o) const {
+    return owner == o.owner && std::memcmp(bytes, o.bytes, sizeof bytes) == 0;
+  }
+};
+
 struct FieldInfo {
   std::string name;
   std::function<FieldValue(Component&)> get;
@@ -50,6 +105,10 @@ struct FieldInfo {
   std::function<std::string(Component&, const std::string&)> set;
   // Sets element i of a list field the same way; empty on success, else the reason.
   std::function<std::string(Component&, size_t, const std::string&)> setElement;
+  // Present for a tunable field: its unit and range, which `set` and `setElement` enforce.
+  std::optional<Tuning> tuning;
+  FieldKey key;
+  std::string owner;  // the name of the type that published it ("AIBrakeZone")
 };
 
 // One address per C++ type, to tell types apart without RTTI on the hot path.
@@ -188,6 +247,45 @@ std::string AnyElementFromText(const std::string& t, M& m, size_t i) {
   }
 }
 
+// Whether every number in `v` (a number, a vector's axes, a list's elements) is admitted.
+template <class M>
+std::string CheckTuned(const M& v, const Tuning& t) {
+  if constexpr (std::is_arithmetic_v<M>) {
+    return t.Check(static_cast<double>(v));
+  } else if constexpr (std::is_same_v<M, Vector3>) {
+    for (float axis : {v.x, v.y, v.z})
+      if (std::string err = t.Check(axis); !err.empty()) return err;
+    return "";
+  } else if constexpr (std::is_same_v<M, Vector2>) {
+    for (float axis : {v.x, v.y})
+      if (std::string err = t.Check(axis); !err.empty()) return err;
+    return "";
+  } else if constexpr (requires { v.begin(); v.end(); }) {
+    for (const auto& e : v)
+      if (std::string err = CheckTuned(e, t); !err.empty()) return err;
+    return "";
+  } else {
+    static_assert(sizeof(M) == 0, "only numbers, vectors and lists of numbers are tunable");
+  }
+}
+
+template <class M>
+constexpr bool HoldsWholeNumbers() {
+  if constexpr (requires(const M& m) { m.begin(); *m.begin(); })
+    return HoldsWholeNumbers<std::decay_t<decltype(*std::declval<const M&>().begin())>>();
+  else
+    return std::is_integral_v<M>;
+}
+
+template <class M, class C>
+FieldKey KeyOf(M C::*member) {
+  static_assert(sizeof(member) <= sizeof(FieldKey::bytes));
+  FieldKey k;
+  k.owner = TypeKey<C>();
+  std::memcpy(k.bytes, &member, sizeof(member));
+  return k;
+}
+
 template <class A>
 ArgKind KindOf() {
   using D = std::decay_t<A>;
@@ -241,7 +339,31 @@ class MethodTable {
         },
         [member](Component& c, size_t i, const std::string& t) {
           return field_detail::AnyElementFromText(t, static_cast<T&>(c).*member, i);
-        }});
+        },
+        std::nullopt, field_detail::KeyOf(member), info_.name});
+  }
+  // A tunable field: the same, with its unit and range. A value outside the range is
+  // refused and the field keeps what it held.
+  template <class M, class C>
+  void Field(const std::string& name, M C::*member, Tuning tuning) {
+    Field(name, member);
+    FieldInfo& f = info_.fields.back();
+    tuning.whole = field_detail::HoldsWholeNumbers<M>();
+    f.tuning = tuning;
+    f.set = [member, tuning](Component& c, const std::string& t) {
+      M v = static_cast<T&>(c).*member;
+      std::string err = field_detail::AnyFromText(t, v);
+      if (err.empty()) err = field_detail::CheckTuned(v, tuning);
+      if (err.empty()) static_cast<T&>(c).*member = std::move(v);
+      return err;
+    };
+    f.setElement = [member, tuning](Component& c, size_t i, const std::string& t) {
+      M v = static_cast<T&>(c).*member;
+      std::string err = field_detail::AnyElementFromText(t, v, i);
+      if (err.empty()) err = field_detail::CheckTuned(v, tuning);
+      if (err.empty()) static_cast<T&>(c).*member = std::move(v);
+      return err;
+    };
   }
   // Brings in the methods and fields a base component publishes.
   template <class B>
@@ -276,6 +398,17 @@ const TypeInfo& TypeOf() {
     return ti;
   }();
   return *info;
+}
+
+// The declaration of the field bound to `member` (`BoundField(&AIBrakeZone::targetSpeed)`),
+// for code that reads the same numbers as the field: the level loader checks them against
+// its range. A member that was never bound is a programming error.
+template <class M, class C>
+const FieldInfo& BoundField(M C::*member) {
+  const FieldKey key = field_detail::KeyOf(member);
+  for (const FieldInfo& f : TypeOf<C>().fields)
+    if (f.key == key) return f;
+  throw std::logic_error(TypeOf<C>().name + " binds no such field");
 }
 
 // Registers T by its folder, up front, so scripts and the inspector know its name, methods

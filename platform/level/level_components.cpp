@@ -39,6 +39,6 @@ std::vector<Vector3> Route::points() const {
 
 void RoadNode::Bind(MethodTable<RoadNode>& m) {
   m.Field("next", &RoadNode::next);
-  m.Field("width", &RoadNode::width);
+  m.Field("width", &RoadNode::width, {Unit::Metres, 1, 100});
   m.Field("mode", &RoadNode::mode);
 }

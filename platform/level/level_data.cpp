@@ -6,7 +6,10 @@
 
 #include "platform/engine/data_files.h"
 #include "platform/engine/facades.h"
+#include "platform/level/level_components.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/model_library.h"
 
 namespace {
@@ -18,15 +21,6 @@ void Limit(const DataNode& list) {
   if (list.size() > kMaxEntries)
     throw DataError(list.path(), "expected at most " + std::to_string(kMaxEntries) +
                                      " entries, got " + std::to_string(list.size()));
-}
-
-// A size no larger than the level may be.
-Vector3 LevelSize(const DataNode& n, Vector3 fallback) {
-  const Vector3 v = n.Size(fallback);
-  if (v.x > 2 * kMaxLevelExtent || v.y > 2 * kMaxLevelExtent || v.z > 2 * kMaxLevelExtent)
-    n.Fail("a size [x, y, z] of at most " + std::to_string(static_cast<int>(2 * kMaxLevelExtent)) +
-           " m each");
-  return v;
 }
 
 int ReadLayer(const DataNode& n) {
@@ -80,7 +74,7 @@ LevelObject ReadObject(const DataNode& n, size_t index, std::vector<std::string>
   }
   o.name = n["name"].String(o.model.empty() ? "Object" + std::to_string(index) : o.model);
   o.shape = static_cast<PrimitiveType>(n["shape"].OneOf(kShapes, 0));
-  o.size = LevelSize(n["size"], {1, 1, 1});
+  o.size = LevelTunable(n["size"], BoundField(&Renderer::size), o.name, Vector3{1, 1, 1});
   o.color = n["color"].Colour(Color::white());
   o.material = n["material"].String("");
   if (!o.material.empty() && Runtime::Current() && !ModelLibrary::Get().FindMaterial(o.material))
@@ -94,7 +88,7 @@ LevelObject ReadObject(const DataNode& n, size_t index, std::vector<std::string>
   if (o.scale.x > 1000 || o.scale.y > 1000 || o.scale.z > 1000)
     n["scale"].Fail("a scale [x, y, z] of at most 1000 each");
   o.collider = static_cast<LevelCollider>(n["collider"].OneOf({"none", "box", "parts", "mesh"}, 1));
-  o.mass = n["mass"].NonNegative(0);
+  o.mass = LevelTunable(n["mass"], BoundField(&Rigidbody::mass), o.name, 0.0f);
   const int nav = n["navigation"].OneOf({"walkable", "blocking", "none"}, o.mass > 0 ? 2 : 0);
   o.navArea = nav == 0 ? NavMesh::Walkable : nav == 1 ? NavMesh::NotWalkable : -1;
   if (o.mass > 0 && nav != 2) n["navigation"].Fail("\"none\" for a body with a mass (it moves)");
@@ -111,11 +105,10 @@ LevelObject ReadGround(const DataNode& n, std::vector<std::string>& warnings) {
   LevelObject g;
   g.name = "Ground";
   const float x = size[0].Positive(1), z = size[1].Positive(1);
-  if (x > 2 * kMaxLevelExtent || z > 2 * kMaxLevelExtent)
-    size.Fail("[x, z] of at most " + std::to_string(static_cast<int>(2 * kMaxLevelExtent)) +
-              " m each");
   const float thickness = n["thickness"].Positive(1);
-  if (thickness > 2 * kMaxLevelExtent) n["thickness"].Fail("a thickness of at most 20000 m");
+  // A box like any object's, only never flat.
+  for (const DataNode& d : {size[0], size[1], n["thickness"]})
+    if (d.exists()) (void)LevelTunable(d, BoundField(&Renderer::size), g.name);
   const Vector3 top = LevelPoint(n["position"], {});
   // Its top is the walking surface at `position`; the rest is below.
   g.size = {x, thickness, z};
@@ -157,7 +150,7 @@ void ReadNavigation(const DataNode& n, LevelData& level, std::vector<std::string
 
 void ReadRoads(const DataNode& n, LevelData& level, std::vector<std::string>& warnings) {
   n.CheckKeys({"width", "mode", "nodes", "comment"}, warnings);
-  const float width = n["width"].Positive(8);
+  const float width = LevelTunable(n["width"], BoundField(&RoadNode::width), "", 8.0f);
   static const char* const kModes[] = {"TwoWay", "OneWay"};
   const int mode = n["mode"].OneOf({"TwoWay", "OneWay"}, 0);
   const DataNode nodes = n["nodes"];
@@ -168,7 +161,7 @@ void ReadRoads(const DataNode& n, LevelData& level, std::vector<std::string>& wa
     LevelRoadNode r;
     r.name = e["name"].String();
     r.position = LevelPoint(e["position"]);
-    r.width = e["width"].Positive(width);
+    r.width = LevelTunable(e["width"], BoundField(&RoadNode::width), r.name, width);
     r.mode = kModes[e["mode"].OneOf({"TwoWay", "OneWay"}, mode)];
     if (!names.insert(r.name).second) e["name"].Fail("a name no other road node has");
     level.roadNodes.push_back(std::move(r));
@@ -246,7 +239,7 @@ void Read(const DataNode& root, LevelData& level, const std::vector<LevelSection
     zone.position = LevelPoint(z["position"]);
     zone.rotation = ReadRotation(z);
     if (!z["size"].exists()) z["size"].Fail("a size [x, y, z]");
-    zone.size = LevelSize(z["size"], {});
+    zone.size = LevelTunable(z["size"], BoundField(&BoxCollider::size), zone.name, Vector3{});
     if (zone.size.x <= 0 || zone.size.y <= 0 || zone.size.z <= 0)
       z["size"].Fail("a size [x, y, z] of numbers above 0");
     zone.log = z["log"].Bool(false);
@@ -351,6 +344,39 @@ float LevelCoordinate(const DataNode& n) {
     n.Fail("a coordinate within " + std::to_string(static_cast<int>(kMaxLevelExtent)) +
            " m of the origin");
   return v;
+}
+
+namespace {
+// What a tunable field takes, for the message: "a number from 1 to 100 m (RoadNode.width of
+// "A")"; `axes` for each axis of a vector.
+std::string TunableExpected(const FieldInfo& field, const std::string& object, bool axes = false) {
+  if (!field.tuning) throw std::logic_error(field.owner + "." + field.name + " declares no range");
+  return std::string(axes ? "[x, y, z], each " : "") +
+         (field.tuning->whole ? "a whole number from " : "a number from ") +
+         field.tuning->RangeText() + " (" + field.owner + "." + field.name +
+         (object.empty() ? "" : " of \"" + object + "\"") + ")";
+}
+}  // namespace
+
+float LevelTunable(const DataNode& n, const FieldInfo& field, const std::string& object) {
+  const std::string expected = TunableExpected(field, object);
+  if (!n.json().is_number()) n.Fail(expected);
+  const double v = n.json().get<double>();
+  if (!field.tuning->Admits(v)) n.Fail(expected);
+  return static_cast<float>(v);
+}
+
+float LevelTunable(const DataNode& n, const FieldInfo& field, const std::string& object,
+                   float fallback) {
+  return n.exists() ? LevelTunable(n, field, object) : fallback;
+}
+
+Vector3 LevelTunable(const DataNode& n, const FieldInfo& field, const std::string& object,
+                     Vector3 fallback) {
+  if (!n.exists()) return fallback;
+  if (!n.isArray() || n.size() != 3) n.Fail(TunableExpected(field, object, true));
+  return {LevelTunable(n[0], field, object), LevelTunable(n[1], field, object),
+          LevelTunable(n[2], field, object)};
 }
 
 namespace {

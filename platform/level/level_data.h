@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/engine/math.h"
+#include "platform/engine/type_info.h"
 #include "platform/navigation/nav_mesh.h"
 #include "platform/render/data_node.h"
 #include "platform/render/render.h"
@@ -118,6 +119,16 @@ Vector3 LevelPoint(const DataNode& n);
 Vector3 LevelPoint(const DataNode& n, Vector3 fallback);
 // One coordinate of a level point (the parking pilot's [x, z] marks).
 float LevelCoordinate(const DataNode& n);
+
+// A number a level gives a component's field (a body's mass, a road's width, a brake zone's
+// speed), within the range that field declares (`BoundField(&RoadNode::width)`). Anything
+// else is a DataError naming the object, the component, the field, the value and the range.
+float LevelTunable(const DataNode& n, const FieldInfo& field, const std::string& object);
+float LevelTunable(const DataNode& n, const FieldInfo& field, const std::string& object,
+                   float fallback);
+// The same for a vector field, each axis within the range.
+Vector3 LevelTunable(const DataNode& n, const FieldInfo& field, const std::string& object,
+                     Vector3 fallback);
 
 // Reads a level file. Never throws: a bad file gives the fallback (ok false, error set, one
 // logged error naming the file, the JSON path and what was expected); unknown keys give

@@ -158,7 +158,7 @@ bool Collider::Raycast(Ray ray, RaycastHit& hit, float maxDistance) const {
 void BoxCollider::Bind(MethodTable<BoxCollider>& m) {
   m.Inherit<Collider>();
   m.Field("center", &BoxCollider::center);
-  m.Field("size", &BoxCollider::size);
+  m.Field("size", &BoxCollider::size, {Unit::Metres, 0, 20000});
 }
 ColliderShape BoxCollider::shape() const {
   ColliderShape s;

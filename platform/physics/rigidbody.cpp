@@ -21,7 +21,7 @@ bool Finite(const Rigidbody& rb, const char* what, Vector3 v, float extra = 0) {
 void Rigidbody::Bind(MethodTable<Rigidbody>& m) {
   m.Add("Sleep", &Rigidbody::Sleep);
   m.Add("WakeUp", &Rigidbody::WakeUp);
-  m.Field("mass", &Rigidbody::mass);
+  m.Field("mass", &Rigidbody::mass, {Unit::Kilograms, 0, 100000});
   m.Field("drag", &Rigidbody::drag);
   m.Field("angularDrag", &Rigidbody::angularDrag);
   m.Field("useGravity", &Rigidbody::useGravity);

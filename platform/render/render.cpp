@@ -211,7 +211,7 @@ bool Camera::InFrustum(const Bounds& b) const {
 
 void Renderer::Bind(MethodTable<Renderer>& m) {
   m.Field("shape", &Renderer::shape);
-  m.Field("size", &Renderer::size);
+  m.Field("size", &Renderer::size, {Unit::Metres, 0, 20000});  // no larger than a level
   m.Field("castShadows", &Renderer::castShadows);
 }
 

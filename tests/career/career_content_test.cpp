@@ -16,7 +16,10 @@ TEST_F(CareerTest, ABadCareerSectionIsReportedByItsPathAndTheBuiltInsPlay) {
   };
   for (Case c : {Case{R"({"levels": [{}, {}]})", "career.levels"},
                  Case{R"({"levels": [{}, {}, {}, {"fireSizes": [1, 2]}, {}, {}]})", "career.levels[3].fireSizes"},
-                 Case{R"({"levels": [{}, {"briefing": 7}, {}, {}, {}, {}]})", "career.levels[1].briefing"}}) {
+                 Case{R"({"levels": [{}, {"briefing": 7}, {}, {}, {}, {}]})", "career.levels[1].briefing"},
+                 Case{R"({"levels": [{"fireSizes": [45, 36, 5000]}, {}, {}, {}, {}, {}]})",
+                      "career.levels[0].fireSizes[2]: expected a number from 0 to 1000 (FireEffect.layerSizes "
+                      "of \"L0 Fire\"), got the number 5000"}}) {
     const std::string text = std::string(R"({"ground": {"size": [10, 10]}, "career": )") + c.career + "}";
     const LevelData level = ParseLevelText(text, "city.json", {scenes::CareerSection()});
     EXPECT_FALSE(level.ok) << c.career;

@@ -11,6 +11,7 @@
 #include "platform/physics/collider.h"
 #include "platform/render/render.h"
 #include "platform/render/render_types.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/layout.h"
 #include "tests/support/runtime_fixture.h"
 
@@ -327,6 +328,7 @@ TEST_F(ControllersTest, MarkersSitAtTheScreenEdgeWhenTheTargetIsOffScreenAndObey
 TEST_F(ControllersTest, MarkersKeepClearOfTheTopStripOfEachOtherAndOfAnOpenPanel) {
   // Two targets at one spot high above: their markers sit below the banners and the pause
   // button, and the second label goes under the first.
+  rt().Service<GuiService>();  // the labels are laid out as they are drawn
   auto& first = MakeObject("First").AddComponent<HudMarker>();
   auto& second = MakeObject("Second").AddComponent<HudMarker>();
   first.transform().SetPosition({0, 400, 30});
@@ -338,6 +340,17 @@ TEST_F(ControllersTest, MarkersKeepClearOfTheTopStripOfEachOtherAndOfAnOpenPanel
     EXPECT_LE(m->screenPoint.y, h * (1 - m->topClear));
   }
   EXPECT_GE(second.labelRect.y, first.labelRect.y + first.labelRect.height);
+
+  // A button where the label would go (the car's "View"): the label goes below it.
+  const Rect free = second.labelRect;
+  GameObject& view = MakeObject("ViewButton");
+  view.AddComponent<UiRect>() =
+      UiRect((free.x + 20) / Screen::width(), 1 - (free.y + 10) / h, 0.1f, 0.05f);
+  view.AddComponent<Button>();
+  StepFrames(1);
+  const UiRect::Box box = view.GetComponent<UiRect>()->pixelBox(Screen::width(), Screen::height());
+  EXPECT_GE(second.labelRect.y, box.y + box.h);
+  EXPECT_EQ(second.labelRect.x, free.x);
 
   // A panel that takes the screen puts every marker away until it closes.
   GameObject& panel = MakeObject("Phone");

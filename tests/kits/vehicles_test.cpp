@@ -46,7 +46,7 @@ TEST_F(VehicleTest, FullThrottleReachesAPlausibleTopSpeedThroughTheGearsAndBrake
   VehicleControl& car = Car();
   Settle();
   EXPECT_EQ(car.groundedWheels, 4);
-  car.SetInputs(1, 0, 0, false);
+  car.controls = {.throttle = 1};
   StepSeconds(6, 0.02);
   float sixSeconds = car.speed;
   StepSeconds(12, 0.02);
@@ -57,10 +57,10 @@ TEST_F(VehicleTest, FullThrottleReachesAPlausibleTopSpeedThroughTheGearsAndBrake
   EXPECT_LT(std::abs(car.transform().position().x), 8.0f) << "it keeps its lane over 500 m";
 
   // Full brakes from 100 km/h.
-  car.SetInputs(0, 0, 0.3f, false);
+  car.controls = {.brake = 0.3f};
   for (int i = 0; i < 2000 && car.speed > 100; ++i) StepFrames(1, 0.02);
   Vector3 from = car.transform().position();
-  car.SetInputs(0, 0, 1, false);
+  car.controls = {.brake = 1};
   StepSeconds(8, 0.02);
   EXPECT_LT(std::abs(car.speed), 0.5f);
   float distance = Travelled(car, from);
@@ -73,10 +73,10 @@ TEST_F(VehicleTest, TheBackPedalBrakesARollingCarThenReversesSlowly) {
   Ground();
   VehicleControl& car = Car();
   Settle();
-  car.SetInputs(1, 0, 0, false);
+  car.controls = {.throttle = 1};
   StepSeconds(2, 0.02);
   ASSERT_GT(car.speed, 10);
-  car.SetInputs(-1, 0, 0, false);
+  car.controls = {.throttle = -1};
   StepFrames(5, 0.02);
   EXPECT_GT(car.brakeInput, 0) << "the back pedal brakes while it rolls forward";
   StepSeconds(12, 0.02);
@@ -93,7 +93,7 @@ TEST_F(VehicleTest, TheHandBrakeHoldsTheCarOnASlopeThatRollsItAwayOtherwise) {
     Ground(10);
     VehicleControl& car = Car({0, 0.3f, 0});
     car.transform().SetRotation(Quaternion::Euler(-10, 0, 0));
-    car.SetInputs(0, 0, 0, handBrake);
+    car.controls = {.handBrake = handBrake};
     StepSeconds(0.5, 0.02);
     Vector3 from = car.transform().position();
     StepSeconds(6, 0.02);
@@ -108,7 +108,7 @@ TEST_F(VehicleTest, AFrozenCarDoesNotMove) {
   Settle();
   car.body()->isKinematic = true;
   Vector3 from = car.transform().position();
-  car.SetInputs(1, 1, 0, false);
+  car.controls = {.steer = 1, .throttle = 1};
   StepSeconds(3, 0.02);
   EXPECT_TRUE(car.frozen());
   EXPECT_LT(Travelled(car, from), 1e-3f);
@@ -118,7 +118,7 @@ TEST_F(VehicleTest, SteeringTurnsTheCarAndItsLockNarrowsWithSpeed) {
   Ground();
   VehicleControl& car = Car();
   Settle();
-  car.SetInputs(0.5f, 1, 0, false);
+  car.controls = {.steer = 1, .throttle = 0.5f};
   StepSeconds(1.5, 0.02);
   float slowLock = car.steerAngle;
   EXPECT_NEAR(slowLock, car.maxSteerAngle, 8);
@@ -128,10 +128,10 @@ TEST_F(VehicleTest, SteeringTurnsTheCarAndItsLockNarrowsWithSpeed) {
 
   // Straight and fast, then full right: far less lock.
   car.PlaceAt({0, 0.05f, 0}, {});
-  car.SetInputs(1, 0, 0, false);
+  car.controls = {.throttle = 1};
   StepSeconds(12, 0.02);
   ASSERT_GT(car.speed, 100);
-  car.SetInputs(1, 1, 0, false);
+  car.controls = {.steer = 1, .throttle = 1};
   StepSeconds(1, 0.02);
   EXPECT_LT(car.steerAngle, slowLock * 0.5f);
   EXPECT_GT(car.steerAngle, 0);
@@ -142,10 +142,10 @@ TEST_F(VehicleTest, BrakeLightsGlowWhileBraking) {
   VehicleControl& car = Car();
   ASSERT_EQ(car.brakeLights.size(), 1u);
   Renderer& light = *car.brakeLights[0];
-  car.SetInputs(1, 0, 0, false);
+  car.controls = {.throttle = 1};
   StepSeconds(1, 0.02);
   EXPECT_FALSE(light.material().IsKeywordEnabled("_EMISSION"));
-  car.SetInputs(0, 0, 1, false);
+  car.controls = {.brake = 1};
   StepFrames(3, 0.02);
   EXPECT_TRUE(light.material().IsKeywordEnabled("_EMISSION"));
 }
@@ -179,7 +179,7 @@ TEST_F(VehicleTest, TheFollowCameraTrailsTheCarItIsPointedAt) {
   StepFrames(1, 0.02);
   Vector3 behind = car.transform().position() - car.transform().forward() * cam.distance;
   EXPECT_LT(Vector3::Distance(cam.transform().position(), behind + Vector3::up() * cam.height), 0.2f);
-  car.SetInputs(1, 0, 0, false);
+  car.controls = {.throttle = 1};
   StepSeconds(4, 0.02);
   float gap = Vector3::Distance(cam.transform().position(), car.transform().position());
   EXPECT_GT(gap, cam.distance * 0.8f);
@@ -225,6 +225,44 @@ TEST_F(VehicleTest, ViewStepsToAViewStraightDownOnTheCarAndBack) {
   EXPECT_EQ(cam.switchIndex, 0);
 }
 
+TEST_F(VehicleTest, TheViewFromAboveKeepsTheCarAndItsSpotInThePicture) {
+  Ground();
+  VehicleControl& car = Car();
+  car.transform().SetRotation(Quaternion::Euler(0, 90, 0));
+  GameObject& spot = MakeObject("Bay");
+  auto& cam = MakeObject("Main Camera").AddComponent<VehicleCamera>();
+  const float fov = cam.gameObject().AddComponent<Camera>().fieldOfView;
+  cam.topDownHeight = 15;
+  cam.frameSpot = Ref(&spot);
+  cam.Follow(car);
+  cam.SwitchView();
+  const float aspect = Screen::height() > 0 ? float(Screen::width()) / Screen::height() : 16.0f / 9.0f;
+  auto inPicture = [&](Vector3 p) {
+    const Transform& eye = cam.transform();
+    const Vector3 d = p - eye.position();
+    const float depth = Vector3::Dot(d, eye.forward());
+    const float t = std::tan(fov * 0.5f * Mathf::Deg2Rad) * depth;
+    return depth > 0 && std::abs(Vector3::Dot(d, eye.up())) < t && std::abs(Vector3::Dot(d, eye.right())) < t * aspect;
+  };
+  // Near, far ahead, far to the side, behind: the spot and the car both show, and a spot close
+  // by leaves the usual height.
+  for (Vector3 at : {Vector3{3, 0, 2}, Vector3{40, 0, 0}, Vector3{0, 0, 30}, Vector3{-25, 0, -10}}) {
+    spot.transform().SetPosition(car.transform().position() + at);
+    StepSeconds(3, 0.02);
+    EXPECT_TRUE(inPicture(car.transform().position())) << at.x << "," << at.z;
+    EXPECT_TRUE(inPicture(spot.transform().position())) << at.x << "," << at.z;
+    EXPECT_GE(cam.transform().position().y - car.transform().position().y, 15 - 0.2f);
+  }
+  spot.transform().SetPosition(car.transform().position() + Vector3{1, 0, 1});
+  StepSeconds(3, 0.02);
+  EXPECT_LT(cam.transform().position().y - car.transform().position().y, 15 + 0.5f);
+  // It holds still like a map while the car turns under it.
+  const Vector3 up = cam.transform().up();
+  car.transform().SetRotation(Quaternion::Euler(0, 180, 0));
+  StepSeconds(2, 0.02);
+  EXPECT_GT(Vector3::Dot(cam.transform().up(), up), 0.99f);
+}
+
 TEST_F(VehicleTest, ABikeRidesUprightAndStops) {
   Ground();
   GameObject& o = MakeObject("Bike");
@@ -239,11 +277,11 @@ TEST_F(VehicleTest, ABikeRidesUprightAndStops) {
   spec.centerOfMassHeight = 0.5f;
   VehicleControl& bike = vehicle_setup::MakeBike(o, spec);
   Settle();
-  bike.SetInputs(1, 0, 0, false);
+  bike.controls = {.throttle = 1};
   StepSeconds(5, 0.02);
   EXPECT_GT(bike.speed, 40);
   EXPECT_GT(bike.transform().up().y, 0.9f) << "upright";
-  bike.SetInputs(0, 0, 1, false);
+  bike.controls = {.brake = 1};
   StepSeconds(6, 0.02);
   EXPECT_LT(std::abs(bike.speed), 1);
   EXPECT_GT(bike.transform().up().y, 0.9f);

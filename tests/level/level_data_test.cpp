@@ -133,12 +133,13 @@ TEST_F(LevelDataTest, BadFilesNameTheFileThePathAndWhatWasExpected) {
       {R"({"spawns": [{"name": "S", "position": [0, 0, -20000]}]})",
        "spawns[0].position: expected a point [x, y, z] within 10000 m"},
       {R"({"zones": [{"name": "Z", "position": [0, 0, 0], "size": [1, 1e7, 1]}]})",
-       "zones[0].size: expected a size [x, y, z] of at most 20000 m each"},
+       "zones[0].size[1]: expected a number from 0 to 20000 m (BoxCollider.size of \"Z\")"},
       {R"({"paths": [{"name": "P", "points": [[0, 0, 0], [1e9, 0, 1e9]]}]})",
        "paths[0].points[1]: expected a point [x, y, z] within 10000 m"},
       {R"({"roads": {"nodes": [{"name": "A", "position": [0, 0, 99999]}]}})",
        "roads.nodes[0].position: expected a point [x, y, z] within 10000 m"},
-      {R"({"ground": {"size": [1e6, 10]}})", "ground.size: expected [x, z] of at most 20000 m each"},
+      {R"({"ground": {"size": [1e6, 10]}})",
+       "ground.size[0]: expected a number from 0 to 20000 m (Renderer.size of \"Ground\")"},
       {R"({"objects": [{"position": [0, 0, 0], "repeat": {"count": 1000, "step": [0, 0, 500]}}]})",
        "objects[0].repeat.step: expected a step that keeps the last copy within 10000 m"},
       {R"({"objects": [{"model": ""}]})",
@@ -163,6 +164,59 @@ TEST_F(LevelDataTest, BadFilesNameTheFileThePathAndWhatWasExpected) {
   ClearLog();
   EXPECT_FALSE(LoadLevel("data/levels").ok);  // a folder, not a file
   EXPECT_TRUE(LogContains("data/levels: (top level): not a regular file"));
+}
+
+// The values a level gives components' fields are held to the range each field declares:
+// one small level, one value changed at a time.
+TEST_F(LevelDataTest, ValuesForComponentFieldsKeepToTheirDeclaredRange) {
+  constexpr const char* kFixture = R"({
+    "ground": {"size": [40, 40], "thickness": $thickness},
+    "objects": [{"name": "Crate", "model": "crate", "mass": $mass, "navigation": "none"},
+                {"name": "Slab", "size": $size}],
+    "zones": [{"name": "Goal", "position": [0, 0, 0], "size": $zone}],
+    "roads": {"width": $roadWidth, "nodes": [{"name": "A", "position": [0, 0, 0], "width": $width}]}
+  })";
+  const std::pair<const char*, const char*> defaults[] = {
+      {"$thickness", "1"}, {"$mass", "20"},      {"$size", "[2, 1, 2]"},
+      {"$zone", "[4, 2, 4]"}, {"$roadWidth", "8"}, {"$width", "6"}};
+  struct Case {
+    const char* slot;
+    const char* value;
+    const char* message;  // nullptr: loads
+  } cases[] = {
+      {"$mass", "0", nullptr},
+      {"$mass", "100000", nullptr},
+      {"$mass", "100001",
+       "objects[0].mass: expected a number from 0 to 100000 kg (Rigidbody.mass of \"Crate\"), got the number 100001"},
+      {"$mass", "-1", "objects[0].mass: expected a number from 0 to 100000 kg (Rigidbody.mass"},
+      {"$mass", "\"heavy\"", "objects[0].mass: expected a number from 0 to 100000 kg (Rigidbody.mass of \"Crate\"), got a text"},
+      {"$width", "1", nullptr},
+      {"$width", "100", nullptr},
+      {"$width", "0.5", "roads.nodes[0].width: expected a number from 1 to 100 m (RoadNode.width of \"A\"), got the number 0.5"},
+      {"$width", "true", "roads.nodes[0].width: expected a number from 1 to 100 m (RoadNode.width of \"A\"), got true"},
+      {"$roadWidth", "250", "roads.width: expected a number from 1 to 100 m (RoadNode.width), got the number 250"},
+      {"$size", "[20000, 0, 1]", nullptr},
+      {"$size", "[1, 20001, 1]", "objects[1].size[1]: expected a number from 0 to 20000 m (Renderer.size of \"Slab\"), got the number 20001"},
+      {"$size", "[1, -1, 1]", "objects[1].size[1]: expected a number from 0 to 20000 m"},
+      {"$size", "[1, 1]", "objects[1].size: expected [x, y, z], each a number from 0 to 20000 m (Renderer.size of \"Slab\"), got an array of 2"},
+      {"$zone", "[1, \"x\", 1]", "zones[0].size[1]: expected a number from 0 to 20000 m (BoxCollider.size of \"Goal\"), got a text"},
+      {"$thickness", "20000", nullptr},
+      {"$thickness", "30000", "ground.thickness: expected a number from 0 to 20000 m (Renderer.size of \"Ground\")"},
+  };
+  for (const Case& c : cases) {
+    std::string text = kFixture;
+    for (const auto& [slot, fallback] : defaults)
+      text.replace(text.find(slot), std::string(slot).size(), slot == std::string(c.slot) ? c.value : fallback);
+    ClearLog();
+    const LevelData level = ParseLevelText(text, "data/levels/tuned.json");
+    if (!c.message) {
+      EXPECT_TRUE(level.ok) << c.slot << " = " << c.value << ": " << level.error;
+      continue;
+    }
+    EXPECT_FALSE(level.ok) << c.slot << " = " << c.value;
+    EXPECT_TRUE(LogContains(std::string("data/levels/tuned.json: ") + c.message))
+        << c.slot << " = " << c.value << "\n  got: " << level.error;
+  }
 }
 
 TEST(LevelFiles, OnlyPlainNamesMakeAPath) {

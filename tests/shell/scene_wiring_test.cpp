@@ -23,8 +23,30 @@ class SceneWiringTest : public RuntimeTest {
   }
 };
 
+// Why a tunable field's value is outside its declared range (empty when it is inside).
+std::string OutOfRange(const FieldValue& v, const Tuning& t) {
+  switch (v.kind) {
+    case FieldValue::Kind::Int:
+      return t.Check(static_cast<double>(v.i));
+    case FieldValue::Kind::Float:
+      return t.Check(v.f);
+    case FieldValue::Kind::Vector3:
+      for (float axis : {v.v.x, v.v.y, v.v.z})
+        if (std::string err = t.Check(axis); !err.empty()) return err;
+      return "";
+    case FieldValue::Kind::List:
+      for (const FieldValue& e : v.list)
+        if (std::string err = OutOfRange(e, t); !err.empty()) return err;
+      return "";
+    default:
+      return "not a number";
+  }
+}
+
 // Every scene the game loads: the names its builder wires resolve, and every component type
-// in it was registered by its folder before the scene existed.
+// in it was registered by its folder before the scene existed. Its level files load, and
+// what its builders and data give the tunable fields lies within the ranges they declare, so
+// a designer may set back any value the game ships with.
 TEST_F(SceneWiringTest, EveryBuildListSceneWiresOnlyBoundNamesAndDeclaredTypes) {
   ASSERT_EQ(rt().buildList().entries().size(), std::size(scene_id::kBuildList));
   for (const BuildListEntry& entry : rt().buildList().entries()) {
@@ -35,9 +57,15 @@ TEST_F(SceneWiringTest, EveryBuildListSceneWiresOnlyBoundNamesAndDeclaredTypes) 
     StepFrames(2);  // Start and the first delayed calls
     EXPECT_EQ(LogCount("couldn't be called"), 0);
     for (GameObject* o : rt().AllObjects())
-      for (auto& c : o->components())
+      for (auto& c : o->components()) {
         EXPECT_TRUE(c->type().declared)
             << c->type().name << " on '" << o->name << "' is not registered by its folder";
+        for (const FieldInfo& f : c->type().fields)
+          if (f.tuning)
+            if (std::string err = OutOfRange(f.get(*c), *f.tuning); !err.empty())
+              ADD_FAILURE() << c->type().name << "." << f.name << " on '" << o->name << "': " << err;
+      }
+    EXPECT_EQ(LogCount("the level is left empty"), 0);
     ClearLog();
   }
 }

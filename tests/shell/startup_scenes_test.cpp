@@ -122,6 +122,20 @@ TEST_F(StartupTest, SplashShowsHalfAtThreeAndAHalfSecondsAndFullInTheFrameThatLo
   EXPECT_EQ(lastSplashText, "100%");
 }
 
+TEST_F(StartupTest, TheSplashShowsOneBarWhileItsAssetsTimerRunsUnseen) {
+  Time::SetTimeScale(0);  // a paused screen came home this way
+  rt().LoadSceneNow(scene_id::Splash);
+  EXPECT_EQ(Time::timeScale(), 1);
+  StepSeconds(1);
+  std::vector<const Image*> bars;
+  for (GameObject* o : rt().AllObjects())
+    if (const Image* i = o->GetComponent<Image>(); i && o->activeInHierarchy() && i->enabled() && i->sprite == "BarFill")
+      bars.push_back(i);
+  ASSERT_EQ(bars.size(), 1u);
+  EXPECT_EQ(bars[0], Find("progressFill")->GetComponent<Image>());
+  EXPECT_GT(Find("AssetsBar")->GetComponent<Image>()->fillAmount, 0.1f);
+}
+
 TEST_F(StartupTest, TimedStartShowsOneLoadingLinePerSecondThenLoadsByName) {
   StartLoad_New* timed = nullptr;
   rt().LoadSceneWith("Timed", 0, [&](Runtime& r) {

@@ -180,6 +180,13 @@ TEST_F(AccidentTest, ABadTrafficSectionIsReportedByItsPath) {
       {accident("1", R"({"route": [[0, 0, 0]]})", route), "traffic.accident.van.route"},
       {accident("1", route, R"({"route": [[0, 0, 0], [1, 0, 0]], "speed": -2})"), "traffic.accident.car.speed"},
       {R"({"brakeZones": [{"zone": "Slow", "targetSpeed": "fast"}]})", "traffic.brakeZones[0].targetSpeed"},
+      // Held to the range the receiving component's field declares.
+      {R"({"brakeZones": [{"zone": "Slow", "targetSpeed": 500}]})",
+       "traffic.brakeZones[0].targetSpeed: expected a number from 1 to 200 km/h (AIBrakeZone.targetSpeed "
+       "of \"Slow\"), got the number 500"},
+      {accident("1", R"({"route": [[0, 0, 0], [1, 0, 0]], "speed": 900})", route),
+       "traffic.accident.van.speed: expected a number from 0.1 to 100 m/s (WaypointMover.speed of "
+       "\"AccidentVan\")"},
   };
   for (const Case& c : cases) {
     const std::string text = R"({"ground": {"size": [10, 10]}, "traffic": )" + c.traffic + "}";

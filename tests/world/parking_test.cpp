@@ -58,7 +58,7 @@ class ParkingTest : public WorldTest {
   }
   void Park(VehicleControl& car, Vector3 at, float yaw) {
     car.PlaceAt(at + Vector3{0, 0.05f, 0}, Quaternion::Euler(0, yaw, 0));
-    car.SetInputs(0, 0, 1, true);
+    car.controls = {.brake = 1, .handBrake = true};
     car.activeControl = false;
   }
 };
@@ -193,7 +193,7 @@ TEST_F(ParkingTest, AHitFailsAtItsDelayEvenIfTheCarThenReachesTheSpot) {
   Vector3 c = cone.transform().position();
   // Roll into the cone from beyond the lot's end of the bay.
   Park(car, c + Vector3{3.5f, 0, 0}, 270);
-  car.SetInputs(0.6f, 0, 0, false);
+  car.controls = {.throttle = 0.6f};
   for (int i = 0; i < 300 && !LogContains("COllider damage"); ++i) StepFrames(1);
   ASSERT_TRUE(LogContains("COllider damage"));
   failsuccess& judge = *car.GetComponent<failsuccess>();

@@ -461,17 +461,17 @@ TEST_F(PopulationTest, BrakeLightsGlowWhileTheCarBrakes) {
   auto& lights = *car.GetComponent<BrakeLightEmission>();
   ASSERT_TRUE(lights.brakeLightMaterial);
   EXPECT_EQ(lights.brakeLightMaterial->name.rfind("BrakeLight", 0), 0u);
-  controller.brakeInput = 0.5f;
+  controller.controls.brake = 0.5f;
   StepFrames(3);
   EXPECT_TRUE(lights.brakeLightMaterial->IsKeywordEnabled("_EMISSION"));
   EXPECT_EQ(LogCount("bRAKING"), 1);
-  controller.brakeInput = 0;
+  controller.controls.brake = 0;
   StepFrames(1);
   EXPECT_FALSE(lights.brakeLightMaterial->IsKeywordEnabled("_EMISSION"));
   // Another car of the same model keeps its lights off.
   GameObject& other = Instantiate(scenes::TrafficCarTemplate(false), {10, 0, -300});
   StepFrames(1);
-  controller.brakeInput = 1;
+  controller.controls.brake = 1;
   StepFrames(1);
   EXPECT_FALSE(other.GetComponent<BrakeLightEmission>()->brakeLightMaterial->IsKeywordEnabled("_EMISSION"));
 

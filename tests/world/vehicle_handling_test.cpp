@@ -53,11 +53,11 @@ class VehicleHandlingTest : public WorldTest {
   }
   // Full throttle up to `kmh`, then `brake` (0: let go of every pedal): the metres it runs on.
   float RunOut(VehicleControl& v, float kmh, float brake) {
-    v.SetInputs(1, 0, 0, false);
+    v.controls = {.throttle = 1};
     for (int i = 0; i < 1000 && v.speed < kmh; ++i) StepFrames(1, 0.02);
     EXPECT_GE(v.speed, kmh);
     const Vector3 from = v.transform().position();
-    v.SetInputs(0, 0, brake, false);
+    v.controls = {.brake = brake};
     for (int i = 0; i < 1500 && v.speed > 0.2f; ++i) StepFrames(1, 0.02);
     EXPECT_LE(v.speed, 0.2f) << "still rolling after 30 s";
     return Vector3::Distance(v.transform().position(), from);

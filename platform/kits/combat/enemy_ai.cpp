@@ -23,10 +23,10 @@ void EnemyAI::Bind(MethodTable<EnemyAI>& m) {
   m.Field("enemyName", &EnemyAI::enemyName);
   m.Field("portrait", &EnemyAI::portrait);
   m.Field("enableAI", &EnemyAI::enableAI);
-  m.Field("midRangeDistance", &EnemyAI::midRangeDistance);
-  m.Field("attackRange", &EnemyAI::attackRange);
-  m.Field("attackInterval", &EnemyAI::attackInterval);
-  m.Field("releaseDelay", &EnemyAI::releaseDelay);
+  m.Field("midRangeDistance", &EnemyAI::midRangeDistance, {Unit::Metres, 0, 50});
+  m.Field("attackRange", &EnemyAI::attackRange, {Unit::Metres, 0, 50});
+  m.Field("attackInterval", &EnemyAI::attackInterval, {Unit::Seconds, 0, 60});
+  m.Field("releaseDelay", &EnemyAI::releaseDelay, {Unit::Seconds, 0, 60});
   m.Field("tactic", &EnemyAI::tactic);
   m.Field("hasToken", &EnemyAI::hasToken);
 }

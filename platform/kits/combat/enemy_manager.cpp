@@ -8,7 +8,7 @@
 void EnemyManager::Bind(MethodTable<EnemyManager>& m) {
   m.Add("DisableAllEnemyAI", &EnemyManager::DisableAllEnemyAI);
   m.Add("EnableAllEnemyAI", &EnemyManager::EnableAllEnemyAI);
-  m.Field("maxAttackers", &EnemyManager::maxAttackers);
+  m.Field("maxAttackers", &EnemyManager::maxAttackers, {Unit::Count, 0, 100});
 }
 
 void EnemyManager::Awake() { instance = Ref(this); }

@@ -3,10 +3,11 @@
 #include <algorithm>
 
 #include "platform/kits/combat/combat_area.h"
+#include "platform/kits/combat/combat_controls.h"
 #include "platform/kits/combat/health_system.h"
 #include "platform/kits/combat/player_combat.h"
-#include "platform/kits/combat/slow_motion.h"
 #include "platform/kits/combat/screen_fader.h"
+#include "platform/kits/combat/slow_motion.h"
 #include "platform/kits/combat/ui_manager.h"
 #include "platform/render/render.h"
 
@@ -25,7 +26,7 @@ void EnemyWaveSystem::Bind(MethodTable<EnemyWaveSystem>& m) {
   m.Field("enemyList", &EnemyWaveSystem::enemyList);
   m.Field("enemyPortraits", &EnemyWaveSystem::enemyPortraits);
   m.Field("slowMotionOnFinish", &EnemyWaveSystem::slowMotionOnFinish);
-  m.Field("slowMotionDuration", &EnemyWaveSystem::slowMotionDuration);
+  m.Field("slowMotionDuration", &EnemyWaveSystem::slowMotionDuration, {Unit::Seconds, 0, 10});
   m.Field("loadLevelOnFinish", &EnemyWaveSystem::loadLevelOnFinish);
   m.Field("placeOnRelease", &EnemyWaveSystem::placeOnRelease);
   m.Field("currentWave", &EnemyWaveSystem::currentWave);
@@ -162,7 +163,8 @@ Routine EnemyWaveSystem::LevelCompleteSequence() {
   if (UIManager* ui = UIManager::instance.get().get()) {
     if (ui->UI_fader) ui->UI_fader->FadeOut(0.8f);
     co_await WaitForSeconds{0.5f};
-    if (UIManager* still = UIManager::instance.get().get()) still->ShowMenu("LevelComplete", true);
+    if (UIManager* still = UIManager::instance.get().get())
+      still->ShowMenu(combat_controls::LevelComplete, true);
   }
 }
 
@@ -176,7 +178,7 @@ Routine EnemyWaveSystem::FailureSequence() {
   }
   if (UIManager* ui = UIManager::instance.get().get()) {
     ui->CloseAllMenus();
-    ui->ShowMenu("GameOver", true);
+    ui->ShowMenu(combat_controls::GameOver, true);
   }
 }
 
@@ -186,5 +188,6 @@ void EnemyWaveSystem::ClaimStep() {
     SceneManager::LoadScene(loadLevelOnFinish);
     return;
   }
-  if (UIManager* ui = UIManager::instance.get().get()) ui->ShowMenu("LevelComplete", true);
+  if (UIManager* ui = UIManager::instance.get().get())
+    ui->ShowMenu(combat_controls::LevelComplete, true);
 }

@@ -20,10 +20,10 @@ void Fighter::Bind(MethodTable<Fighter>& m) {
   m.Add("CloseHitBox", &Fighter::CloseHitBox);
   m.Field("health", &Fighter::health);
   m.Field("animator", &Fighter::animator);
-  m.Field("walkSpeed", &Fighter::walkSpeed);
-  m.Field("depthSpeed", &Fighter::depthSpeed);
-  m.Field("hurtBoxCenter", &Fighter::hurtBoxCenter);
-  m.Field("hurtBoxSize", &Fighter::hurtBoxSize);
+  m.Field("walkSpeed", &Fighter::walkSpeed, {Unit::MetresPerSecond, 0, 50});
+  m.Field("depthSpeed", &Fighter::depthSpeed, {Unit::MetresPerSecond, 0, 50});
+  m.Field("hurtBoxCenter", &Fighter::hurtBoxCenter, {Unit::Metres, -10, 10});
+  m.Field("hurtBoxSize", &Fighter::hurtBoxSize, {Unit::Metres, 0, 20});
   m.Field("armored", &Fighter::armored);
   m.Field("state", &Fighter::state);
   m.Field("facing", &Fighter::facing);

@@ -51,12 +51,12 @@ void Collect(GameObject& root, std::vector<GameObject*>& out) {
 
 void FighterPose::Bind(MethodTable<FighterPose>& m) {
   m.Field("fighter", &FighterPose::fighter);
-  m.Field("guardDegrees", &FighterPose::guardDegrees);
-  m.Field("strideDegrees", &FighterPose::strideDegrees);
-  m.Field("strikeLean", &FighterPose::strikeLean);
-  m.Field("kickLean", &FighterPose::kickLean);
-  m.Field("shoulderTwist", &FighterPose::shoulderTwist);
-  m.Field("maxExtension", &FighterPose::maxExtension);
+  m.Field("guardDegrees", &FighterPose::guardDegrees, {Unit::Degrees, -180, 180});
+  m.Field("strideDegrees", &FighterPose::strideDegrees, {Unit::Degrees, 0, 90});
+  m.Field("strikeLean", &FighterPose::strikeLean, {Unit::Degrees, -90, 90});
+  m.Field("kickLean", &FighterPose::kickLean, {Unit::Degrees, -90, 90});
+  m.Field("shoulderTwist", &FighterPose::shoulderTwist, {Unit::Degrees, -90, 90});
+  m.Field("maxExtension", &FighterPose::maxExtension, {Unit::Ratio, 0, 1});
 }
 
 void FighterPose::Start() {

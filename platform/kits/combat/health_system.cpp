@@ -6,7 +6,7 @@ void HealthSystem::Bind(MethodTable<HealthSystem>& m) {
   m.Add("SubstractHealth", &HealthSystem::SubstractHealth);
   m.Add("AddHealth", &HealthSystem::AddHealth);
   m.Add("SendUpdateEvent", &HealthSystem::SendUpdateEvent);
-  m.Field("MaxHp", &HealthSystem::MaxHp);
+  m.Field("MaxHp", &HealthSystem::MaxHp, {Unit::HitPoints, 1, 1000000});
   m.Field("CurrentHp", &HealthSystem::CurrentHp);
   m.Field("invulnerable", &HealthSystem::invulnerable);
   m.Field("PlayerNames", &HealthSystem::PlayerNames);

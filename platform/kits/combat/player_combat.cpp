@@ -12,7 +12,7 @@ void PlayerCombat::Bind(MethodTable<PlayerCombat>& m) {
   m.Field("punchButton", &PlayerCombat::punchButton);
   m.Field("kickButton", &PlayerCombat::kickButton);
   m.Field("jumpButton", &PlayerCombat::jumpButton);
-  m.Field("comboWindow", &PlayerCombat::comboWindow);
+  m.Field("comboWindow", &PlayerCombat::comboWindow, {Unit::Seconds, 0, 5});
   m.Field("comboStep", &PlayerCombat::comboStep);
   m.Field("controlsEnabled", &PlayerCombat::controlsEnabled);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/kits/combat/combat_controls.h"
 #include "platform/kits/combat/fighter.h"
 
 class PlayerCombat : public Fighter {
@@ -15,9 +16,9 @@ class PlayerCombat : public Fighter {
   // ---- Scene data ----
   std::string horizontalAxis = "Horizontal";
   std::string verticalAxis = "Vertical";
-  std::string punchButton = "Punch";
-  std::string kickButton = "Kick";
-  std::string jumpButton = "Jump";
+  std::string punchButton = combat_controls::Punch;
+  std::string kickButton = combat_controls::Kick;
+  std::string jumpButton = combat_controls::Jump;
   std::vector<AttackData> punchCombo;  // pressed in turn within comboWindow
   std::vector<AttackData> kickCombo;
   AttackData jumpAttack;

@@ -5,7 +5,7 @@ void ScreenFader::Bind(MethodTable<ScreenFader>& m) {
   m.Add("FadeIn", &ScreenFader::FadeIn);
   m.Field("image", &ScreenFader::image);
   m.Field("alpha", &ScreenFader::alpha);
-  m.Field("darkest", &ScreenFader::darkest);
+  m.Field("darkest", &ScreenFader::darkest, {Unit::Ratio, 0, 1});
 }
 
 void ScreenFader::Fade(FADE type, float duration) {

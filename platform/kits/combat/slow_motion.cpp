@@ -2,7 +2,7 @@
 
 void SlowMotionEffect::Bind(MethodTable<SlowMotionEffect>& m) {
   m.Add("StartSlowMotionEffect", &SlowMotionEffect::StartSlowMotionEffect);
-  m.Field("slowTimeScale", &SlowMotionEffect::slowTimeScale);
+  m.Field("slowTimeScale", &SlowMotionEffect::slowTimeScale, {Unit::Ratio, 0, 1});
 }
 
 void SlowMotionEffect::StartSlowMotionEffect(float seconds) {

@@ -6,6 +6,7 @@
 #include "platform/animation/animator.h"
 #include "platform/input/input.h"
 #include "platform/kits/controllers/control_input.h"
+#include "platform/kits/controllers/flight_buttons.h"
 #include "platform/physics/physics.h"
 #include "platform/render/render.h"
 
@@ -21,18 +22,18 @@ void FlyingController::Bind(MethodTable<FlyingController>& m) {
   m.Add("EnableFlight", &FlyingController::EnableFlight);
   m.Field("canFly", &FlyingController::canFly);
   m.Field("carryInFlight", &FlyingController::carryInFlight);
-  m.Field("flySpeed", &FlyingController::flySpeed);
-  m.Field("sprintFactor", &FlyingController::sprintFactor);
-  m.Field("maxSprintSpeed", &FlyingController::maxSprintSpeed);
-  m.Field("climbSpeed", &FlyingController::climbSpeed);
-  m.Field("diveSpeed", &FlyingController::diveSpeed);
-  m.Field("acceleration", &FlyingController::acceleration);
-  m.Field("brake", &FlyingController::brake);
-  m.Field("turnRate", &FlyingController::turnRate);
-  m.Field("descentEase", &FlyingController::descentEase);
-  m.Field("softLanding", &FlyingController::softLanding);
-  m.Field("takeOffRise", &FlyingController::takeOffRise);
-  m.Field("landHeight", &FlyingController::landHeight);
+  m.Field("flySpeed", &FlyingController::flySpeed, {Unit::MetresPerSecond, 0, 100});
+  m.Field("sprintFactor", &FlyingController::sprintFactor, {Unit::Factor, 1, 5});
+  m.Field("maxSprintSpeed", &FlyingController::maxSprintSpeed, {Unit::MetresPerSecond, 0, 200});
+  m.Field("climbSpeed", &FlyingController::climbSpeed, {Unit::MetresPerSecond, 0, 100});
+  m.Field("diveSpeed", &FlyingController::diveSpeed, {Unit::MetresPerSecond, 0, 100});
+  m.Field("acceleration", &FlyingController::acceleration, {Unit::MetresPerSecondSquared, 0, 200});
+  m.Field("brake", &FlyingController::brake, {Unit::MetresPerSecondSquared, 0, 200});
+  m.Field("turnRate", &FlyingController::turnRate, {Unit::DegreesPerSecond, 0, 720});
+  m.Field("descentEase", &FlyingController::descentEase, {Unit::PerSecond, 0, 20});
+  m.Field("softLanding", &FlyingController::softLanding, {Unit::MetresPerSecond, 0, 20});
+  m.Field("takeOffRise", &FlyingController::takeOffRise, {Unit::Metres, 0, 50});
+  m.Field("landHeight", &FlyingController::landHeight, {Unit::Metres, 0, 10});
   m.Field("isSprintFlying", &FlyingController::isSprintFlying);
   m.Field("cc", &FlyingController::cc);
 }
@@ -98,7 +99,7 @@ float FlyingController::heightAboveGround() const {
 }
 
 void FlyingController::Update() {
-  if (control_input::Pressed("Fly")) ToggleFlight();
+  if (control_input::Pressed(flight_buttons::Fly)) ToggleFlight();
   if (!inFlight_) return;
   // The stick as the hero feels it: sideways turns, forward flies on, back holds him still.
   turn_ = std::clamp(control_input::Axis("Horizontal"), -1.0f, 1.0f);
@@ -109,8 +110,8 @@ void FlyingController::Update() {
   const float top = isSprintFlying ? std::min(flySpeed * sprintFactor, maxSprintSpeed) : flySpeed;
   wishSpeed_ = std::max(0.0f, ahead) * top;
   vertical_ = 0;
-  if (control_input::Held("Jump")) vertical_ += climbSpeed;
-  if (control_input::Held("Dive")) vertical_ -= diveSpeed;
+  if (control_input::Held(flight_buttons::Jump)) vertical_ += climbSpeed;
+  if (control_input::Held(flight_buttons::Dive)) vertical_ -= diveSpeed;
 }
 
 namespace {

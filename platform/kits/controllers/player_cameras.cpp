@@ -42,16 +42,16 @@ float LookAxis(const char* engine, const char* touch, const std::string& lookBut
 void PlayerOrbitCamera::Bind(MethodTable<PlayerOrbitCamera>& m) {
   m.Add("Snap", &PlayerOrbitCamera::Snap);
   m.Field("target", &PlayerOrbitCamera::target);
-  m.Field("distance", &PlayerOrbitCamera::distance);
-  m.Field("flyingDistance", &PlayerOrbitCamera::flyingDistance);
-  m.Field("height", &PlayerOrbitCamera::height);
-  m.Field("sensitivity", &PlayerOrbitCamera::sensitivity);
+  m.Field("distance", &PlayerOrbitCamera::distance, {Unit::Metres, 0.5, 100});
+  m.Field("flyingDistance", &PlayerOrbitCamera::flyingDistance, {Unit::Metres, 0.5, 100});
+  m.Field("height", &PlayerOrbitCamera::height, {Unit::Metres, 0, 20});
+  m.Field("sensitivity", &PlayerOrbitCamera::sensitivity, {Unit::Degrees, 0, 30});
   m.Field("lookButton", &PlayerOrbitCamera::lookButton);
-  m.Field("smoothTime", &PlayerOrbitCamera::smoothTime);
-  m.Field("minPitch", &PlayerOrbitCamera::minPitch);
-  m.Field("maxPitch", &PlayerOrbitCamera::maxPitch);
-  m.Field("restPitch", &PlayerOrbitCamera::restPitch);
-  m.Field("flightFollow", &PlayerOrbitCamera::flightFollow);
+  m.Field("smoothTime", &PlayerOrbitCamera::smoothTime, {Unit::Seconds, 0, 5});
+  m.Field("minPitch", &PlayerOrbitCamera::minPitch, {Unit::Degrees, -89, 89});
+  m.Field("maxPitch", &PlayerOrbitCamera::maxPitch, {Unit::Degrees, -89, 89});
+  m.Field("restPitch", &PlayerOrbitCamera::restPitch, {Unit::Degrees, -89, 89});
+  m.Field("flightFollow", &PlayerOrbitCamera::flightFollow, {Unit::PerSecond, 0, 50});
   m.Field("followFacing", &PlayerOrbitCamera::followFacing);
   m.Field("yaw", &PlayerOrbitCamera::yaw);
   m.Field("pitch", &PlayerOrbitCamera::pitch);
@@ -117,8 +117,8 @@ void PlayerOrbitCamera::LateUpdate() {
 
 void FollowTargetCamera::Bind(MethodTable<FollowTargetCamera>& m) {
   m.Field("target", &FollowTargetCamera::target);
-  m.Field("offset", &FollowTargetCamera::offset);
-  m.Field("smoothTime", &FollowTargetCamera::smoothTime);
+  m.Field("offset", &FollowTargetCamera::offset, {Unit::Metres, -1000, 1000});
+  m.Field("smoothTime", &FollowTargetCamera::smoothTime, {Unit::Seconds, 0, 5});
 }
 
 void FollowTargetCamera::LateUpdate() {

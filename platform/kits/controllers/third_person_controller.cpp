@@ -9,15 +9,15 @@
 
 void ThirdPersonController::Bind(MethodTable<ThirdPersonController>& m) {
   m.Add("Jump", &ThirdPersonController::Jump);
-  m.Field("walkSpeed", &ThirdPersonController::walkSpeed);
-  m.Field("sprintSpeed", &ThirdPersonController::sprintSpeed);
-  m.Field("acceleration", &ThirdPersonController::acceleration);
-  m.Field("deceleration", &ThirdPersonController::deceleration);
-  m.Field("turnRate", &ThirdPersonController::turnRate);
-  m.Field("jumpHeight", &ThirdPersonController::jumpHeight);
-  m.Field("gravity", &ThirdPersonController::gravity);
-  m.Field("coyoteTime", &ThirdPersonController::coyoteTime);
-  m.Field("jumpBuffer", &ThirdPersonController::jumpBuffer);
+  m.Field("walkSpeed", &ThirdPersonController::walkSpeed, {Unit::MetresPerSecond, 0, 30});
+  m.Field("sprintSpeed", &ThirdPersonController::sprintSpeed, {Unit::MetresPerSecond, 0, 50});
+  m.Field("acceleration", &ThirdPersonController::acceleration, {Unit::MetresPerSecondSquared, 0, 200});
+  m.Field("deceleration", &ThirdPersonController::deceleration, {Unit::MetresPerSecondSquared, 0, 200});
+  m.Field("turnRate", &ThirdPersonController::turnRate, {Unit::DegreesPerSecond, 0, 3600});
+  m.Field("jumpHeight", &ThirdPersonController::jumpHeight, {Unit::Metres, 0, 20});
+  m.Field("gravity", &ThirdPersonController::gravity, {Unit::MetresPerSecondSquared, 0, 100});
+  m.Field("coyoteTime", &ThirdPersonController::coyoteTime, {Unit::Seconds, 0, 1});
+  m.Field("jumpBuffer", &ThirdPersonController::jumpBuffer, {Unit::Seconds, 0, 1});
   m.Field("canSprint", &ThirdPersonController::canSprint);
   m.Field("isSprinting", &ThirdPersonController::isSprinting);
   m.Field("isGrounded", &ThirdPersonController::isGrounded);

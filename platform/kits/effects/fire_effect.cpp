@@ -5,9 +5,9 @@
 void FireEffect::Bind(MethodTable<FireEffect>& m) {
   m.Add("ParticlesOff", &FireEffect::ParticlesOff);
   m.Field("layers", &FireEffect::layers);
-  m.Field("layerSizes", &FireEffect::layerSizes);
-  m.Field("drawScale", &FireEffect::drawScale);
-  m.Field("shrinkRate", &FireEffect::shrinkRate);
+  m.Field("layerSizes", &FireEffect::layerSizes, {Unit::None, 0, 1000});
+  m.Field("drawScale", &FireEffect::drawScale, {Unit::Factor, 0, 10});
+  m.Field("shrinkRate", &FireEffect::shrinkRate, {Unit::PerSecond, 0, 1000});
   m.Field("hoseHitting", &FireEffect::hoseHitting);
   m.Field("objectiveComplete", &FireEffect::objectiveComplete);
   m.Field("initialSize", &FireEffect::initialSize);
@@ -52,9 +52,9 @@ void FireEffect::ParticlesOff() {
 void HoseEffect::Bind(MethodTable<HoseEffect>& m) {
   m.Field("water", &HoseEffect::water);
   m.Field("fire", &HoseEffect::fire);
-  m.Field("flightSpeed", &HoseEffect::flightSpeed);
-  m.Field("maxSpeed", &HoseEffect::maxSpeed);
-  m.Field("aimHeight", &HoseEffect::aimHeight);
+  m.Field("flightSpeed", &HoseEffect::flightSpeed, {Unit::MetresPerSecond, 0.1, 200});
+  m.Field("maxSpeed", &HoseEffect::maxSpeed, {Unit::MetresPerSecond, 0, 200});
+  m.Field("aimHeight", &HoseEffect::aimHeight, {Unit::Metres, -10, 50});
   m.Field("spraying", &HoseEffect::spraying);
   m.Field("hitting", &HoseEffect::hitting);
   m.Field("aimPoint", &HoseEffect::aimPoint);

@@ -6,17 +6,18 @@
 #include <fmt/format.h>
 
 #include "platform/render/render.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/layout.h"
 
 void HudMarker::Bind(MethodTable<HudMarker>& m) {
   m.Add("SetShown", &HudMarker::SetShown);
   m.Field("label", &HudMarker::label);
-  m.Field("offset", &HudMarker::offset);
+  m.Field("offset", &HudMarker::offset, {Unit::Metres, -100, 100});
   m.Field("showMarker", &HudMarker::showMarker);
   m.Field("onScreen", &HudMarker::onScreen);
   m.Field("shown", &HudMarker::shown);
   m.Field("distance", &HudMarker::distance);
-  m.Field("topClear", &HudMarker::topClear);
+  m.Field("topClear", &HudMarker::topClear, {Unit::Ratio, 0, 1});
 }
 
 void HudMarker::LateUpdate() {
@@ -52,6 +53,20 @@ namespace {
 bool Overlap(const Rect& a, const Rect& b) {
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
+
+// The buttons on the screen this frame: a label keeps off them as it keeps off other labels.
+void PlaceOnScreenButtons(std::vector<Rect>& placed) {
+  const int w = Screen::width(), h = Screen::height();
+  for (Behaviour* b : CurrentRuntime().behaviours()) {
+    if (!b || !b->isActiveAndEnabled()) continue;
+    Button* button = ComponentAs<Button>(b);
+    if (!button) continue;
+    const UiRect* rect = button->gameObject().GetComponent<UiRect>();
+    if (!rect) continue;
+    const UiRect::Box box = rect->pixelBox(w, h);
+    placed.push_back(Rect(box.x, box.y, box.w, box.h));
+  }
+}
 }  // namespace
 
 void HudMarker::OnGUI(Gui& gui) {
@@ -67,9 +82,11 @@ void HudMarker::OnGUI(Gui& gui) {
   if (HudMarkers::placedFrame.get() != Time::frameCount()) {
     HudMarkers::placedFrame = Time::frameCount();
     HudMarkers::placed.get().clear();
+    PlaceOnScreenButtons(HudMarkers::placed.get());
   }
   std::vector<Rect>& placed = HudMarkers::placed.get();
-  labelRect = Rect(x - 60, y + 14, 120, 20);
+  const Rect first(x - 60, y + 14, 120, 20);
+  labelRect = first;
   for (bool moved = true; moved;) {
     moved = false;
     for (const Rect& other : placed)
@@ -78,6 +95,8 @@ void HudMarker::OnGUI(Gui& gui) {
         moved = true;
       }
   }
+  // Pushed off the bottom: better under something than not seen at all.
+  if (labelRect.y + labelRect.height > h) labelRect = first;
   placed.push_back(labelRect);
   gui.Label(labelRect, fmt::format("{} {:.0f}m", label, distance), style);
 }

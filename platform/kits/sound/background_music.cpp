@@ -4,7 +4,7 @@
 
 void BackgroundMusic::Bind(MethodTable<BackgroundMusic>& m) {
   m.Field("clip", &BackgroundMusic::clip);
-  m.Field("volume", &BackgroundMusic::volume);
+  m.Field("volume", &BackgroundMusic::volume, {Unit::Ratio, 0, 1});
   m.Field("pausesWithGame", &BackgroundMusic::pausesWithGame);
   m.Field("yieldTo", &BackgroundMusic::yieldTo);
 }

@@ -12,9 +12,9 @@ void CharacterSound::Bind(MethodTable<CharacterSound>& m) {
   m.Field("landClip", &CharacterSound::landClip);
   m.Field("takeOffClip", &CharacterSound::takeOffClip);
   m.Field("windClip", &CharacterSound::windClip);
-  m.Field("strideLength", &CharacterSound::strideLength);
-  m.Field("minStepSpeed", &CharacterSound::minStepSpeed);
-  m.Field("windFullSpeed", &CharacterSound::windFullSpeed);
+  m.Field("strideLength", &CharacterSound::strideLength, {Unit::Metres, 0.1, 10});
+  m.Field("minStepSpeed", &CharacterSound::minStepSpeed, {Unit::MetresPerSecond, 0, 20});
+  m.Field("windFullSpeed", &CharacterSound::windFullSpeed, {Unit::MetresPerSecond, 0.1, 200});
   m.Field("steps", &CharacterSound::steps);
   m.Field("flying", &CharacterSound::flying);
   m.Field("windLevel", &CharacterSound::windLevel);

@@ -9,7 +9,7 @@
 void EffectSound::Bind(MethodTable<EffectSound>& m) {
   m.Field("fireClip", &EffectSound::fireClip);
   m.Field("waterClip", &EffectSound::waterClip);
-  m.Field("volume", &EffectSound::volume);
+  m.Field("volume", &EffectSound::volume, {Unit::Ratio, 0, 1});
   m.Field("level", &EffectSound::level);
 }
 

@@ -11,8 +11,8 @@ void FighterSound::Bind(MethodTable<FighterSound>& m) {
   m.Field("hitClip", &FighterSound::hitClip);
   m.Field("fallClip", &FighterSound::fallClip);
   m.Field("stepClip", &FighterSound::stepClip);
-  m.Field("stepSeconds", &FighterSound::stepSeconds);
-  m.Field("volume", &FighterSound::volume);
+  m.Field("stepSeconds", &FighterSound::stepSeconds, {Unit::Seconds, 0.05, 5});
+  m.Field("volume", &FighterSound::volume, {Unit::Ratio, 0, 1});
   m.Field("swings", &FighterSound::swings);
   m.Field("landed", &FighterSound::landed);
   m.Field("hitsTaken", &FighterSound::hitsTaken);

@@ -19,13 +19,13 @@ void VehicleSound::Bind(MethodTable<VehicleSound>& m) {
   m.Field("tyresClip", &VehicleSound::tyresClip);
   m.Field("hornClip", &VehicleSound::hornClip);
   m.Field("sirenClip", &VehicleSound::sirenClip);
-  m.Field("idlePitch", &VehicleSound::idlePitch);
-  m.Field("revPitch", &VehicleSound::revPitch);
-  m.Field("idleVolume", &VehicleSound::idleVolume);
-  m.Field("throttleVolume", &VehicleSound::throttleVolume);
-  m.Field("minDistance", &VehicleSound::minDistance);
-  m.Field("maxDistance", &VehicleSound::maxDistance);
-  m.Field("hornAfter", &VehicleSound::hornAfter);
+  m.Field("idlePitch", &VehicleSound::idlePitch, {Unit::Factor, 0.1, 4});
+  m.Field("revPitch", &VehicleSound::revPitch, {Unit::Factor, 0, 4});
+  m.Field("idleVolume", &VehicleSound::idleVolume, {Unit::Ratio, 0, 1});
+  m.Field("throttleVolume", &VehicleSound::throttleVolume, {Unit::Ratio, 0, 1});
+  m.Field("minDistance", &VehicleSound::minDistance, {Unit::Metres, 0, 1000});
+  m.Field("maxDistance", &VehicleSound::maxDistance, {Unit::Metres, 0, 5000});
+  m.Field("hornAfter", &VehicleSound::hornAfter, {Unit::Seconds, 0, 60});
   m.Field("revs", &VehicleSound::revs);
   m.Field("slide", &VehicleSound::slide);
   m.Field("engineOn", &VehicleSound::engineOn);
@@ -83,9 +83,9 @@ void VehicleSound::ReadTraffic(TrafficVehicleController& car, float& load) {
   engineOn = !ai || ai->vehicleStatus != VehicleStatus::EmptyOff;
   const float share = Clamp01(std::abs(car.speed) / std::max(1.0f, car.maxSpeed));
   revs = Clamp01(0.15f + std::fmod(share * 3.0f, 1.0f) * 0.6f + share * 0.25f);
-  load = Clamp01(car.throttleInput);
+  load = Clamp01(car.controls.throttle);
   // Only an emergency stop squeals: a traffic car brakes gently at every junction.
-  slide = car.brakeInput > 0.7f ? Clamp01((std::abs(car.speed) - 8.0f) / 8.0f) * 0.6f : 0.0f;
+  slide = car.controls.brake > 0.7f ? Clamp01((std::abs(car.speed) - 8.0f) / 8.0f) * 0.6f : 0.0f;
   if (!ai) return;
   // Held up behind something stopped: one horn per hold, after a moment.
   if (ai->blocked && ai->blockedSeconds >= hornAfter) {

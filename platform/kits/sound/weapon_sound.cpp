@@ -7,7 +7,7 @@
 
 void WeaponSound::Bind(MethodTable<WeaponSound>& m) {
   m.Field("shotClip", &WeaponSound::shotClip);
-  m.Field("volume", &WeaponSound::volume);
+  m.Field("volume", &WeaponSound::volume, {Unit::Ratio, 0, 1});
   m.Field("shots", &WeaponSound::shots);
 }
 
@@ -31,7 +31,7 @@ void WeaponSound::LateUpdate() {
 void ShellSound::Bind(MethodTable<ShellSound>& m) {
   m.Field("blastClip", &ShellSound::blastClip);
   m.Field("impactClip", &ShellSound::impactClip);
-  m.Field("volume", &ShellSound::volume);
+  m.Field("volume", &ShellSound::volume, {Unit::Ratio, 0, 1});
 }
 
 void ShellSound::OnDestroy() {

@@ -9,12 +9,12 @@
 #include "platform/navigation/nav_mesh_agent.h"
 
 void Pedestrian::Bind(MethodTable<Pedestrian>& m) {
-  m.Field("walkSpeed", &Pedestrian::walkSpeed);
-  m.Field("runSpeed", &Pedestrian::runSpeed);
-  m.Field("wanderRadius", &Pedestrian::wanderRadius);
-  m.Field("dangerRadius", &Pedestrian::dangerRadius);
-  m.Field("personalSpace", &Pedestrian::personalSpace);
-  m.Field("fleeSeconds", &Pedestrian::fleeSeconds);
+  m.Field("walkSpeed", &Pedestrian::walkSpeed, {Unit::MetresPerSecond, 0, 10});
+  m.Field("runSpeed", &Pedestrian::runSpeed, {Unit::MetresPerSecond, 0, 20});
+  m.Field("wanderRadius", &Pedestrian::wanderRadius, {Unit::Metres, 0, 1000});
+  m.Field("dangerRadius", &Pedestrian::dangerRadius, {Unit::Metres, 0, 100});
+  m.Field("personalSpace", &Pedestrian::personalSpace, {Unit::Metres, 0, 50});
+  m.Field("fleeSeconds", &Pedestrian::fleeSeconds, {Unit::Seconds, 0, 60});
   m.Field("fleeing", &Pedestrian::fleeing);
   m.Field("fled", &Pedestrian::fled);
 }

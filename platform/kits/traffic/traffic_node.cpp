@@ -10,7 +10,7 @@ void TrafficNode::Bind(MethodTable<TrafficNode>& m) {
   m.Field("nextNode", &TrafficNode::nextNode);
   m.Field("nextNodes", &TrafficNode::nextNodes);
   m.Field("previousNodes", &TrafficNode::previousNodes);
-  m.Field("widthDistance", &TrafficNode::widthDistance);
+  m.Field("widthDistance", &TrafficNode::widthDistance, {Unit::Metres, 0, 50});
   m.Field("mode", &TrafficNode::mode);
 }
 

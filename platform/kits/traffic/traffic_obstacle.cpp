@@ -5,7 +5,7 @@
 #include "platform/physics/collider.h"
 
 void TrafficObstacle::Bind(MethodTable<TrafficObstacle>& m) {
-  m.Field("radius", &TrafficObstacle::radius);
+  m.Field("radius", &TrafficObstacle::radius, {Unit::Metres, 0, 50});
   m.Field("person", &TrafficObstacle::person);
   m.Field("scary", &TrafficObstacle::scary);
 }
@@ -15,8 +15,8 @@ void TrafficObstacle::OnDisable() {
 }
 
 void AIBrakeZone::Bind(MethodTable<AIBrakeZone>& m) {
-  m.Field("targetSpeed", &AIBrakeZone::targetSpeed);
-  m.Field("size", &AIBrakeZone::size);
+  m.Field("targetSpeed", &AIBrakeZone::targetSpeed, {Unit::KilometresPerHour, 1, 200});
+  m.Field("size", &AIBrakeZone::size, {Unit::Metres, 0, 20000});
 }
 void AIBrakeZone::OnEnable() { runtime().Service<TrafficService>().Add(*this); }
 void AIBrakeZone::OnDisable() {

@@ -14,15 +14,15 @@ void TrafficVehicleAI::Bind(MethodTable<TrafficVehicleAI>& m) {
   m.Field("currentNode", &TrafficVehicleAI::currentNode);
   m.Field("nextNode", &TrafficVehicleAI::nextNode);
   m.Field("vehicleStatus", &TrafficVehicleAI::vehicleStatus);
-  m.Field("desiredSpeed", &TrafficVehicleAI::desiredSpeed);
-  m.Field("timeGap", &TrafficVehicleAI::timeGap);
-  m.Field("maxAcceleration", &TrafficVehicleAI::maxAcceleration);
-  m.Field("comfortableBraking", &TrafficVehicleAI::comfortableBraking);
-  m.Field("standstillDistance", &TrafficVehicleAI::standstillDistance);
-  m.Field("lookAhead", &TrafficVehicleAI::lookAhead);
-  m.Field("sensorRange", &TrafficVehicleAI::sensorRange);
-  m.Field("recoverAfter", &TrafficVehicleAI::recoverAfter);
-  m.Field("passAfter", &TrafficVehicleAI::passAfter);
+  m.Field("desiredSpeed", &TrafficVehicleAI::desiredSpeed, {Unit::MetresPerSecond, 0, 100});
+  m.Field("timeGap", &TrafficVehicleAI::timeGap, {Unit::Seconds, 0, 10});
+  m.Field("maxAcceleration", &TrafficVehicleAI::maxAcceleration, {Unit::MetresPerSecondSquared, 0.1, 20});
+  m.Field("comfortableBraking", &TrafficVehicleAI::comfortableBraking, {Unit::MetresPerSecondSquared, 0.1, 20});
+  m.Field("standstillDistance", &TrafficVehicleAI::standstillDistance, {Unit::Metres, 0, 50});
+  m.Field("lookAhead", &TrafficVehicleAI::lookAhead, {Unit::Metres, 0.5, 100});
+  m.Field("sensorRange", &TrafficVehicleAI::sensorRange, {Unit::Metres, 0, 500});
+  m.Field("recoverAfter", &TrafficVehicleAI::recoverAfter, {Unit::Seconds, 0, 120});
+  m.Field("passAfter", &TrafficVehicleAI::passAfter, {Unit::Seconds, -1, 120});
   m.Field("passing", &TrafficVehicleAI::passing);
   m.Field("speed", &TrafficVehicleAI::speed);
   m.Field("targetSpeed", &TrafficVehicleAI::targetSpeed);
@@ -164,7 +164,7 @@ void TrafficVehicleAI::Drive(float dt, const TrafficService& traffic) {
 
   if (Recover(dt, car, steer, leader)) return;
   SetPedals(car, accel, v, held);
-  car.steerInput = steer;
+  car.controls.steer = steer;
   car.Drive(dt);
   speed = car.speed;
 }
@@ -345,9 +345,9 @@ bool TrafficVehicleAI::Pass(float dt, const TrafficService& traffic, TrafficVehi
         backClear = false;
     });
     if (behind < kRoom && backClear) {
-      car.throttleInput = -0.5f;
-      car.brakeInput = 0;
-      car.steerInput = 0;
+      car.controls.throttle = -0.5f;
+      car.controls.brake = 0;
+      car.controls.steer = 0;
       braking = false;
       car.Drive(dt);
       speed = car.speed;
@@ -429,9 +429,9 @@ bool TrafficVehicleAI::Recover(float dt, TrafficVehicleController& car, float st
   // ---- Recovery: backing up out of a jam of stopped cars ----
   if (recoverSeconds > 0) {
     recoverSeconds -= dt;
-    car.throttleInput = -0.6f;
-    car.brakeInput = 0;
-    car.steerInput = -steer;
+    car.controls.throttle = -0.6f;
+    car.controls.brake = 0;
+    car.controls.steer = -steer;
     braking = false;
     car.Drive(dt);
     speed = car.speed;
@@ -451,17 +451,17 @@ bool TrafficVehicleAI::Recover(float dt, TrafficVehicleController& car, float st
 
 void TrafficVehicleAI::SetPedals(TrafficVehicleController& car, float accel, float v, bool held) {
   if (car.speed < 0) {  // rolled back: stop first
-    car.throttleInput = 0;
-    car.brakeInput = 1;
+    car.controls.throttle = 0;
+    car.controls.brake = 1;
   } else if (held && v < 0.3f) {
-    car.throttleInput = 0;
-    car.brakeInput = 1;
+    car.controls.throttle = 0;
+    car.controls.brake = 1;
   } else if (accel >= 0) {
-    car.throttleInput = accel / std::max(car.maxAcceleration, 0.01f);
-    car.brakeInput = 0;
+    car.controls.throttle = accel / std::max(car.maxAcceleration, 0.01f);
+    car.controls.brake = 0;
   } else {
-    car.throttleInput = 0;
-    car.brakeInput = -accel / std::max(car.maxBrake, 0.01f);
+    car.controls.throttle = 0;
+    car.controls.brake = -accel / std::max(car.maxBrake, 0.01f);
   }
-  braking = car.brakeInput > 0.01f && (v > 0.05f || held);
+  braking = car.controls.brake > 0.01f && (v > 0.05f || held);
 }

@@ -8,24 +8,22 @@
 
 void TrafficVehicleController::Bind(MethodTable<TrafficVehicleController>& m) {
   m.Add("Stop", &TrafficVehicleController::Stop);
-  m.Field("maxSpeed", &TrafficVehicleController::maxSpeed);
-  m.Field("maxReverseSpeed", &TrafficVehicleController::maxReverseSpeed);
-  m.Field("maxAcceleration", &TrafficVehicleController::maxAcceleration);
-  m.Field("maxBrake", &TrafficVehicleController::maxBrake);
-  m.Field("maxSteerAngle", &TrafficVehicleController::maxSteerAngle);
-  m.Field("wheelBase", &TrafficVehicleController::wheelBase);
-  m.Field("groundOffset", &TrafficVehicleController::groundOffset);
+  m.Field("maxSpeed", &TrafficVehicleController::maxSpeed, {Unit::MetresPerSecond, 0, 100});
+  m.Field("maxReverseSpeed", &TrafficVehicleController::maxReverseSpeed, {Unit::MetresPerSecond, 0, 50});
+  m.Field("maxAcceleration", &TrafficVehicleController::maxAcceleration, {Unit::MetresPerSecondSquared, 0, 50});
+  m.Field("maxBrake", &TrafficVehicleController::maxBrake, {Unit::MetresPerSecondSquared, 0, 100});
+  m.Field("maxSteerAngle", &TrafficVehicleController::maxSteerAngle, {Unit::Degrees, 0, 80});
+  m.Field("wheelBase", &TrafficVehicleController::wheelBase, {Unit::Metres, 0.5, 20});
+  m.Field("groundOffset", &TrafficVehicleController::groundOffset, {Unit::Metres, -10, 10});
   m.Field("followGround", &TrafficVehicleController::followGround);
-  m.Field("throttleInput", &TrafficVehicleController::throttleInput);
-  m.Field("brakeInput", &TrafficVehicleController::brakeInput);
-  m.Field("steerInput", &TrafficVehicleController::steerInput);
   m.Field("speed", &TrafficVehicleController::speed);
 }
 
 void TrafficVehicleController::Drive(float dt) {
   if (dt <= 0) return;
-  const float throttle = Mathf::Clamp(throttleInput, -1.0f, 1.0f);
-  const float brake = Mathf::Clamp01(brakeInput);
+  const DriveControls in = controls.Clamped();
+  const float throttle = in.throttle;
+  const float brake = in.brake;
   // Brakes work against the motion, whichever way the car rolls.
   float accel = throttle * maxAcceleration;
   float v = speed + accel * dt;
@@ -43,7 +41,7 @@ void TrafficVehicleController::Drive(float dt) {
     return;
   }
 
-  const float steer = Mathf::Clamp(steerInput, -1.0f, 1.0f) * maxSteerAngle * Mathf::Deg2Rad;
+  const float steer = in.steer * maxSteerAngle * Mathf::Deg2Rad;
   const float yawRate = speed / std::max(wheelBase, 0.1f) * std::tan(steer);  // rad/s
   const Quaternion turn = Quaternion::AngleAxis(yawRate * dt * Mathf::Rad2Deg, Vector3::up());
   const Quaternion rot = (turn * t.rotation()).Normalized();

@@ -6,6 +6,7 @@
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
 #include "platform/engine/type_info.h"
+#include "platform/kits/driving/drive_controls.h"
 
 class Rigidbody;
 
@@ -21,10 +22,8 @@ class TrafficVehicleController : public Behaviour {
   float groundOffset = 0;      // the root's height above the road
   bool followGround = true;    // keeps to the road's height (a ray down every few steps)
 
-  // Inputs, set by the AI (or a driver) every step.
-  float throttleInput = 0;  // -1 reverse .. 1
-  float brakeInput = 0;     // 0 .. 1
-  float steerInput = 0;     // -1 left .. 1 right
+  // Input, set by the AI (or a driver) every step: throttle, brake and steer.
+  DriveControls controls;
 
   // Working state.
   float speed = 0;  // m/s along the car's forward (negative reversing)
@@ -32,7 +31,7 @@ class TrafficVehicleController : public Behaviour {
   static void Bind(MethodTable<TrafficVehicleController>& m);
   // Advances the car by one step of `seconds`.
   void Drive(float seconds);
-  void Stop() { speed = 0; throttleInput = 0; brakeInput = 1; }
+  void Stop() { speed = 0; controls.throttle = 0; controls.brake = 1; }
 
  private:
   // Puts `pos` on the road below it; false when there is none within reach.

@@ -7,8 +7,8 @@
 
 void BikeControl::Bind(MethodTable<BikeControl>& m) {
   m.Inherit<VehicleControl>();
-  m.Field("maxLean", &BikeControl::maxLean);
-  m.Field("balanceStrength", &BikeControl::balanceStrength);
+  m.Field("maxLean", &BikeControl::maxLean, {Unit::Degrees, 0, 60});
+  m.Field("balanceStrength", &BikeControl::balanceStrength, {Unit::None, 0, 100});
   m.Field("lean", &BikeControl::lean);
 }
 

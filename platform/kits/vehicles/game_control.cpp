@@ -145,10 +145,4 @@ void GameControl::VehicleShift(bool on) { shift = on; }
 void GameControl::Jumping() { jump = true; }
 void GameControl::TimeScaleControl(float scale) { Time::SetTimeScale(scale); }
 
-void GameControl::ReleaseAll() {
-  accelFwd = 0.0f;
-  accelBack = 0.0f;
-  steerAmount = 0.0f;
-  shift = false;
-  brake = false;
-}
+void GameControl::ReleaseAll() { PlayerDriveInput::ReleasePedals(); }

@@ -1,7 +1,7 @@
 #pragma once
-// The driving inputs the vehicle kit reads: the on-screen pedals, the steering buttons, the
-// hand brake and the boost write them through the setters below (buttons bind them by name),
-// the keyboard adds to them, and every car with the player in it reads them.
+// The player's driving buttons: the on-screen pedals, the steering buttons, the hand brake and
+// the boost call the setters below by name (as scripts and the test pilot do); they set the
+// pedal state of PlayerDriveInput, which every car with the player in it drives by.
 //
 // It also takes the city's get-in and get-out buttons for cars and bikes. What boarding means
 // to the game (its stage, its panels, its ads) it leaves to the `BoardingEvents` the scene
@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/engine/engine.h"
+#include "platform/kits/driving/player_drive_input.h"
 #include "platform/kits/vehicles/boarding_events.h"
 
 class VehicleCamera;
@@ -16,12 +17,12 @@ class VehicleCamera;
 class GameControl : public Behaviour {
  public:
   static inline RunStatic<Ref<GameControl>> manager{"GameControl.manager"};
-  // Pedals 0..1 and steering -1..1.
-  static inline RunStatic<float> accelFwd{"GameControl.accelFwd", 0.0f};
-  static inline RunStatic<float> accelBack{"GameControl.accelBack", 0.0f};
-  static inline RunStatic<float> steerAmount{"GameControl.steerAmount", 0.0f};
-  static inline RunStatic<bool> shift{"GameControl.shift", false};  // boost
-  static inline RunStatic<bool> brake{"GameControl.brake", false};  // hand brake
+  // Pedals 0..1 and steering -1..1, the boost and the hand brake: the player's pedal state.
+  static inline RunStatic<float>& accelFwd = PlayerDriveInput::accelFwd;
+  static inline RunStatic<float>& accelBack = PlayerDriveInput::accelBack;
+  static inline RunStatic<float>& steerAmount = PlayerDriveInput::steerAmount;
+  static inline RunStatic<bool>& shift = PlayerDriveInput::shift;
+  static inline RunStatic<bool>& brake = PlayerDriveInput::brake;
   static inline RunStatic<bool> jump{"GameControl.jump", false};
   static inline RunStatic<bool> driving{"GameControl.driving", false};
 

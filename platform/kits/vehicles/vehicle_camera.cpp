@@ -1,24 +1,28 @@
 #include "platform/kits/vehicles/vehicle_camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/kits/vehicles/vehicle_control.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
+#include "platform/render/render.h"
 
 void VehicleCamera::Bind(MethodTable<VehicleCamera>& m) {
   m.Add("SwitchView", &VehicleCamera::SwitchView);
   m.Add("Snap", &VehicleCamera::Snap);
   m.Field("target", &VehicleCamera::target);
-  m.Field("distance", &VehicleCamera::distance);
-  m.Field("height", &VehicleCamera::height);
-  m.Field("lookHeight", &VehicleCamera::lookHeight);
-  m.Field("lookAhead", &VehicleCamera::lookAhead);
-  m.Field("positionDamping", &VehicleCamera::positionDamping);
-  m.Field("rotationDamping", &VehicleCamera::rotationDamping);
-  m.Field("wallGap", &VehicleCamera::wallGap);
+  m.Field("distance", &VehicleCamera::distance, {Unit::Metres, 0, 100});
+  m.Field("height", &VehicleCamera::height, {Unit::Metres, 0, 100});
+  m.Field("lookHeight", &VehicleCamera::lookHeight, {Unit::Metres, -10, 20});
+  m.Field("lookAhead", &VehicleCamera::lookAhead, {Unit::Metres, 0, 100});
+  m.Field("positionDamping", &VehicleCamera::positionDamping, {Unit::PerSecond, 0, 50});
+  m.Field("rotationDamping", &VehicleCamera::rotationDamping, {Unit::PerSecond, 0, 50});
+  m.Field("wallGap", &VehicleCamera::wallGap, {Unit::Metres, 0, 5});
   m.Field("cameraSwitchView", &VehicleCamera::cameraSwitchView);
-  m.Field("topDownHeight", &VehicleCamera::topDownHeight);
+  m.Field("topDownHeight", &VehicleCamera::topDownHeight, {Unit::Metres, 0, 500});
+  m.Field("frameSpot", &VehicleCamera::frameSpot);
+  m.Field("frameMargin", &VehicleCamera::frameMargin, {Unit::Metres, 0, 100});
   m.Field("switchIndex", &VehicleCamera::switchIndex);
 }
 
@@ -35,20 +39,47 @@ bool VehicleCamera::topDown() const {
   return topDownHeight > 0 && switchIndex == static_cast<int>(cameraSwitchView.size()) + 1;
 }
 
-void VehicleCamera::SwitchView() { switchIndex = switchIndex + 1 > viewCount() ? 0 : switchIndex + 1; }
+void VehicleCamera::SwitchView() {
+  switchIndex = switchIndex + 1 > viewCount() ? 0 : switchIndex + 1;
+  mapYaw_ = yaw_;
+}
 
 void VehicleCamera::Snap() { snapped_ = false; }
 
 void VehicleCamera::Desired(Vector3& position, Quaternion& rotation) const {
   const Transform& car = target->transform();
   if (topDown()) {
-    position = car.position() + Vector3::up() * topDownHeight;
-    rotation = Quaternion::Euler(90, yaw_, 0);
+    position = Overhead(car);
+    rotation = Quaternion::Euler(90, MapYaw(), 0);
     return;
   }
   position = car.position() - Heading() * distance + Vector3::up() * height;
   rotation = Quaternion::LookRotation(LookAt(car) - position);
 }
+
+Vector3 VehicleCamera::Overhead(const Transform& car) const {
+  const Vector3 above = car.position() + Vector3::up() * topDownHeight;
+  GameObject* spot = frameSpot.get();
+  if (!spot || !spot->activeInHierarchy()) return above;
+  // In the view's own axes (nose up the picture): half the car-to-spot span plus the margin
+  // must fit inside half the picture's height and width.
+  Vector3 span = spot->transform().position() - car.position();
+  span.y = 0;
+  const Vector3 up = Quaternion::Euler(0, MapYaw(), 0) * Vector3::forward();
+  const Vector3 side = Vector3::Cross(Vector3::up(), up);
+  const auto* lens = GetComponent<Camera>();
+  const float fov = lens ? lens->fieldOfView : 60.0f;
+  const float halfTan = std::tan(fov * 0.5f * Mathf::Deg2Rad);
+  const float aspect = Screen::height() > 0 ? static_cast<float>(Screen::width()) / Screen::height() : 16.0f / 9.0f;
+  const float alongUp = std::abs(Vector3::Dot(span, up)) * 0.5f + frameMargin;
+  const float alongSide = std::abs(Vector3::Dot(span, side)) * 0.5f + frameMargin;
+  const float height = std::max({topDownHeight, alongUp / halfTan, alongSide / (halfTan * aspect)});
+  Vector3 middle = car.position() + span * 0.5f;
+  middle.y = car.position().y;
+  return middle + Vector3::up() * height;
+}
+
+float VehicleCamera::MapYaw() const { return frameSpot ? mapYaw_ : yaw_; }
 
 Vector3 VehicleCamera::Heading() const { return Quaternion::Euler(0, yaw_, 0) * Vector3::forward(); }
 

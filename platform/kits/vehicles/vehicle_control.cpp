@@ -6,8 +6,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
-#include "platform/input/input.h"
-#include "platform/kits/vehicles/game_control.h"
+#include "platform/kits/driving/player_drive_input.h"
 #include "platform/physics/bullet_math.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
@@ -60,24 +59,24 @@ void VehicleControl::Bind(MethodTable<VehicleControl>& m) {
   m.Add("ReleaseInputs", &VehicleControl::ReleaseInputs);
   m.Field("activeControl", &VehicleControl::activeControl);
   m.Field("wheels", &VehicleControl::wheels);
-  m.Field("wheelRadius", &VehicleControl::wheelRadius);
-  m.Field("carPower", &VehicleControl::carPower);
-  m.Field("shiftPower", &VehicleControl::shiftPower);
+  m.Field("wheelRadius", &VehicleControl::wheelRadius, {Unit::Metres, 0.1, 3});
+  m.Field("carPower", &VehicleControl::carPower, {Unit::NewtonMetres, 0, 20000});
+  m.Field("shiftPower", &VehicleControl::shiftPower, {Unit::NewtonMetres, 0, 20000});
   m.Field("maxRpm", &VehicleControl::maxRpm);
-  m.Field("gears", &VehicleControl::gears);
-  m.Field("reverseGear", &VehicleControl::reverseGear);
-  m.Field("finalDrive", &VehicleControl::finalDrive);
-  m.Field("limitForwardSpeed", &VehicleControl::limitForwardSpeed);
-  m.Field("limitBackwardSpeed", &VehicleControl::limitBackwardSpeed);
+  m.Field("gears", &VehicleControl::gears, {Unit::Factor, 0.1, 10});
+  m.Field("reverseGear", &VehicleControl::reverseGear, {Unit::Factor, 0.1, 10});
+  m.Field("finalDrive", &VehicleControl::finalDrive, {Unit::Factor, 0.5, 10});
+  m.Field("limitForwardSpeed", &VehicleControl::limitForwardSpeed, {Unit::KilometresPerHour, 0, 500});
+  m.Field("limitBackwardSpeed", &VehicleControl::limitBackwardSpeed, {Unit::KilometresPerHour, 0, 200});
   m.Field("driveWheels", &VehicleControl::driveWheels);
-  m.Field("brakePower", &VehicleControl::brakePower);
-  m.Field("handBrakePower", &VehicleControl::handBrakePower);
-  m.Field("rollingResistance", &VehicleControl::rollingResistance);
-  m.Field("engineBraking", &VehicleControl::engineBraking);
-  m.Field("grip", &VehicleControl::grip);
-  m.Field("maxSteerAngle", &VehicleControl::maxSteerAngle);
-  m.Field("highSpeedSteerAngle", &VehicleControl::highSpeedSteerAngle);
-  m.Field("suspensionStiffness", &VehicleControl::suspensionStiffness);
+  m.Field("brakePower", &VehicleControl::brakePower, {Unit::Newtons, 0, 1000000});
+  m.Field("handBrakePower", &VehicleControl::handBrakePower, {Unit::Newtons, 0, 1000000});
+  m.Field("rollingResistance", &VehicleControl::rollingResistance, {Unit::Ratio, 0, 1});
+  m.Field("engineBraking", &VehicleControl::engineBraking, {Unit::Ratio, 0, 1});
+  m.Field("grip", &VehicleControl::grip, {Unit::Factor, 0, 10});
+  m.Field("maxSteerAngle", &VehicleControl::maxSteerAngle, {Unit::Degrees, 0, 80});
+  m.Field("highSpeedSteerAngle", &VehicleControl::highSpeedSteerAngle, {Unit::Degrees, 0, 80});
+  m.Field("suspensionStiffness", &VehicleControl::suspensionStiffness, {Unit::None, 0, 1000});
   m.Field("speed", &VehicleControl::speed);
   m.Field("currentGear", &VehicleControl::currentGear);
   m.Field("motorRPM", &VehicleControl::motorRPM);
@@ -92,7 +91,7 @@ void VehicleControl::Bind(MethodTable<VehicleControl>& m) {
 VehicleControl::VehicleControl() = default;
 VehicleControl::~VehicleControl() { Release(); }
 
-void VehicleControl::ReleaseInputs() { SetInputs(0, 0, 1, false); }
+void VehicleControl::ReleaseInputs() { controls = DriveControls::Held(); }
 
 Rigidbody* VehicleControl::body() const { return GetComponent<Rigidbody>(); }
 
@@ -104,16 +103,6 @@ float VehicleControl::forwardSpeed() const {
 bool VehicleControl::frozen() const {
   Rigidbody* rb = body();
   return rb && rb->isKinematic;
-}
-
-void VehicleControl::SetInputs(float throttle, float steering, float brakePedal, bool handBrake) {
-  auto finite = [](float v, float lo, float hi) {
-    return std::isfinite(v) ? std::clamp(v, lo, hi) : 0.0f;
-  };
-  aiThrottle_ = finite(throttle, -1, 1);
-  aiSteer_ = finite(steering, -1, 1);
-  aiBrake_ = finite(brakePedal, 0, 1);
-  aiHandBrake_ = handBrake;
 }
 
 void VehicleControl::PlaceAt(Vector3 position, Quaternion rotation) {
@@ -171,22 +160,12 @@ bool VehicleControl::Build(btRigidBody* chassis) {
 }
 
 void VehicleControl::ReadInputs() {
-  if (!activeControl) {
-    accel = aiThrottle_;
-    steer = aiSteer_;
-    brakeInput = aiBrake_;
-    brake = aiHandBrake_;
-    return;
-  }
-  float fwd = std::max(GameControl::accelFwd.get(), 0.0f);
-  float back = std::max(GameControl::accelBack.get(), 0.0f);
-  float vertical = Input::GetAxis("Vertical");
-  fwd = std::max(fwd, vertical);
-  back = std::max(back, -vertical);
-  accel = fwd > 0 ? Clamp01(fwd) : -Clamp01(back);
-  steer = std::clamp(GameControl::steerAmount.get() + Input::GetAxis("Horizontal"), -1.0f, 1.0f);
-  brake = GameControl::brake.get() || Input::GetButton("Jump");
-  brakeInput = 0;
+  const DriveControls in = activeControl ? PlayerDriveInput::Pedals() : controls.Clamped();
+  accel = in.throttle;
+  steer = in.steer;
+  brakeInput = in.brake;
+  brake = in.handBrake;
+  boost_ = in.boost;
 }
 
 void VehicleControl::FixedUpdate() {
@@ -264,8 +243,7 @@ float VehicleControl::DriveForce(float drive) const {
   float t = motorRPM / std::max(maxRpm, 1.0f);
   float curve = std::clamp(1.0f - (t - 0.6f) * (t - 0.6f) * 1.2f, 0.45f, 1.0f);
   if (motorRPM >= maxRpm) curve = 0;
-  bool boost = activeControl && GameControl::shift.get();
-  float torque = (carPower + (boost ? shiftPower : 0)) * curve * std::abs(drive);
+  float torque = (carPower + (boost_ ? shiftPower : 0)) * curve * std::abs(drive);
   if (shiftTimer_ > 0 && currentGear >= 0) torque = 0;
   if ((drive > 0 && speed > limitForwardSpeed) || (drive < 0 && -speed > limitBackwardSpeed))
     torque = 0;

@@ -6,13 +6,14 @@
 // brake lights. Mass lives on the car's Rigidbody; size, power and grip here, so each car of
 // the garage handles its own way.
 //
-// With the player in the car (`activeControl`) it drives from GameControl's pedals and the
-// keyboard ("Vertical", "Horizontal", "Jump" for the hand brake); otherwise from SetInputs (an
-// AI or a test), and a car nobody drives holds its brakes. A kinematic body is a frozen car.
+// It drives by a DriveControls value: the player's (PlayerDriveInput's pedals and keys) while
+// the player is in it (`activeControl`), otherwise `controls`, which an AI, game code or a test
+// writes; a car nobody drives holds its brakes. A kinematic body is a frozen car.
 #include <memory>
 #include <vector>
 
 #include "platform/engine/engine.h"
+#include "platform/kits/driving/drive_controls.h"
 #include "platform/render/render.h"
 
 class Rigidbody;
@@ -72,6 +73,9 @@ class VehicleControl : public Behaviour {
   float airDrag = 0.38f;        // N per (m/s)²
   float downforce = 1.2f;       // N per (m/s)²
 
+  // ---- Input for a car the player is not in ----
+  DriveControls controls = DriveControls::Held();
+
   // ---- Working state (read-outs) ----
   float speed = 0;        // km/h along the car's heading, negative when reversing
   int currentGear = 0;    // 0 first ... ; -1 reverse
@@ -92,10 +96,7 @@ class VehicleControl : public Behaviour {
   void FixedUpdate() override;
   void LateUpdate() override;
 
-  // Inputs for a car the player is not in: throttle -1 (reverse) .. 1, steering -1 .. 1,
-  // brake 0..1, hand brake.
-  void SetInputs(float throttle, float steering, float brakePedal, bool handBrake);
-  void ReleaseInputs();  // no throttle, no steering, brakes on
+  void ReleaseInputs();  // `controls` let go: no throttle, no steering, brakes on
   // Puts the car at a pose, at rest, wheels straight.
   void PlaceAt(Vector3 position, Quaternion rotation);
   Rigidbody* body() const;
@@ -138,9 +139,7 @@ class VehicleControl : public Behaviour {
   std::unique_ptr<btRaycastVehicle> vehicle_;
   btRigidBody* chassis_ = nullptr;
   float shiftTimer_ = 0;
-  // SetInputs.
-  float aiThrottle_ = 0, aiSteer_ = 0, aiBrake_ = 1;
-  bool aiHandBrake_ = false;
+  bool boost_ = false;  // asked for this step
   bool lightsOn_ = false;
   bool lightsKnown_ = false;
   bool placed_ = false;

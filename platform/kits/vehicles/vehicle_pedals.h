@@ -1,19 +1,21 @@
 #pragma once
 // The on-screen driving controls: touch-kit buttons for the two pedals, left and right and
-// the hand brake. Each press and release is handed to GameControl's setters, so the car sees
-// the same inputs whether they come from the screen, a script or the keyboard.
+// the hand brake. Each press and release sets the player's pedal state (PlayerDriveInput), as
+// GameControl's setters do for scripts, so the car sees the same inputs whether they come
+// from the screen, a script or the keyboard.
 #include <string>
 
 #include "platform/engine/engine.h"
+#include "platform/kits/vehicles/driving_buttons.h"
 
 class VehiclePedals : public Behaviour {
  public:
   // ---- Scene data: the touch-kit button names ----
-  std::string accelButton = "Accelerate";
-  std::string reverseButton = "Reverse";
-  std::string leftButton = "SteerLeft";
-  std::string rightButton = "SteerRight";
-  std::string handBrakeButton = "HandBrake";
+  std::string accelButton = driving_buttons::Accelerate;
+  std::string reverseButton = driving_buttons::Reverse;
+  std::string leftButton = driving_buttons::SteerLeft;
+  std::string rightButton = driving_buttons::SteerRight;
+  std::string handBrakeButton = driving_buttons::HandBrake;
 
   static void Bind(MethodTable<VehiclePedals>& m);
   void Update() override;

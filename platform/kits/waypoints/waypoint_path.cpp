@@ -46,7 +46,7 @@ void WaypointMover::Bind(MethodTable<WaypointMover>& m) {
   m.Add("Resume", &WaypointMover::Resume);
   m.Add("ChangeSpeed", &WaypointMover::ChangeSpeed);
   m.Field("pathContainer", &WaypointMover::pathContainer);
-  m.Field("speed", &WaypointMover::speed);
+  m.Field("speed", &WaypointMover::speed, {Unit::MetresPerSecond, 0.1, 100});
   m.Field("loopType", &WaypointMover::loopType);
   m.Field("onStart", &WaypointMover::onStart);
   m.Field("orientToPath", &WaypointMover::orientToPath);

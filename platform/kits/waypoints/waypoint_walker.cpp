@@ -7,7 +7,7 @@ void WaypointWalker::Bind(MethodTable<WaypointWalker>& m) {
   m.Add("Pause", &WaypointWalker::Pause);
   m.Add("Resume", &WaypointWalker::Resume);
   m.Field("path", &WaypointWalker::path);
-  m.Field("arriveDistance", &WaypointWalker::arriveDistance);
+  m.Field("arriveDistance", &WaypointWalker::arriveDistance, {Unit::Metres, 0, 50});
   m.Field("startAtNearest", &WaypointWalker::startAtNearest);
   m.Field("targetWaypoint", &WaypointWalker::targetWaypoint);
   m.Field("direction", &WaypointWalker::direction);

@@ -4,10 +4,10 @@ void DamageManager::Bind(MethodTable<DamageManager>& m) {
   m.Add("ApplyDamage", &DamageManager::ApplyDamage);
   m.Add("dead", &DamageManager::dead);
   m.Add("SetOffObject", &DamageManager::SetOffObject);
-  m.Field("HPmax", &DamageManager::HPmax);
+  m.Field("HPmax", &DamageManager::HPmax, {Unit::HitPoints, 1, 1000000});
   m.Field("HP", &DamageManager::HP);
   m.Field("destroyOnDead", &DamageManager::destroyOnDead);
-  m.Field("deadDelay", &DamageManager::deadDelay);
+  m.Field("deadDelay", &DamageManager::deadDelay, {Unit::Seconds, 0, 60});
   m.Field("isDead", &DamageManager::isDead);
 }
 

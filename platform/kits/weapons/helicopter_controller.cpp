@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "platform/input/input.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/render.h"
@@ -11,14 +10,14 @@ void HelicopterController::Bind(MethodTable<HelicopterController>& m) {
   m.Add("ResetOnGround", &HelicopterController::ResetOnGround);
   m.Field("body", &HelicopterController::body);
   m.Field("pilotCamera", &HelicopterController::pilotCamera);
-  m.Field("MaxEngineForce", &HelicopterController::MaxEngineForce);
-  m.Field("EngineSpool", &HelicopterController::EngineSpool);
-  m.Field("ClimbSpeed", &HelicopterController::ClimbSpeed);
-  m.Field("DescendSpeed", &HelicopterController::DescendSpeed);
-  m.Field("TiltAngle", &HelicopterController::TiltAngle);
-  m.Field("TurnSpeed", &HelicopterController::TurnSpeed);
-  m.Field("ForwardSpeed", &HelicopterController::ForwardSpeed);
-  m.Field("Acceleration", &HelicopterController::Acceleration);
+  m.Field("MaxEngineForce", &HelicopterController::MaxEngineForce, {Unit::Newtons, 0, 10000000});
+  m.Field("EngineSpool", &HelicopterController::EngineSpool, {Unit::PerSecond, 0, 100});
+  m.Field("ClimbSpeed", &HelicopterController::ClimbSpeed, {Unit::MetresPerSecond, 0, 100});
+  m.Field("DescendSpeed", &HelicopterController::DescendSpeed, {Unit::MetresPerSecond, 0, 100});
+  m.Field("TiltAngle", &HelicopterController::TiltAngle, {Unit::Degrees, 0, 80});
+  m.Field("TurnSpeed", &HelicopterController::TurnSpeed, {Unit::DegreesPerSecond, 0, 720});
+  m.Field("ForwardSpeed", &HelicopterController::ForwardSpeed, {Unit::MetresPerSecond, 0, 200});
+  m.Field("Acceleration", &HelicopterController::Acceleration, {Unit::MetresPerSecondSquared, 0, 100});
   m.Field("EngineForce", &HelicopterController::EngineForce);
   m.Field("IsOnGround", &HelicopterController::IsOnGround);
   m.Field("holdHeight", &HelicopterController::holdHeight);
@@ -39,31 +38,21 @@ bool HelicopterController::controlsLive() const {
   return pilotCamera->isActiveAndEnabled();
 }
 
-void HelicopterController::SetControls(float climbInput, float tiltInput, float turnInput) {
-  climb = Mathf::Clamp(climbInput, -1.0f, 1.0f);
-  tilt = Mathf::Clamp(tiltInput, -1.0f, 1.0f);
-  turn = Mathf::Clamp(turnInput, -1.0f, 1.0f);
-}
-
-void HelicopterController::ReadInput() {
-  float c = 0;
-  if (!climbButton.empty() && TouchInput::GetButton(climbButton)) c += 1;
-  if (!descendButton.empty() && TouchInput::GetButton(descendButton)) c -= 1;
-  SetControls(c, verticalAxis.empty() ? 0 : TouchInput::GetAxis(verticalAxis),
-              horizontalAxis.empty() ? 0 : TouchInput::GetAxis(horizontalAxis));
-}
-
 void HelicopterController::ResetOnGround() {
   IsOnGround = true;
   EngineForce = 0;
   climb = tilt = turn = 0;
+  controls = DriveControls{};
   yaw = transform().eulerAngles().y;
   holdHeight = transform().position().y;
 }
 
 void HelicopterController::FixedUpdate() {
   if (!body || body->isKinematic || !body->isActiveAndEnabled()) return;
-  if (controlsLive()) ReadInput();
+  const DriveControls in = controlsLive() ? PlayerDriveInput::FromStick(stick) : controls.Clamped();
+  climb = in.climb;
+  tilt = in.throttle;
+  turn = in.steer;
   const float dt = Time::fixedDeltaTime();
   const float weight = Weight();
   const float maxForce = MaxEngineForce > 0 ? MaxEngineForce : 3 * weight;

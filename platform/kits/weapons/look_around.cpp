@@ -4,18 +4,18 @@
 
 void LookAround::Bind(MethodTable<LookAround>& m) {
   m.Add("ResetAim", &LookAround::ResetAim);
-  m.Field("SensitivityX", &LookAround::SensitivityX);
-  m.Field("SensitivityY", &LookAround::SensitivityY);
-  m.Field("MinimumX", &LookAround::MinimumX);
-  m.Field("MaximumX", &LookAround::MaximumX);
-  m.Field("MinimumY", &LookAround::MinimumY);
-  m.Field("MaximumY", &LookAround::MaximumY);
+  m.Field("SensitivityX", &LookAround::SensitivityX, {Unit::Degrees, 0, 30});
+  m.Field("SensitivityY", &LookAround::SensitivityY, {Unit::Degrees, 0, 30});
+  m.Field("MinimumX", &LookAround::MinimumX, {Unit::Degrees, -360, 360});
+  m.Field("MaximumX", &LookAround::MaximumX, {Unit::Degrees, -360, 360});
+  m.Field("MinimumY", &LookAround::MinimumY, {Unit::Degrees, -90, 90});
+  m.Field("MaximumY", &LookAround::MaximumY, {Unit::Degrees, -90, 90});
   m.Field("axisX", &LookAround::axisX);
   m.Field("axisY", &LookAround::axisY);
   m.Field("aimButton", &LookAround::aimButton);
   m.Field("stickAxisX", &LookAround::stickAxisX);
   m.Field("stickAxisY", &LookAround::stickAxisY);
-  m.Field("StickSpeed", &LookAround::StickSpeed);
+  m.Field("StickSpeed", &LookAround::StickSpeed, {Unit::DegreesPerSecond, 0, 1000});
   m.Field("rotationX", &LookAround::rotationX);
   m.Field("rotationY", &LookAround::rotationY);
 }

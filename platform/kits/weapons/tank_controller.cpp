@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "platform/input/input.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/render.h"
@@ -10,11 +9,11 @@
 void TankController::Bind(MethodTable<TankController>& m) {
   m.Field("body", &TankController::body);
   m.Field("driverCamera", &TankController::driverCamera);
-  m.Field("MaxSpeed", &TankController::MaxSpeed);
-  m.Field("ReverseSpeed", &TankController::ReverseSpeed);
-  m.Field("Acceleration", &TankController::Acceleration);
-  m.Field("TurnSpeed", &TankController::TurnSpeed);
-  m.Field("Grip", &TankController::Grip);
+  m.Field("MaxSpeed", &TankController::MaxSpeed, {Unit::MetresPerSecond, 0, 100});
+  m.Field("ReverseSpeed", &TankController::ReverseSpeed, {Unit::MetresPerSecond, 0, 100});
+  m.Field("Acceleration", &TankController::Acceleration, {Unit::MetresPerSecondSquared, 0, 100});
+  m.Field("TurnSpeed", &TankController::TurnSpeed, {Unit::DegreesPerSecond, 0, 720});
+  m.Field("Grip", &TankController::Grip, {Unit::PerSecond, 0, 100});
   m.Field("speed", &TankController::speed);
   m.Field("tracksOnGround", &TankController::tracksOnGround);
 }
@@ -27,19 +26,11 @@ bool TankController::controlsLive() const {
   return !driverCamera || driverCamera->isActiveAndEnabled();
 }
 
-void TankController::SetControls(float throttleInput, float steerInput) {
-  throttle = Mathf::Clamp(throttleInput, -1.0f, 1.0f);
-  steer = Mathf::Clamp(steerInput, -1.0f, 1.0f);
-}
-
 void TankController::FixedUpdate() {
   if (!body || body->isKinematic || !body->isActiveAndEnabled()) return;
-  if (controlsLive()) {
-    SetControls(throttleAxis.empty() ? 0 : TouchInput::GetAxis(throttleAxis),
-                steerAxis.empty() ? 0 : TouchInput::GetAxis(steerAxis));
-  } else {
-    SetControls(0, 0);
-  }
+  const DriveControls in = controlsLive() ? PlayerDriveInput::FromStick(stick) : controls.Clamped();
+  throttle = in.throttle;
+  steer = in.steer;
   const float dt = Time::fixedDeltaTime();
   Transform& t = transform();
   const Vector3 fwd = t.forward(), right = t.right(), up = t.up();

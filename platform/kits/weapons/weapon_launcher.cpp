@@ -11,14 +11,14 @@
 void WeaponLauncher::Bind(MethodTable<WeaponLauncher>& m) {
   m.Add("Shoot", &WeaponLauncher::Shoot);
   m.Field("MissileOuter", &WeaponLauncher::MissileOuter);
-  m.Field("FireRate", &WeaponLauncher::FireRate);
-  m.Field("MissileSpeed", &WeaponLauncher::MissileSpeed);
-  m.Field("Spread", &WeaponLauncher::Spread);
+  m.Field("FireRate", &WeaponLauncher::FireRate, {Unit::Seconds, 0, 60});
+  m.Field("MissileSpeed", &WeaponLauncher::MissileSpeed, {Unit::MetresPerSecond, 0, 1000});
+  m.Field("Spread", &WeaponLauncher::Spread, {Unit::Degrees, 0, 90});
   m.Field("AutoFire", &WeaponLauncher::AutoFire);
-  m.Field("AimRange", &WeaponLauncher::AimRange);
-  m.Field("AimAngle", &WeaponLauncher::AimAngle);
+  m.Field("AimRange", &WeaponLauncher::AimRange, {Unit::Metres, 0, 2000});
+  m.Field("AimAngle", &WeaponLauncher::AimAngle, {Unit::Degrees, 0, 180});
   m.Field("fireButton", &WeaponLauncher::fireButton);
-  m.Field("SightCheckInterval", &WeaponLauncher::SightCheckInterval);
+  m.Field("SightCheckInterval", &WeaponLauncher::SightCheckInterval, {Unit::Seconds, 0, 10});
   m.Field("shotsFired", &WeaponLauncher::shotsFired);
 }
 

@@ -8,13 +8,13 @@
 #include "platform/physics/rigidbody.h"
 
 void WeaponShell::Bind(MethodTable<WeaponShell>& m) {
-  m.Field("Speed", &WeaponShell::Speed);
-  m.Field("GravityScale", &WeaponShell::GravityScale);
-  m.Field("Damage", &WeaponShell::Damage);
-  m.Field("ExplosionForce", &WeaponShell::ExplosionForce);
-  m.Field("ExplosionRadius", &WeaponShell::ExplosionRadius);
-  m.Field("UpwardsModifier", &WeaponShell::UpwardsModifier);
-  m.Field("LifeTime", &WeaponShell::LifeTime);
+  m.Field("Speed", &WeaponShell::Speed, {Unit::MetresPerSecond, 0, 2000});
+  m.Field("GravityScale", &WeaponShell::GravityScale, {Unit::Factor, 0, 10});
+  m.Field("Damage", &WeaponShell::Damage, {Unit::HitPoints, 0, 1000000});
+  m.Field("ExplosionForce", &WeaponShell::ExplosionForce, {Unit::Newtons, 0, 10000000});
+  m.Field("ExplosionRadius", &WeaponShell::ExplosionRadius, {Unit::Metres, 0, 500});
+  m.Field("UpwardsModifier", &WeaponShell::UpwardsModifier, {Unit::None, 0, 10});
+  m.Field("LifeTime", &WeaponShell::LifeTime, {Unit::Seconds, 0, 120});
   m.Field("exploded", &WeaponShell::exploded);
 }
 
