@@ -30,4 +30,8 @@ cp web/page/index.html web/page/boot.js "$site/"
 for f in superhero.js superhero.wasm superhero.data superhero.worker.js; do
   [ -f "build/web/app/$f" ] && cp "build/web/app/$f" "$site/"
 done
-echo "web: built $site ($(du -sh "$site" | cut -f1))"
+# Compressed once here, so the server sends the first page load without compressing 7 MB.
+for f in superhero.js superhero.wasm superhero.data superhero.worker.js; do
+  [ -f "$site/$f" ] && gzip -9 -n -k -f "$site/$f"
+done
+echo "web: built $site ($(du -sh --exclude='*.gz' "$site" | cut -f1))"

@@ -38,7 +38,9 @@ ensure_deb_src() {
 }
 
 ensure_deb_src
-versions="emcc $(emcc --version | head -1 | awk '{print $NF, $(NF-1)}')"
+# awk reads all of emcc's output: a reader that leaves early breaks emcc's pipe, and under
+# pipefail that would fail the build now and then.
+versions="emcc $(emcc --version | awk 'NR == 1 {print $NF, $(NF-1)}')"
 for p in "${SOURCES[@]}"; do
   v=$(apt-cache showsrc "$p" | awk '/^Version:/ { print $2; exit }')
   [ -n "$v" ] || { log "no source package $p"; exit 1; }
@@ -59,7 +61,7 @@ cp -a /usr/share/emscripten/cache emcache
 export EM_CACHE=$out.tmp/emcache
 (cd src && for p in "${SOURCES[@]}"; do apt-get source -qq --download-only "$p" >/dev/null; done &&
   for d in *.dsc; do dpkg-source -x --no-check "$d" >/dev/null 2>&1; done)
-srcdir() { find "$out.tmp/src" -maxdepth 1 -type d -name "$1-*" | head -1; }
+srcdir() { find "$out.tmp/src" -maxdepth 1 -type d -name "$1-*" -print -quit; }
 
 # The game runs threads on a shared memory: every library is built for it.
 flags="-O2 -pthread"

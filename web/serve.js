@@ -56,6 +56,17 @@ function serve(options, ready) {
       if (!gzip) { res.setHeader('Content-Length', st.size); res.writeHead(200);
                    if (req.method === 'HEAD') { res.end(); return; }
                    fs.createReadStream(file).pipe(res); return; }
+      // The build's own compressed copy, when it is as new as the file.
+      let pre = null;
+      try { pre = fs.statSync(file + '.gz'); } catch (e) { /* none */ }
+      if (pre && pre.isFile() && pre.mtimeMs >= st.mtimeMs) {
+        res.setHeader('Content-Encoding', 'gzip');
+        res.setHeader('Content-Length', pre.size);
+        res.writeHead(200);
+        if (req.method === 'HEAD') { res.end(); return; }
+        fs.createReadStream(file + '.gz').pipe(res);
+        return;
+      }
       const key = file + ':' + st.mtimeMs;
       let body = cache.get(key);
       if (!body) { body = zlib.gzipSync(fs.readFileSync(file), { level: 6 }); cache.set(key, body); }

@@ -55,6 +55,13 @@ bool BrowserPage::Changed() {
 }
 
 void BrowserPage::Poll() {
+  if (!shown_) {
+    shown_ = true;
+    EM_ASM({
+      if (self.performance && performance.mark) performance.mark('superhero-first-frame');
+      if (Module.firstFrameShown) Module.firstFrameShown();
+    });
+  }
   if (Changed()) PersistNow();
 }
 

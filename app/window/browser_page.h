@@ -26,7 +26,9 @@ class BrowserPage {
 
   // The profile file whose folder the page keeps on IndexedDB.
   void WatchProfile(const std::string& profilePath);
-  // Once a frame: writes the folder back when a profile file changed since the last time.
+  // Once a frame, after it is drawn: writes the folder back when a profile file changed since
+  // the last time. The first frame is marked on the page's timeline (performance.mark
+  // "superhero-first-frame", for the load-time report) and takes the loading screen away.
   void Poll();
   // Writes the folder back now (the page is being hidden or closed).
   void PersistNow();
@@ -41,6 +43,7 @@ class BrowserPage {
   bool Changed();
 
   std::function<void(bool)> visibility_;
+  bool shown_ = false;
   std::vector<Seen> files_;
 };
 

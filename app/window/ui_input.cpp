@@ -40,7 +40,9 @@ bool UiInput::PointerDown(const UiLayout& layout, float x, float y, long long po
   int hit = HitTest(layout, x, y);
   Selectable* control = hit < 0 ? nullptr : ControlFor(layout.elements[hit]);
   if (editing_ && control != editing_.get()) Submit();  // leaving a field ends its edit
+  lastPressed_.reset();
   if (hit < 0) return false;
+  lastPressed_ = Ref<GameObject>(control ? &control->gameObject() : layout.elements[hit].object);
   if (!control && PressTouchControl(layout.elements[hit], layout, x, y, pointer)) return true;
   // One control at a time is pressed; a second finger on another does nothing to it.
   if (control && control->IsInteractable() && (!pressed_ || pressedBy_ == pointer)) {
@@ -60,11 +62,13 @@ bool UiInput::PressTouchControl(const UiElement& hit, const UiLayout& layout, fl
   for (Transform* t = &hit.object->transform(); t; t = t->parent()) {
     GameObject& o = t->gameObject();
     if (auto* b = o.GetComponent<TouchButton>(); b && b->isActiveAndEnabled()) {
+      lastPressed_ = Ref<GameObject>(&o);
       b->PointerDown();
       touchControls_[pointer] = TouchControl{Ref<TouchButton>(b), {}};
       return true;
     }
     if (auto* j = o.GetComponent<TouchJoystick>(); j && j->isActiveAndEnabled()) {
+      lastPressed_ = Ref<GameObject>(&o);
       j->PointerDown(ScreenPoint(*j, layout, x, y));
       touchControls_[pointer] = TouchControl{{}, Ref<TouchJoystick>(j)};
       return true;
@@ -181,6 +185,7 @@ void UiInput::Cancel() {
 void UiInput::Forget() {
   hovered_.reset();
   pressed_.reset();
+  lastPressed_.reset();
   touchControls_.clear();
   Cancel();
 }

@@ -24,6 +24,9 @@ class UiInput {
   bool Wheel(const UiLayout& layout, float x, float y, float dy);
   // True while a press that started on the UI is held.
   bool holding() const { return pressed_ || !touchControls_.empty(); }
+  // What the last press went to: a control, a touch control, or the panel that covers the
+  // point; null when it missed the UI.
+  GameObject* lastPressed() const { return lastPressed_.get(); }
 
   // Typing into the field being edited.
   bool editing() const { return static_cast<bool>(editing_); }
@@ -51,7 +54,7 @@ class UiInput {
     Ref<TouchJoystick> joystick;
   };
 
-  Ref<GameObject> hovered_, pressed_;
+  Ref<GameObject> hovered_, pressed_, lastPressed_;
   long long pressedBy_ = kMouse;  // the pointer that pressed `pressed_`
   std::map<long long, TouchControl> touchControls_;
   Ref<InputField> editing_;

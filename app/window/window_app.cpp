@@ -116,7 +116,10 @@ class Session {
   // The browser tests' questions: "ui NAME" the window point at the middle of that active
   // UI object, "pref KEY" a stored value, "scene" the active scene, "position NAME" an
   // object's place in the world, "held NAME" whether its touch control is held (a stick's
-  // value), "fps" the last frame's rate.
+  // value), "fps" the last frame's rate, "pressed" the presses so far and what the last went
+  // to, "ad" whether a full-screen ad (or the ad's loading panel) covers the screen, "field
+  // TYPE.FIELD" a flag or number field, "paused" whether the app is in the background,
+  // "screen" the game's screen size.
   std::string Probe(const std::string& kind, const std::string& name);
 #endif
   void Draw();
@@ -157,6 +160,10 @@ class Session {
     bool onGame = false;
   };
   std::map<SDL_FingerID, Finger> fingers_;
+  // The presses so far and what the last one went to ("ad", "gui TEXT", a UI object's name,
+  // "game"): the browser tests see where each of their taps landed.
+  long long presses_ = 0;
+  std::string lastPress_;
 #ifdef __EMSCRIPTEN__
   BrowserPage page_;
 #endif
@@ -545,6 +552,8 @@ void Session::PointerUp(float x, float y, const SDL_MouseButtonEvent& e) {
 bool Session::PressUi(float x, float y, long long pointer) {
   // Front to back: the ads, OnGUI's buttons, the canvases; what is left is the game's.
   bool taken = ads_.PointerDown(x, y);
+  ++presses_;
+  lastPress_ = taken ? "ad" : "";
   if (!taken) {
     Gui& gui = rt().Service<GuiService>().gui();
     Vector2 p = WindowToScreen(x, y, width_, height_, rt().screenWidth(), rt().screenHeight());
@@ -552,12 +561,16 @@ bool Session::PressUi(float x, float y, long long pointer) {
       if (it->kind == GuiCall::Kind::Button && it->rect.Contains(p)) {
         gui.Press(it->text);
         audio_.Click();
+        lastPress_ = "gui " + it->text;
         taken = true;
         break;
       }
     }
   }
-  if (!taken) taken = ui_.PointerDown(LayoutUi(rt(), width_, height_), x, y, pointer);
+  if (!taken) {
+    taken = ui_.PointerDown(LayoutUi(rt(), width_, height_), x, y, pointer);
+    lastPress_ = ui_.lastPressed() ? ui_.lastPressed()->name : "game";
+  }
   if (ui_.editing()) {
     SDL_StartTextInput();
     input_.ReleaseAll();
@@ -629,6 +642,10 @@ std::string Session::Probe(const std::string& kind, const std::string& name) {
   if (!host_) return "";
   Runtime& r = rt();
   if (kind == "scene") return r.activeScene().name;
+  if (kind == "pressed") return std::to_string(presses_) + " " + lastPress_;
+  if (kind == "paused") return r.paused() ? "true" : "false";
+  if (kind == "screen") return std::to_string(r.screenWidth()) + " " + std::to_string(r.screenHeight());
+  if (kind == "ad") return ads_.covering() ? "covering" : "";
   if (kind == "fps") return std::to_string(lastFrameSeconds_ > 0 ? 1.0 / lastFrameSeconds_ : 0.0);
   if (kind == "pref") {
     if (!r.store().HasKey(name)) return "";
@@ -637,12 +654,19 @@ std::string Session::Probe(const std::string& kind, const std::string& name) {
     return r.store().GetString(name, "");
   }
   if (kind == "ui") {
-    // The front-most of that name: what a finger there would press.
+    // The middle of the front-most of that name, once a finger there would press it (no ad,
+    // fade or panel over it).
+    if (ads_.covering()) return "";
     UiLayout layout = LayoutUi(r, width_, height_);
     for (auto it = layout.elements.rbegin(); it != layout.elements.rend(); ++it) {
       const UiElement& e = *it;
       if (!e.object || e.object->name != name || !e.object->activeInHierarchy()) continue;
-      return std::to_string(e.box.x + e.box.w / 2) + " " + std::to_string(e.box.y + e.box.h / 2);
+      const float x = e.box.x + e.box.w / 2, y = e.box.y + e.box.h / 2;
+      const int hit = HitTest(layout, x, y);
+      if (hit < 0) return "";
+      for (Transform* t = &layout.elements[hit].object->transform(); t; t = t->parent())
+        if (&t->gameObject() == e.object) return std::to_string(x) + " " + std::to_string(y);
+      return "";
     }
     return "";
   }
@@ -653,6 +677,19 @@ std::string Session::Probe(const std::string& kind, const std::string& name) {
       if (auto* j = o->GetComponent<TouchJoystick>())
         return j->held() ? std::to_string(j->value().x) + " " + std::to_string(j->value().y) : "false";
     }
+    return "";
+  }
+  if (kind == "field") {
+    // TYPE.FIELD: a flag or number field of the first such component.
+    const size_t dot = name.find('.');
+    const TypeInfo* type = dot == std::string::npos ? nullptr : TypeRegistry::Find(name.substr(0, dot));
+    const FieldInfo* field = type ? type->FindField(name.substr(dot + 1)) : nullptr;
+    Component* c = field ? runner::FindFieldComponent(r, *type) : nullptr;
+    if (!c) return "";
+    const FieldValue v = field->get(*c);
+    if (v.kind == FieldValue::Kind::Bool) return v.b ? "true" : "false";
+    if (v.kind == FieldValue::Kind::Int) return std::to_string(v.i);
+    if (v.kind == FieldValue::Kind::Float) return std::to_string(v.f);
     return "";
   }
   if (kind == "position") {

@@ -261,7 +261,8 @@ uint64_t NavMeshBakeKey(const NavMeshGeometry& g, const NavMeshBuildSettings& s)
       s.agentRadius, s.agentHeight, s.agentMaxClimb, s.agentMaxSlope,
       s.cellSize,    s.cellHeight,  s.minRegionArea, static_cast<float>(s.tileSize)};
   h = Fnv(h, values, sizeof(values));
-  const size_t counts[] = {g.vertices.size(), g.triangles.size(), g.areas.size(), g.solids.size()};
+  // Fixed-width counts: the browser's 32-bit size_t names the same bake as the desktop's.
+  const uint64_t counts[] = {g.vertices.size(), g.triangles.size(), g.areas.size(), g.solids.size()};
   return Fnv(h, counts, sizeof(counts));
 }
 
@@ -409,6 +410,11 @@ bool BuildNavMeshTiles(const NavMeshGeometry& g, const NavMeshBuildSettings& s, 
   const int tileCount = static_cast<int>(out.tiles.size());
   unsigned hw = std::thread::hardware_concurrency();
   int workers = s.threads > 0 ? s.threads : static_cast<int>(std::min(8u, hw ? hw : 1u));
+#ifdef __EMSCRIPTEN__
+  // The browser's threads come from a small pool made at start-up: one beyond it would start
+  // only once the main thread is back in the page, and the joins below would wait forever.
+  workers = std::min(workers, 2);
+#endif
   workers = std::max(1, std::min(workers, tileCount));
 
   std::atomic<int> next{0};

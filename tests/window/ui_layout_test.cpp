@@ -204,21 +204,25 @@ TEST_F(UiLayoutTest, EachFingerHoldsItsOwnTouchControl) {
   GameObject& jump = Panel("Jump", &canvas.transform(), UiRect{0.8f, 0.0f, 0.2f, 0.4f});
   auto& button = jump.AddComponent<TouchButton>();
   Button& pause = MakeButton("Pause", &canvas.transform(), UiRect{0.45f, 0.8f, 0.1f, 0.2f});
-  (void)pause;
   constexpr long long kLeft = 1, kRight = 2, kThird = 3;
 
   EXPECT_TRUE(ui.PointerDown(Layout(), 100, 400, kLeft));
+  EXPECT_EQ(ui.lastPressed(), &stick);
   ui.PointerMove(Layout(), 150, 400, kLeft);
   EXPECT_TRUE(ui.PointerDown(Layout(), 900, 400, kRight));  // Jump while the stick is held
+  EXPECT_EQ(ui.lastPressed(), &jump);
   EXPECT_TRUE(joystick.held());
   EXPECT_TRUE(button.held());
   EXPECT_GT(joystick.value().x, 0);
 
   // A third finger on a button clicks it; the first two keep what they hold.
   ui.PointerDown(Layout(), 500, 50, kThird);
+  EXPECT_EQ(ui.lastPressed(), &pause.gameObject());
   ui.PointerUp(Layout(), 500, 50, kThird);
   EXPECT_EQ(counter->clicks, 1);
   EXPECT_TRUE(joystick.held());
+  EXPECT_FALSE(ui.PointerDown(Layout(), 500, 400, kThird));  // off the UI: the game's
+  EXPECT_EQ(ui.lastPressed(), nullptr);
 
   // Lifting the Jump finger lets go of Jump only; the stick follows its own finger still.
   ui.PointerMove(Layout(), 880, 400, kRight);

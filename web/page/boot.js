@@ -34,6 +34,7 @@
     FS.syncfs(false, function (err) {
       syncing = false;
       if (err) console.error('superhero: the profile could not be stored: ' + err);
+      else Module.profileWrites = (Module.profileWrites || 0) + 1;
       if (again) { again = false; persistProfile(); }
     });
   }
@@ -68,7 +69,12 @@
         if (text) statusText.textContent = text.replace(/\(.*\)/, '').trim() || 'Loading…';
       },
       onRuntimeInitialized: function () {
+        performance.mark('superhero-runtime');
         fill.style.width = '100%';
+        statusText.textContent = 'Starting…';
+      },
+      // The loading screen stays up until the game has drawn its first frame.
+      firstFrameShown: function () {
         document.getElementById('loading').style.display = 'none';
         Module.canvas.focus();
       },
@@ -97,16 +103,28 @@
   if (params.get('fullscreen') !== '0')
     window.addEventListener('touchend', goFullScreen, { once: true });
 
-  // Sound pauses with the page; the browser lets it start only after a touch, and SDL's
-  // audio resumes on the first one.
+  // Sound pauses with the page. The browser lets it start only from a user's gesture, and a
+  // touch counts as one when it ends (not when it starts, which is when SDL tries, once): so
+  // any touch, click or key resumes sound that is held back.
+  function audio() { return window.Module && Module.SDL2 && Module.SDL2.audioContext; }
+  function resumeSound() {
+    const ctx = audio();
+    if (ctx && ctx.state === 'suspended' && !document.hidden) ctx.resume().catch(function () {});
+  }
+  for (const type of ['touchend', 'mousedown', 'keydown'])
+    window.addEventListener(type, resumeSound, true);
   document.addEventListener('visibilitychange', function () {
-    const ctx = window.Module && Module.SDL2 && Module.SDL2.audioContext;
+    const ctx = audio();
     if (!ctx) return;
-    if (document.hidden) ctx.suspend(); else ctx.resume();
+    if (document.hidden) ctx.suspend(); else resumeSound();
   });
 
   if (!window.crossOriginIsolated) {
-    stop('This page must be served with cross-origin isolation (see the README: ./run web).');
+    // The game's threads need it: the two headers, on a secure page (https, or localhost).
+    stop(window.isSecureContext
+      ? 'This page must be served with cross-origin isolation (see the README: ./run web).'
+      : 'Open the game over https (or on localhost): the browser gives its threads only to a ' +
+        'secure page (see the README: on a phone on your own network).');
     return;
   }
   // One tab per profile, as one copy of the game per profile on the desktop: the lock is

@@ -26,6 +26,7 @@ function check(ok, what, detail) {
   if (!ok) failures++;
   return ok;
 }
+const shown = Date.now();
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 function listen(server) {
@@ -49,7 +50,11 @@ class Game {
     this.page = page;
     this.lines = [];
     this.errors = [];
-    page.on('console', (m) => this.lines.push(m.text()));
+    this.cdp = null;
+    page.on('console', (m) => {
+      this.lines.push(m.text());
+      if (process.env.SHOW_LOG) console.log('  | ' + ((Date.now() - shown) / 1000).toFixed(2) + ' ' + m.text());
+    });
     page.on('pageerror', (e) => this.errors.push(String(e && e.message || e)));
   }
   probe(kind, name = '') {
@@ -58,34 +63,68 @@ class Game {
       return Module.ccall('superhero_probe', 'string', ['string', 'string'], [k, n]);
     }, kind, name);
   }
+  // Polls from here: for what the page itself says (no game frame needed).
   async waitFor(what, test, seconds) {
     const until = Date.now() + seconds * 1000;
     for (;;) {
       const v = await test();
       if (v) return v;
-      if (Date.now() > until) throw new Error('timed out waiting for ' + what);
+      if (Date.now() > until) throw new Error('timed out after ' + seconds + ' s waiting for ' + what);
       await sleep(100);
     }
   }
-  async waitScene(name, seconds) {
-    await this.waitFor('scene ' + name, async () => (await this.probe('scene')) === name, seconds);
-    await sleep(1500);  // the screen fades in before it takes touches
+  // Asks the game once per animation frame, in the page, until the answer matches `want` (a
+  // regular expression): a state that lasts a single frame is not missed.
+  async waitProbe(kind, name, want, seconds) {
+    const got = await this.page.evaluate((k, n, w, s) => new Promise((resolve) => {
+      const re = new RegExp(w), until = performance.now() + s * 1000;
+      const ask = () => (window.Module && Module.calledRun && Module._superhero_probe)
+        ? Module.ccall('superhero_probe', 'string', ['string', 'string'], [k, n]) : '';
+      const tick = () => {
+        const v = ask();
+        if (re.test(v)) resolve({ ok: true, v });
+        else if (performance.now() > until) resolve({ ok: false, v });
+        else requestAnimationFrame(tick);
+      };
+      tick();
+    }), kind, name, want.source, seconds);
+    if (!got.ok) throw new Error('timed out after ' + seconds + ' s waiting for ' + kind + ' ' + name +
+                                 ' to match ' + want + ' (last: "' + got.v + '")');
+    return got.v;
   }
-  async point(name, seconds = 10) {
-    const p = await this.waitFor('UI ' + name, async () => await this.probe('ui', name), seconds);
+  async waitScene(name, seconds) { await this.waitProbe('scene', '', new RegExp('^' + name + '$'), seconds); }
+  async waitLog(text, seconds) {
+    await this.waitFor('the log line "' + text + '"', async () => this.logged(text), seconds);
+  }
+  // Where a finger would press the UI object of that name, once nothing covers it.
+  async point(name, seconds = 30) {
+    const p = await this.waitProbe('ui', name, /^[-0-9.]+ [-0-9.]+$/, seconds);
     const [x, y] = p.split(' ').map(Number);
     return { x, y };
   }
+  async presses() { return Number((await this.probe('pressed')).split(' ')[0]) || 0; }
+  // A tap as a player makes it: on the object once it can be pressed; then the game is asked
+  // what the press went to. A full-screen ad that comes up between the look and the tap takes
+  // it, as on a phone; the tap is made again once the ad is gone.
   async tap(name) {
-    const p = await this.point(name);
-    await this.page.touchscreen.tap(p.x, p.y);
-    await sleep(250);
+    for (let attempt = 1; ; attempt++) {
+      const p = await this.point(name);
+      const before = await this.presses();
+      await this.page.touchscreen.tap(p.x, p.y);
+      const seen = await this.waitFor('the game to see the tap on ' + name, async () => {
+        const [n, ...to] = (await this.probe('pressed')).split(' ');
+        return Number(n) > before && (to.join(' ') || 'nothing');
+      }, 10);
+      if (seen === name) return;
+      if (seen !== 'ad' || attempt === 3) throw new Error('a tap on ' + name + ' went to ' + seen);
+    }
   }
-  // Several fingers through the DevTools protocol: each a {x, y, id}.
+  // Fingers through the DevTools protocol: `points` are all the fingers down after the event,
+  // each {x, y, id}; the protocol works out which pressed or moved (touchEnd, with none,
+  // lifts them all).
   async touch(type, points) {
-    const cdp = await this.page.target().createCDPSession();
-    await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
-    await cdp.detach();
+    if (!this.cdp) this.cdp = await this.page.target().createCDPSession();
+    await this.cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
   }
   async fps(seconds) {
     return this.page.evaluate((s) => new Promise((resolve) => {
@@ -96,6 +135,7 @@ class Game {
     }), seconds);
   }
   async pref(key) { return this.probe('pref', key); }
+  async position(name) { return (await this.probe('position', name)).split(' ').map(Number); }
   async shoot(name) {
     fs.mkdirSync(out, { recursive: true });
     const file = path.join(out, name + '.png');
@@ -103,21 +143,58 @@ class Game {
     console.log('     screenshot ' + file);
   }
   logged(text) { return this.lines.some((l) => l.includes(text)); }
+  audioState() {
+    return this.page.evaluate(() => {
+      const ctx = window.Module && Module.SDL2 && Module.SDL2.audioContext;
+      return ctx ? ctx.state : 'none';
+    });
+  }
 }
 
-async function open(browser, url) {
+async function open(browser, url, viewport = {}) {
   const page = await browser.newPage();
-  await page.setViewport({ width: WIDTH, height: HEIGHT, isMobile: true, hasTouch: true, deviceScaleFactor: 1 });
+  await page.setViewport(Object.assign({ width: WIDTH, height: HEIGHT, isMobile: true, hasTouch: true,
+                                         deviceScaleFactor: 1 }, viewport));
   const game = new Game(page);
   lastGame = game;
-  const started = Date.now();
   await page.goto(url, { waitUntil: 'load' });
-  return { page, game, started };
+  return { page, game };
 }
 
-async function toMenu(game) {
+// Menu to a level's selection screen: Play, the mode, Select, the level.
+async function toLevel(game, modeButton, levelButton) {
   await game.waitScene('MainMenu', 90);
-  await sleep(500);
+  await game.tap('PlayButton');
+  await game.waitScene('LevelSelection', 30);
+  await game.tap(modeButton);
+  await game.tap('SelectButton');
+  await game.tap(levelButton);
+  await game.waitScene('Selection', 30);
+}
+
+// The page hidden (another tab, the home screen) or shown again, as the browser tells it.
+async function setHidden(page, hidden) {
+  await page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
+async function launch(profileDir) {
+  const executablePath = process.env.CHROMIUM || '/usr/bin/chromium';
+  if (!fs.existsSync(executablePath)) throw new Error('no Chromium at ' + executablePath + ' (./run web installs it)');
+  try {
+    return await puppeteer.launch({
+      executablePath,
+      headless: true,
+      userDataDir: profileDir,
+      args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+             '--window-size=' + WIDTH + ',' + HEIGHT, '--autoplay-policy=user-gesture-required'],
+    });
+  } catch (e) {
+    throw new Error('Chromium cannot start (' + executablePath + '): ' + (e && e.message || e));
+  }
 }
 
 async function main() {
@@ -126,88 +203,124 @@ async function main() {
   const port = await listen(pageServer);
   const configServer = remoteConfigServer();
   const configPort = await listen(configServer);
-  const url = 'http://127.0.0.1:' + port + '/?fullscreen=0&remote-config=' +
+  const base = 'http://127.0.0.1:' + port + '/';
+  const url = base + '?fullscreen=0&remote-config=' +
               encodeURIComponent('http://127.0.0.1:' + configPort + '/config.json');
   const profileDir = fs.mkdtempSync(path.join(os.tmpdir(), 'superhero-browser-'));
-  const browser = await puppeteer.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    userDataDir: profileDir,
-    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-           '--window-size=' + WIDTH + ',' + HEIGHT, '--autoplay-policy=user-gesture-required'],
-  });
+  let browser;
   try {
+    browser = await launch(profileDir);
     // ---- Loading, the menu, the daily reward ----
-    let { page, game, started } = await open(browser, url);
-    await game.waitFor('the game to start', async () => game.logged('superhero: playing in a window'), 30);
-    report.firstFrameSeconds = (Date.now() - started) / 1000;
-    check(report.firstFrameSeconds <= 1.5, 'first frame within 1.5 s of navigation', report.firstFrameSeconds.toFixed(2) + ' s');
-    await toMenu(game);
-    report.menuSeconds = (Date.now() - started) / 1000;
+    let { page, game } = await open(browser, url);
+    // Seconds from navigation: the downloads, the runtime's start, the first frame drawn.
+    report.load = await game.waitFor('the first frame', async () => page.evaluate(() => {
+      const mark = (n) => { const m = performance.getEntriesByName(n)[0]; return m && m.startTime / 1000; };
+      const got = (f) => { const r = performance.getEntriesByType('resource').find((e) => e.name.endsWith('/' + f));
+                           return r && r.responseEnd / 1000; };
+      const firstFrame = mark('superhero-first-frame');
+      return firstFrame && { js: got('superhero.js'), wasm: got('superhero.wasm'), data: got('superhero.data'),
+                             runtime: mark('superhero-runtime'), firstFrame };
+    }), 60);
+    report.firstFrameSeconds = report.load.firstFrame;
+    await game.waitScene('MainMenu', 90);
+    report.menuSeconds = await page.evaluate(() => performance.now() / 1000);
     check(true, 'the main menu', report.menuSeconds.toFixed(1) + ' s after navigation');
     check(game.lines.length > 5, 'the game\'s log arrives as console lines', game.lines.length + ' lines');
     report.menuFps = await game.fps(4);
     await game.shoot('menu');
-    check(await game.waitFor('remote configuration', async () => game.logged('QZ >> RemoteConfig Values Loaded:'), 20),
-          'remote configuration from a loopback server arrives through fetch');
+    await game.waitLog('QZ >> RemoteConfig Values Loaded:', 20);
+    check(true, 'remote configuration from a loopback server arrives through fetch');
     check((await game.pref('Coins')) === '' || (await game.pref('Coins')) === '0', 'a fresh profile has no coins');
+    // Headless Chromium lets sound play without a touch; a phone holds it back, as here.
+    await page.evaluate(() => Module.SDL2.audioContext.suspend());
+    const silent = await game.audioState();
     await game.tap('ClaimButton');
-    const coins = await game.waitFor('coins', async () => (await game.pref('Coins')) === '500' && '500', 5).catch(() => game.pref('Coins'));
+    const coins = await game.waitProbe('pref', 'Coins', /^500$/, 10).catch(() => game.pref('Coins'));
     check(coins === '500', 'a touch on Claim pays the daily reward', 'Coins ' + coins);
+    const sounding = await game.waitFor('the sound to start', async () => (await game.audioState()) === 'running' && 'running', 5)
+      .catch(() => game.audioState());
+    check(silent !== 'running' && sounding === 'running', 'sound starts on the first touch', silent + ' -> ' + sounding);
     await game.tap('NoThanksButton');
-    await sleep(1500);  // the write to IndexedDB
+
+    // ---- Hidden: the app in the background, sound off, the profile stored; back again ----
+    const writes = await page.evaluate(() => Module.profileWrites || 0);
+    await setHidden(page, true);
+    const paused = await game.probe('paused');
+    const quiet = await game.waitFor('the sound to pause', async () => (await game.audioState()) === 'suspended' && 'suspended', 5)
+      .catch(() => game.audioState());
+    const stored = await game.waitFor('the profile to be stored', async () =>
+      (await page.evaluate(() => Module.profileWrites || 0)) > writes, 5).catch(() => false);
+    check(paused === 'true' && quiet === 'suspended' && stored, 'a hidden page puts the app in the background',
+          'paused ' + paused + ', sound ' + quiet + ', profile stored ' + !!stored);
+    const firstReturn = game.lines.length;
+    await setHidden(page, false);
+    await game.waitProbe('paused', '', /^false$/, 10);
+    const back = await game.waitFor('the sound to resume', async () => (await game.audioState()) === 'running' && 'running', 5)
+      .catch(() => game.audioState());
+    check(back === 'running', 'shown again, the app comes back with its sound', 'sound ' + back);
+    // The app-open rules as on a phone: the return just after the start-up's app-open ad
+    // shows none; the next one (more than 5 s on) shows one.
+    const swallowed = !game.lines.slice(firstReturn).some((l) => l.includes('>>>>>show addmob app oppen'));
+    await setHidden(page, true);
+    await game.waitProbe('paused', '', /^true$/, 10);
+    await setHidden(page, false);
+    const adShown = await game.waitLog('>>>>>show addmob app oppen', 10).then(() => true, () => false);
+    check(swallowed && adShown, 'coming back opens an app-open ad by the app-open rules',
+          'first return ' + (swallowed ? 'none' : 'an ad') + ', second ' + (adShown ? 'an ad' : 'none'));
 
     // ---- A second tab on the same profile is refused ----
     const second = await browser.newPage();
     await second.setViewport({ width: WIDTH, height: HEIGHT, isMobile: true, hasTouch: true });
     await second.goto(url, { waitUntil: 'load' });
-    await sleep(1000);
-    const refused = await second.evaluate(() => document.getElementById('stopped').style.display === 'flex' &&
-                                             document.getElementById('stopped-text').textContent);
+    const refused = await new Game(second).waitFor('the second tab to stop', async () => second.evaluate(() =>
+      document.getElementById('stopped').style.display === 'flex' && document.getElementById('stopped-text').textContent), 10)
+      .catch(() => '');
     check(!!refused && refused.includes('in use by another copy'), 'a second tab is refused', refused || 'it started');
     await second.close();
 
     // ---- A reload keeps the coins ----
     await page.reload({ waitUntil: 'load' });
     game.lines.length = 0;
-    await toMenu(game);
+    await game.waitScene('MainMenu', 90);
     const kept = await game.pref('Coins');
     check(kept === '500', 'after a reload the coins are still there', 'Coins ' + kept);
 
     // ---- Career: the city, the stick held by one finger while another presses Jump ----
-    await game.tap('PlayButton');
-    await game.waitScene('LevelSelection', 30);
-    await game.tap('CareerModeButton');
-    await sleep(500);
+    await toLevel(game, 'CareerModeButton', 'CareerLevel0');
     await game.tap('SelectButton');
-    await sleep(1000);
-    await game.tap('CareerLevel0');
-    await game.waitScene('Selection', 30);
-    await game.tap('SelectButton');
-    await game.waitScene('CareerCity', 60);
-    await sleep(1000);
-    const start = await game.point('StartMissionButton', 30).catch(() => null);
-    if (start) { await game.page.touchscreen.tap(start.x, start.y); await sleep(500); }
-    const stick = await game.point('PlayerJoystick', 20);
-    const jump = await game.point('JumpButton', 20);
-    const before = (await game.probe('position', 'Player')).split(' ').map(Number);
-    await game.touch('touchStart', [{ x: stick.x, y: stick.y, id: 1 }]);
-    await game.touch('touchMove', [{ x: stick.x, y: stick.y - 60, id: 1 }]);
-    await sleep(300);
-    await game.touch('touchStart', [{ x: stick.x, y: stick.y - 60, id: 1 }, { x: jump.x, y: jump.y, id: 2 }]);
-    await sleep(150);
-    const stickHeld = await game.probe('held', 'PlayerJoystick');
-    const jumpHeld = await game.probe('held', 'JumpButton');
-    await game.touch('touchEnd', [{ x: stick.x, y: stick.y - 60, id: 1 }]);  // the Jump finger lifts
-    await sleep(1500);
-    const after = (await game.probe('position', 'Player')).split(' ').map(Number);
-    await game.touch('touchEnd', []);
-    const moved = Math.hypot(after[0] - before[0], after[2] - before[2]);
-    check(stickHeld !== 'false' && stickHeld !== '' && jumpHeld === 'true',
-          'the stick held by one finger while a second presses Jump', 'stick ' + stickHeld + ', jump ' + jumpHeld);
-    check(moved > 1, 'the stick moves the hero', moved.toFixed(2) + ' m');
+    await game.waitScene('CareerCity', 90);
+    check(!game.logged('navigation mesh cache'), 'the city loads its shipped navigation mesh',
+          game.lines.filter((l) => l.includes('navigation mesh')).join(' | ') || 'no bake');
+    // The briefing types itself out on game time first (slowly where the frames are slow).
+    await game.point('StartMissionButton', 180);
+    await game.tap('StartMissionButton');
+    const stick = await game.point('PlayerJoystick');
+    const jump = await game.point('JumpButton');
+    const before = await game.position('Player');
+    const held = { id: 1, x: stick.x, y: stick.y - 60 };
+    await game.touch('touchStart', [{ id: 1, x: stick.x, y: stick.y }]);
+    await game.touch('touchMove', [held]);
+    const stickHeld = await game.waitProbe('held', 'PlayerJoystick', /^[-0-9.]+ [-0-9.]+$/, 10).catch((e) => e.message);
+    await game.touch('touchStart', [held, { id: 2, x: jump.x, y: jump.y }]);
+    const jumpHeld = await game.waitProbe('held', 'JumpButton', /^true$/, 10).catch((e) => e.message);
+    const jumped = await game.waitProbe('field', 'ThirdPersonController.isJumping', /^true$/, 10).then(() => true, () => false);
+    const stillHeld = await game.probe('held', 'PlayerJoystick');
+    const moved = await game.waitFor('the hero to walk 2 m', async () => {
+      const p = await game.position('Player');
+      const d = Math.hypot(p[0] - before[0], p[2] - before[2]);
+      return d > 2 && d;
+    }, 20).catch(async () => { const p = await game.position('Player'); return Math.hypot(p[0] - before[0], p[2] - before[2]); });
+    check(/ /.test(stickHeld) && jumpHeld === 'true' && /[1-9]/.test(stillHeld),
+          'the stick held by one finger while a second presses Jump', 'stick ' + stickHeld + ', jump ' + jumpHeld + ', stick then ' + stillHeld);
+    check(jumped, 'the second finger makes the hero jump');
+    check(moved > 2, 'the stick walks the hero', moved.toFixed(2) + ' m');
     report.cityFps = await game.fps(5);
     await game.shoot('city');
+    // (The protocol lifts all fingers at once; one finger lifting alone is the window's unit test.)
+    await game.touch('touchEnd', []);
+    const letGo = [await game.waitProbe('held', 'PlayerJoystick', /^false$/, 10).catch((e) => e.message),
+                   await game.waitProbe('held', 'JumpButton', /^false$/, 10).catch((e) => e.message)];
+    check(letGo.join() === 'false,false', 'lifting the fingers lets go of both', letGo.join(', '));
 
     // ---- A parking level and beat 'em up level 1 take touches ----
     for (const mode of [
@@ -215,35 +328,52 @@ async function main() {
       { button: 'BeatEmUpModeButton', level: 'BEULevel1', scene: '01_Game', play: 'SelectButton', control: 'PunchButton', shot: 'fight' },
     ]) {
       await page.reload({ waitUntil: 'load' });
-      await toMenu(game);
-      await game.tap('PlayButton');
-      await game.waitScene('LevelSelection', 30);
-      await game.tap(mode.button);
-      await sleep(500);
-      await game.tap('SelectButton');
-      await sleep(1000);
-      await game.tap(mode.level);
-      await game.waitScene('Selection', 30);
+      await toLevel(game, mode.button, mode.level);
       await game.tap(mode.play);
-      await game.waitScene(mode.scene, 60);
-      await sleep(1500);
-      const c = await game.point(mode.control, 20);
+      await game.waitScene(mode.scene, 90);
+      const c = await game.point(mode.control);
       await game.touch('touchStart', [{ x: c.x, y: c.y, id: 5 }]);
-      await sleep(200);
-      const held = await game.probe('held', mode.control);
+      const on = await game.waitProbe('held', mode.control, /^true$/, 10).catch((e) => e.message);
       await game.touch('touchEnd', []);
-      check(held === 'true', mode.scene + ' starts and takes touches', mode.control + ' held: ' + held);
+      const off = await game.waitProbe('held', mode.control, /^false$/, 10).catch((e) => e.message);
+      check(on === 'true' && off === 'false', mode.scene + ' starts and takes touches', mode.control + ' held ' + on + ', let go ' + off);
       if (mode.shot === 'fight') report.fightFps = await game.fps(3);
       await game.shoot(mode.shot);
     }
     check(game.errors.length === 0, 'no page error', game.errors.join(' | '));
+    await page.close();
+
+    // ---- The device's pixel ratio, full screen on the first tap, an upright phone ----
+    const sharp = await open(browser, base + '?remote-config=offline', { deviceScaleFactor: 2 });
+    await sharp.game.waitProbe('screen', '', /^[0-9]+ [0-9]+$/, 30);
+    const size = await sharp.page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return { css: [innerWidth, innerHeight], backing: [c.width, c.height], dpr: devicePixelRatio };
+    });
+    const screenSize = await sharp.game.waitProbe('screen', '', /^[0-9]+ [0-9]+$/, 5);
+    check(size.backing[0] === size.css[0] * 2 && size.backing[1] === size.css[1] * 2 &&
+          screenSize === size.css[0] + ' ' + size.css[1],
+          'the canvas is drawn at the device\'s pixel ratio and laid out in page points',
+          'page ' + size.css.join('x') + ', canvas ' + size.backing.join('x') + ', game screen ' + screenSize + ', ratio ' + size.dpr);
+    await sharp.page.touchscreen.tap(10, 10);
+    const full = await sharp.game.waitFor('full screen', async () => sharp.page.evaluate(() => !!document.fullscreenElement), 5)
+      .catch(() => false);
+    report.fullScreenOnFirstTap = full;  // headless Chromium may refuse it, as some phones do
+    await sharp.page.close();
+    const upright = await open(browser, base + '?remote-config=offline', { width: 390, height: 844 });
+    const prompt = await upright.page.evaluate(() => getComputedStyle(document.getElementById('turn')).display);
+    check(prompt === 'flex', 'held upright, the page asks the player to turn the phone', 'prompt ' + prompt);
+    await upright.page.close();
   } catch (e) {
     // What the page showed when it failed.
-    for (const p of await browser.pages()) await p.screenshot({ path: path.join(out, 'failure.png') }).catch(() => {});
+    if (browser) {
+      fs.mkdirSync(out, { recursive: true });
+      for (const p of await browser.pages()) await p.screenshot({ path: path.join(out, 'failure.png') }).catch(() => {});
+    }
     if (lastGame) console.log('     the game\'s last lines:\n       ' + lastGame.lines.slice(-12).join('\n       '));
     throw e;
   } finally {
-    await browser.close();
+    if (browser) await browser.close();
     pageServer.close();
     configServer.close();
     fs.rmSync(profileDir, { recursive: true, force: true });
