@@ -147,13 +147,19 @@ void DrawFrames(benchmark::State& state, RenderTarget& target, runner::GameHost&
   state.SetLabel(target.renderer());
 }
 
+// A target of the benchmark's size, or none when it cannot be made (the benchmark then skips,
+// saying why).
+std::unique_ptr<RenderTarget> TargetFor(benchmark::State& state, int w, int h) {
+  auto target = std::make_unique<RenderTarget>(w, h);
+  if (target->ok()) return target;
+  state.SkipWithError(target->error().c_str());
+  return nullptr;
+}
+
 void BM_RenderMainMenu(benchmark::State& state) {
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-  RenderTarget target(w, h);
-  if (!target.ok()) {
-    state.SkipWithError(target.error().c_str());
-    return;
-  }
+  auto target = TargetFor(state, w, h);
+  if (!target) return;
   auto host = StartGame(w, h);
   OpenScene(*host, scene_id::MainMenu);
   for (int i = 0; i < 60; ++i) {
@@ -161,18 +167,15 @@ void BM_RenderMainMenu(benchmark::State& state) {
     ClickIfShown("NoThanksButton");
     host->Frame();
   }
-  DrawFrames(state, target, *host);
+  DrawFrames(state, *target, *host);
 }
 BENCHMARK(BM_RenderMainMenu)->Args({960, 540})->Args({1280, 720})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Career level 3 just started: the hero on the street by the mission car, the traffic driving.
 void BM_RenderCareerCity(benchmark::State& state) {
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-  RenderTarget target(w, h);
-  if (!target.ok()) {
-    state.SkipWithError(target.error().c_str());
-    return;
-  }
+  auto target = TargetFor(state, w, h);
+  if (!target) return;
   auto host = StartGame(w, h);
   Prefs::SetInt(keys::CareerMode, 1);
   Prefs::SetInt(keys::UnlockLevel, 2);
@@ -182,7 +185,7 @@ void BM_RenderCareerCity(benchmark::State& state) {
     ClickIfShown("StartMissionButton");
     host->Frame();
   }
-  DrawFrames(state, target, *host);
+  DrawFrames(state, *target, *host);
 }
 BENCHMARK(BM_RenderCareerCity)->Args({960, 540})->Args({1280, 720})->Unit(benchmark::kMillisecond)->UseRealTime();
 
