@@ -1,6 +1,7 @@
 #include "platform/engine/runtime.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -21,6 +22,11 @@ double RealClock::Now() const {
 }
 
 Runtime* Runtime::Current() { return g_current; }
+
+size_t NextServiceSlot() {
+  static std::atomic<size_t> next{0};
+  return next.fetch_add(1);
+}
 
 Runtime::Runtime(RuntimeConfig config)
     : store_(std::move(config.store)),
@@ -73,11 +79,14 @@ Runtime::~Runtime() {
   for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) {
     for (auto& [key, svc] : services_)
       if (svc.get() == *it) {
+        // Gone before it is destroyed, so a later service's teardown finds nothing there.
+        std::replace(serviceSlots_.begin(), serviceSlots_.end(), svc.get(), static_cast<RuntimeService*>(nullptr));
         svc.reset();
         break;
       }
   }
   services_.clear();
+  serviceSlots_.clear();
   g_current = previous_;
   SetCurrentLogger(previous_ ? &previous_->logger_ : nullptr);
 }

@@ -101,6 +101,15 @@ struct RuntimeConfig {
   int systemMemoryMB = 4096;
 };
 
+// One small number per service type, handed out on first use: a service lookup is an index,
+// not a hash of the type.
+size_t NextServiceSlot();
+template <class T>
+size_t ServiceSlot() {
+  static const size_t slot = NextServiceSlot();
+  return slot;
+}
+
 class Runtime {
  public:
   explicit Runtime(RuntimeConfig config);
@@ -160,19 +169,18 @@ class Runtime {
   // A service of type T, created on first use (T must be default-constructible).
   template <class T>
   T& Service() {
-    auto it = services_.find(std::type_index(typeid(T)));
-    if (it != services_.end()) return static_cast<T&>(*it->second);
+    if (RuntimeService* found = SlotOf(ServiceSlot<T>())) return static_cast<T&>(*found);
     auto owned = std::make_unique<T>();
     T& ref = *owned;
     services_.emplace(std::type_index(typeid(T)), std::move(owned));
+    PutSlot(ServiceSlot<T>(), &ref);
     serviceOrder_.push_back(&ref);
     if constexpr (std::is_base_of_v<FrameService, T>) frameServices_.push_back(&ref);
     return ref;
   }
   template <class T>
   T* FindService() {
-    auto it = services_.find(std::type_index(typeid(T)));
-    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    return static_cast<T*>(SlotOf(ServiceSlot<T>()));
   }
   template <class T>
   T& SetService(std::unique_ptr<T> service) {
@@ -197,6 +205,7 @@ class Runtime {
       }
     }
     slot = std::move(service);
+    PutSlot(ServiceSlot<T>(), &ref);
     return ref;
   }
   // Frame services in the order they are called.
@@ -403,6 +412,13 @@ class Runtime {
   RealIoGate realIo_;
   std::unique_ptr<UrlOpener> urlOpener_;
   std::unordered_map<std::type_index, std::unique_ptr<RuntimeService>> services_;
+  // The same services by their type's slot (ServiceSlot), for lookups every frame.
+  std::vector<RuntimeService*> serviceSlots_;
+  RuntimeService* SlotOf(size_t slot) const { return slot < serviceSlots_.size() ? serviceSlots_[slot] : nullptr; }
+  void PutSlot(size_t slot, RuntimeService* service) {
+    if (slot >= serviceSlots_.size()) serviceSlots_.resize(slot + 1, nullptr);
+    serviceSlots_[slot] = service;
+  }
   std::vector<RuntimeService*> serviceOrder_;
   std::vector<FrameService*> frameServices_;
   std::vector<std::string> wiringProblems_;
