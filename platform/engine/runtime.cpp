@@ -1,7 +1,6 @@
 #include "platform/engine/runtime.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -22,11 +21,6 @@ double RealClock::Now() const {
 }
 
 Runtime* Runtime::Current() { return g_current; }
-
-size_t NextServiceSlot() {
-  static std::atomic<size_t> next{0};
-  return next.fetch_add(1);
-}
 
 Runtime::Runtime(RuntimeConfig config)
     : store_(std::move(config.store)),

@@ -101,13 +101,11 @@ struct RuntimeConfig {
   int systemMemoryMB = 4096;
 };
 
-// One small number per service type, handed out on first use: a service lookup is an index,
-// not a hash of the type.
-size_t NextServiceSlot();
+// A service lookup is an index by its type's slot, not a hash of the type.
+struct ServiceSlots {};
 template <class T>
 size_t ServiceSlot() {
-  static const size_t slot = NextServiceSlot();
-  return slot;
+  return static_cast<size_t>(TypeSlot<ServiceSlots, T>());
 }
 
 class Runtime {

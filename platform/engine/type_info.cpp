@@ -19,11 +19,6 @@ std::string ShortTypeName(const std::type_info& info) {
   return name;
 }
 
-int NextLookupSlot() {
-  static std::atomic<int> next{0};
-  return next.fetch_add(1, std::memory_order_relaxed);
-}
-
 const char* UnitSymbol(Unit unit) {
   switch (unit) {
     case Unit::None: return "";

@@ -117,14 +117,25 @@ const void* TypeKey() {
   return &key;
 }
 
-// A small number per type that lookups ask about (the T of GetComponent<T>), handed out in
-// the order they are first asked: the slot where each component type remembers whether it
-// is one.
-int NextLookupSlot();
+// A small number per type, handed out in the order first asked, counted apart for each
+// family of tables indexed by it, so every table stays as short as its own family.
+template <class Family>
+int NextTypeSlot() {
+  static std::atomic<int> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+template <class Family, class T>
+int TypeSlot() {
+  static const int slot = NextTypeSlot<Family>();
+  return slot;
+}
+
+// The slot of a type that lookups ask about (the T of GetComponent<T>): where each component
+// type remembers whether it is one.
+struct LookupSlots {};
 template <class T>
 int LookupSlot() {
-  static const int slot = NextLookupSlot();
-  return slot;
+  return TypeSlot<LookupSlots, T>();
 }
 
 struct TypeInfo {
